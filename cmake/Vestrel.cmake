@@ -1,0 +1,19 @@
+# Shared compile settings and helpers for every target of the project.
+
+add_library(vestrel_options INTERFACE)
+target_compile_options(vestrel_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+target_include_directories(vestrel_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(VESTREL_SANITIZE)
+  target_compile_options(vestrel_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vestrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Links the game library, and through it the engine, whole, so that the types they register with the
+# reflection registry at static-initialisation time are never dropped by the linker.
+function(vestrel_link_libraries target)
+  target_link_libraries(${target} PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,vestrel_game>" vestrel_options)
+endfunction()
