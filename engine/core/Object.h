@@ -38,8 +38,8 @@ public:
   // Looks up a live object by slot; null when the slot was freed or reused since.
   static Object* FromSlot(uint32_t index, uint32_t generation);
 
-protected:
-  // Gives this object a positive (asset) instance id instead of its scene id.
+  // Gives this object a positive (asset) instance id instead of its scene id. Used for assets
+  // and the objects of templates, when they are made.
   void UseAssetInstanceId();
 
 private:

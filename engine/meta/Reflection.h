@@ -249,23 +249,30 @@ private:
 
 }  // namespace engine
 
-#define VESTREL_OBJECT(Type, Base)                                      \
-public:                                                                 \
-  using Super = Base;                                                   \
-  static const ::engine::TypeInfo& StaticType();                        \
+// The describe function of VESTREL_TYPE is a friend, so private fields can be declared too.
+#define VESTREL_OBJECT(Type, Base)                                              \
+  friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);        \
+                                                                                \
+public:                                                                         \
+  using Super = Base;                                                           \
+  static const ::engine::TypeInfo& StaticType();                                \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); }
 
-#define VESTREL_RECORD(Type) \
-public:                      \
+#define VESTREL_RECORD(Type)                                             \
+  friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type); \
+                                                                         \
+public:                                                                  \
   static const ::engine::TypeInfo& StaticType();
 
-#define VESTREL_RECORD_BASE(Type, Base) \
-public:                                 \
-  using Super = Base;                   \
+#define VESTREL_RECORD_BASE(Type, Base)                                  \
+  friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type); \
+                                                                         \
+public:                                                                  \
+  using Super = Base;                                                    \
   static const ::engine::TypeInfo& StaticType();
 
 #define VESTREL_TYPE(Type)                                                                \
-  static void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                  \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                         \
   const ::engine::TypeInfo& Type::StaticType() {                                          \
     static const ::engine::TypeInfo& info =                                               \
         ::engine::TypeRegistry::Define<Type>(#Type, &VestrelDescribe_##Type);             \
@@ -273,4 +280,4 @@ public:                                 \
   }                                                                                       \
   [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type =            \
       Type::StaticType();                                                                 \
-  static void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
+  void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
