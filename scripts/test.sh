@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite on all cores.
+# and runs the whole test suite on all cores. The benchmarks are built too (so they keep
+# compiling) but not run: run them from a release build (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=ON \
-  -DVESTREL_BENCH=OFF -DCMAKE_CXX_FLAGS="-O1"
+  -DVESTREL_BENCH=ON -DCMAKE_CXX_FLAGS="-O1"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
