@@ -83,8 +83,8 @@ public:
   void UnPause();
 
   // The clip is playing (started, not ended, not stopped, not paused). One-shots do not count.
-  bool IsPlaying() const { return main_.active && !paused_; }
-  bool IsPaused() const { return main_.active && paused_; }
+  bool IsPlaying() const { return main_.active && !paused_ && main_.clip; }
+  bool IsPaused() const { return main_.active && paused_ && main_.clip; }
   Ref<AudioClip> playingClip() const { return main_.active ? main_.clip : Ref<AudioClip>(); }
   // Seconds into the clip; 0 when nothing plays. SetTime moves a playing or paused clip (clamped
   // to the clip); with no clip playing it does nothing.
