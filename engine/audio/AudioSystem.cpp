@@ -5,6 +5,8 @@
 
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/Log.h"
+#include "engine/time/Engine.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -101,7 +103,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, AudioSystemSetting
   LiveSystems().push_back(this);
 }
 
-AudioSystem::~AudioSystem() { std::erase(LiveSystems(), this); }
+AudioSystem::~AudioSystem() {
+  std::erase(LiveSystems(), this);
+  // The engine does not own its systems; make sure it never calls one that is gone.
+  if (Engine* engine = Engine::Current()) engine->RemoveSystem(this);
+}
 
 AudioSystem* AudioSystem::Current() {
   auto& live = LiveSystems();
@@ -279,8 +285,8 @@ void AudioSystem::Mix(double realDeltaSeconds) {
 }
 
 void AudioSystem::EndOfFrame() {
-  // Filled in with the frame clock: the mix follows real time, not scaled time.
-  Mix(0.0);
+  // Real time, not scaled time: music and sounds keep their pace while the game is paused.
+  Mix(Time::unscaledDeltaTime());
 }
 
 }  // namespace engine
