@@ -99,7 +99,8 @@ Result<std::unique_ptr<AudioClip>> AudioClip::LoadFile(const std::string& path) 
   std::vector<uint8_t> bytes;
   uint8_t chunk[16384];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return Fail(Str("audio clip: cannot read '", path, "'"));
@@ -129,8 +130,8 @@ Result<std::unique_ptr<AudioClip>> AudioClip::Create(std::string name, int chann
   int64_t frames = channels > 0 ? static_cast<int64_t>(interleaved.size()) / channels : 0;
   if (auto ok = CheckFormat(name, frames, channels, frequency); !ok) return ok.error();
   if (interleaved.size() % static_cast<size_t>(channels) != 0)
-    return Fail(Str("audio clip '", name, "': ", interleaved.size(),
-                    " samples do not divide into ", channels, " channels"));
+    return Fail(Str("audio clip '", name, "': ", interleaved.size(), " samples do not divide into ",
+                    channels, " channels"));
   auto clip = std::make_unique<AudioClip>();
   clip->SetName(std::move(name));
   clip->frames_ = frames;

@@ -5,9 +5,9 @@
 // FLAC) on first use, on the frame loop, into interleaved 32-bit floats. Generated clips (tones
 // in tests and samples) start decoded.
 //
-// Ownership: whoever loads a clip owns it (a bundle, a test); voices and sources hold Ref<AudioClip>
-// and stop playing it when it is gone. Not thread-safe: the audio device thread never sees a clip,
-// the mixer reads it on the frame loop.
+// Ownership: whoever loads a clip owns it (a bundle, a test); voices and sources hold
+// Ref<AudioClip> and stop playing it when it is gone. Not thread-safe: the audio device thread
+// never sees a clip, the mixer reads it on the frame loop.
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,8 @@ public:
   // stem ("sfx/hit.wav" -> "hit").
   static Result<std::unique_ptr<AudioClip>> LoadFile(const std::string& path);
   // Takes encoded bytes (a WAV, OGG or FLAC file's content) and checks their header.
-  static Result<std::unique_ptr<AudioClip>> FromMemory(std::string name, std::vector<uint8_t> bytes);
+  static Result<std::unique_ptr<AudioClip>> FromMemory(std::string name,
+                                                       std::vector<uint8_t> bytes);
   // A clip from samples already decoded: `interleaved` holds frames × channels floats in [-1, 1].
   static Result<std::unique_ptr<AudioClip>> Create(std::string name, int channels, int frequency,
                                                    std::vector<float> interleaved);

@@ -1,9 +1,8 @@
 #include "engine/audio/AudioMixer.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <deque>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/Decibels.h"
 #include "engine/core/Log.h"
@@ -79,8 +78,8 @@ AudioMixerGroup* AudioMixer::AddGroup(AudioMixerGroup* parent, std::string name,
   }
   for (const AudioMixerGroup* sibling : parent->children_) {
     if (sibling->name() == name) {
-      Log::Error(Str("audio mixer '", this->name(), "': '", parent->path(), "' already has a group '",
-                     name, "'"));
+      Log::Error(Str("audio mixer '", this->name(), "': '", parent->path(),
+                     "' already has a group '", name, "'"));
       return nullptr;
     }
   }
@@ -195,7 +194,8 @@ Result<std::unique_ptr<AudioMixer>> AudioMixer::FromJson(std::string_view text) 
       auto children = item.json->find("children");
       if (children == item.json->end()) continue;
       std::string where = item.group->path();
-      if (!children->is_array()) return Fail(Str("audio mixer: ", where, ": \"children\" is not a list"));
+      if (!children->is_array())
+        return Fail(Str("audio mixer: ", where, ": \"children\" is not a list"));
       if (!children->empty() && item.depth >= MAX_DEPTH)
         return Fail(Str("audio mixer: groups nest deeper than ", MAX_DEPTH, " levels"));
       for (const Json& child : *children) {
@@ -232,7 +232,8 @@ Result<std::unique_ptr<AudioMixer>> AudioMixer::FromJson(std::string_view text) 
       for (AudioMixerGroup* g : mixer->groups())
         if (g->path() == path) group = g;
       if (!group)
-        return Fail(Str("audio mixer: exposed parameter '", *name, "' names no group '", path, "'"));
+        return Fail(
+            Str("audio mixer: exposed parameter '", *name, "' names no group '", path, "'"));
       mixer->parameters_.push_back({*name, group});
     }
   }

@@ -7,7 +7,8 @@
 //   { "type": "AudioMixer", "name": "AudioMixer",
 //     "fields": {
 //       "master": { "name": "Master", "volume": 0,
-//                   "children": [ { "name": "Music" }, { "name": "Sound Effects", "volume": -3 } ] },
+//                   "children": [ { "name": "Music" }, { "name": "Sound Effects", "volume": -3 } ]
+//                   },
 //       "exposedParameters": [ { "name": "musicVol", "group": "Master/Music" } ] } }
 // "volume" is in decibels (default 0). Group names are non-empty and hold no "/"; sibling names
 // are distinct, so every path names one group. A parameter names its group by full path.

@@ -1,18 +1,18 @@
 #pragma once
 // AudioSource: the component that plays sounds on an object. It plays one clip at a time (Play
 // cuts the clip before) and any number of one-shots on top (PlayOneShot never cuts the clip), at
-// its own volume (0..1), pitch (0..3, resampled), priority (0 first .. 256 last under the voice cap)
-// and mute, into its output mixer group (none: straight to the output).
+// its own volume (0..1), pitch (0..3, resampled), priority (0 first .. 256 last under the voice
+// cap) and mute, into its output mixer group (none: straight to the output).
 //
 // The fields are plain reflected values, so templates, scene files and animation tracks set them
 // directly; every operation takes them as they stand, and LateUpdate (step 9) hands later changes
 // to the mixer before it mixes at the end of the frame. Values out of range are clamped in place.
 // Changing `clip` does not touch what plays: the next Play takes it.
 //
-// Service side: an emitter of AudioSystem::Current(), made on first use and freed with the component.
-// Disabling the source or deactivating its object stops it, as does destroying it. Without an
-// AudioSystem, sources are silent (one log line says so). Playing time follows the output's real
-// clock, unaffected by the time scale.
+// Service side: an emitter of AudioSystem::Current(), made on first use and freed with the
+// component. Disabling the source or deactivating its object stops it, as does destroying it.
+// Without an AudioSystem, sources are silent (one log line says so). Playing time follows the
+// output's real clock, unaffected by the time scale.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"

@@ -199,7 +199,8 @@ void AudioSystem::Render(const Playing& p, float* buffer, size_t frames) {
   if (length <= 0 || data.empty()) return EndVoice(p);
 
   const AudioMixerGroup* group = e.group_.Get();
-  float target = e.mute_ ? 0.0f : e.volume_ * v.volumeScale * (group ? group->EffectiveGain() : 1.0f);
+  float target =
+      e.mute_ ? 0.0f : e.volume_ * v.volumeScale * (group ? group->EffectiveGain() : 1.0f);
   float start = v.lastGain < 0 ? target : v.lastGain;
   float pitch = p.isMain ? e.pitch_ : v.pitch;
   double step = static_cast<double>(pitch) * clip->frequency() / output_->sampleRate();
@@ -241,8 +242,10 @@ void AudioSystem::Skip(const Playing& p, size_t frames) {
                 static_cast<double>(frames);
   v.lastGain = 0;  // fade in from silence when it is heard again
   if (v.position >= length) {
-    if (p.isMain && p.emitter->loop_) v.position = std::fmod(v.position, length);
-    else EndVoice(p);
+    if (p.isMain && p.emitter->loop_)
+      v.position = std::fmod(v.position, length);
+    else
+      EndVoice(p);
   }
 }
 
@@ -273,15 +276,18 @@ void AudioSystem::Mix(double realDeltaSeconds) {
   if (frames > 0) {
     buffer_.assign(frames * AudioOutput::CHANNELS, 0.0f);
     for (size_t i = 0; i < playing_.size(); ++i) {
-      if (i < audible) Render(playing_[i], buffer_.data(), frames);
-      else Skip(playing_[i], frames);
+      if (i < audible)
+        Render(playing_[i], buffer_.data(), frames);
+      else
+        Skip(playing_[i], frames);
     }
     for (float& s : buffer_) s = std::clamp(s, -1.0f, 1.0f);
     output_->Write(buffer_.data(), frames);
   }
 
   for (Slot& slot : slots_)
-    if (slot.emitter) std::erase_if(slot.emitter->oneShots_, [](const auto& v) { return !v.active; });
+    if (slot.emitter)
+      std::erase_if(slot.emitter->oneShots_, [](const auto& v) { return !v.active; });
 }
 
 void AudioSystem::EndOfFrame() {

@@ -9,12 +9,13 @@ namespace engine {
 
 SdlAudioOutput::SdlAudioOutput(SDL_AudioDeviceID device, int sampleRate, size_t targetFrames,
                                size_t ringFrames)
-    : device_(device), sampleRate_(sampleRate), targetFrames_(targetFrames),
+    : device_(device),
+      sampleRate_(sampleRate),
+      targetFrames_(targetFrames),
       ring_(ringFrames, CHANNELS) {}
 
 Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::Open(const AudioOutputSettings& settings) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    return Fail(Str("SDL audio: ", SDL_GetError()));
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(Str("SDL audio: ", SDL_GetError()));
 
   int rate = std::clamp(settings.sampleRate, 8000, 192000);
   int buffer = std::clamp(settings.bufferFrames, 64, 16384);

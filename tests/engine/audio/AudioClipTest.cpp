@@ -1,5 +1,3 @@
-#include "engine/audio/AudioClip.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestClips.h"
 
@@ -66,13 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AudioClip, LoadsFromFileNamedAfterItsStem) {
-  auto dir = std::filesystem::temp_directory_path() / ("vestrel-clip-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("vestrel-clip-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto path = dir / "hit_small.wav";
   std::vector<uint8_t> bytes =
       Encode(Sine(440, 4800, 48000, 1), 1, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
   auto clip = AudioClip::LoadFile(path.string());
   ASSERT_TRUE(clip) << clip.errorMessage();

@@ -1,11 +1,10 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Decibels.h"
 #include "engine/core/Log.h"
 
@@ -68,12 +67,13 @@ TEST(AudioMixer, FindsGroupsByTrailingPathSegments) {
       {"Voice/Sound Effects", {"Master/Voice/Sound Effects"}},
       {"Master", {"Master"}},
       {"Battle", {"Master/Music/Battle"}},
-      {"Effects", {}},         // whole segments only
+      {"Effects", {}},  // whole segments only
       {"Sound", {}},
       {"Music/UI", {}},
       {"Master/Master", {}},
-      {"", {"Master", "Master/Music", "Master/Sound Effects", "Master/Voice",
-            "Master/Music/Battle", "Master/Sound Effects/UI", "Master/Voice/Sound Effects"}},
+      {"",
+       {"Master", "Master/Music", "Master/Sound Effects", "Master/Voice", "Master/Music/Battle",
+        "Master/Sound Effects/UI", "Master/Voice/Sound Effects"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -137,8 +137,8 @@ TEST(AudioMixer, RefusesMalformedAssets) {
       {"fields not object", R"({"fields": 3})", "\"fields\""},
       {"master not object", R"({"fields": {"master": "Master"}})", "\"master\""},
       {"group without name", R"({"fields": {"master": {"children": []}}})", "\"name\""},
-      {"slash in name",
-       R"({"fields": {"master": {"name": "M", "children": [{"name": "a/b"}]}}})", "a/b"},
+      {"slash in name", R"({"fields": {"master": {"name": "M", "children": [{"name": "a/b"}]}}})",
+       "a/b"},
       {"empty name", R"({"fields": {"master": {"name": ""}}})", "invalid group name"},
       {"twin siblings",
        R"({"fields": {"master": {"name": "M", "children": [{"name": "A"}, {"name": "A"}]}}})",
@@ -148,8 +148,8 @@ TEST(AudioMixer, RefusesMalformedAssets) {
       {"child not object", R"({"fields": {"master": {"name": "M", "children": [7]}}})",
        "not an object"},
       {"volume text", R"({"fields": {"master": {"name": "M", "volume": "-6"}}})", "\"volume\""},
-      {"parameter without group",
-       R"({"fields": {"exposedParameters": [{"name": "musicVol"}]}})", "names no group"},
+      {"parameter without group", R"({"fields": {"exposedParameters": [{"name": "musicVol"}]}})",
+       "names no group"},
       {"parameter unknown group",
        R"({"fields": {"exposedParameters": [{"name": "musicVol", "group": "Master/Music"}]}})",
        "'Master/Music'"},

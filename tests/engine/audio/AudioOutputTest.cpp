@@ -24,8 +24,10 @@ public:
     setenv("SDL_AUDIODRIVER", driver, 1);
   }
   ~AudioDriverScope() {
-    if (old_) setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old_)
+      setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
 
 private:

@@ -1,9 +1,9 @@
-#include "engine/audio/AudioRing.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "engine/audio/AudioRing.h"
 
 namespace engine {
 namespace {
@@ -63,7 +63,8 @@ TEST(AudioRing, OneWriterOneReaderAcrossThreads) {
   while (received < TOTAL) {
     size_t got = ring.Read(out.data(), 64);
     for (size_t i = 0; i < got; ++i)
-      inOrder = inOrder && out[2 * i] == float(received + i) && out[2 * i + 1] == -float(received + i);
+      inOrder =
+          inOrder && out[2 * i] == float(received + i) && out[2 * i + 1] == -float(received + i);
     received += got;
     if (got == 0) std::this_thread::yield();
   }

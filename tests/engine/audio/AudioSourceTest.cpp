@@ -1,10 +1,9 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Decibels.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
@@ -139,7 +138,8 @@ TEST_F(AudioSourceTest, FieldsReachTheMixerAndAreClamped) {
   EXPECT_EQ(source->pitch, 0.0f);
 
   // A method called by name, as a button binding would.
-  EXPECT_TRUE(AudioSource::StaticType().Invoke(static_cast<Object*>(source), "Stop", MethodArg::None()));
+  EXPECT_TRUE(
+      AudioSource::StaticType().Invoke(static_cast<Object*>(source), "Stop", MethodArg::None()));
   EXPECT_FALSE(source->isPlaying());
 }
 

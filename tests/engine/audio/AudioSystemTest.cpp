@@ -1,10 +1,9 @@
-#include "engine/audio/AudioSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Decibels.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/Log.h"
@@ -68,8 +67,8 @@ TEST_F(AudioMix, RoutesThroughNestedGroups) {
       {"", -80, -80, -80, 0.6f, 0.3f},  // unrouted: straight to the output
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.route << " " << c.masterDb << "/" << c.musicDb << "/"
-                                    << c.battleDb);
+    SCOPED_TRACE(testing::Message()
+                 << c.route << " " << c.masterDb << "/" << c.musicDb << "/" << c.battleDb);
     mixer.SetFloat("masterVol", c.masterDb);
     mixer.SetFloat("musicVol", c.musicDb);
     mixer.SetFloat("battleVol", c.battleDb);
@@ -113,8 +112,8 @@ TEST_F(AudioMix, PitchAndClipRateResample) {
     double playSeconds;
   };
   const Case cases[] = {
-      {48000, 1.0f, 0.5, 0.5},   {48000, 2.0f, 0.5, 0.25}, {48000, 0.5f, 0.25, 0.5},
-      {24000, 1.0f, 0.5, 0.5},   {24000, 2.0f, 1.0, 0.5},  {96000, 1.5f, 0.3, 0.2},
+      {48000, 1.0f, 0.5, 0.5}, {48000, 2.0f, 0.5, 0.25}, {48000, 0.5f, 0.25, 0.5},
+      {24000, 1.0f, 0.5, 0.5}, {24000, 2.0f, 1.0, 0.5},  {96000, 1.5f, 0.3, 0.2},
       {44100, 3.0f, 0.6, 0.2},
   };
   for (const Case& c : cases) {

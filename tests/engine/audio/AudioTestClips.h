@@ -17,8 +17,8 @@
 namespace engine::testclips {
 
 // A stereo clip holding (left, right) in every frame.
-inline std::unique_ptr<AudioClip> Constant(float left, float right, float seconds,
-                                           int rate = 48000, std::string name = "constant") {
+inline std::unique_ptr<AudioClip> Constant(float left, float right, float seconds, int rate = 48000,
+                                           std::string name = "constant") {
   size_t frames = static_cast<size_t>(std::lround(seconds * rate));
   std::vector<float> data(frames * 2);
   for (size_t i = 0; i < frames; ++i) {
@@ -54,7 +54,9 @@ struct MemoryWriter {
   std::vector<uint8_t> bytes;
   sf_count_t position = 0;
 
-  static sf_count_t Length(void* u) { return sf_count_t(static_cast<MemoryWriter*>(u)->bytes.size()); }
+  static sf_count_t Length(void* u) {
+    return sf_count_t(static_cast<MemoryWriter*>(u)->bytes.size());
+  }
   static sf_count_t Seek(sf_count_t offset, int whence, void* u) {
     auto* w = static_cast<MemoryWriter*>(u);
     sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? w->position : Length(u);

@@ -1,9 +1,9 @@
-#include "engine/audio/Decibels.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/audio/Decibels.h"
 
 namespace engine {
 namespace {
@@ -20,8 +20,8 @@ struct LevelCase {
 // 1.3 -> +2.28 dB, and 0 is the silence floor.
 TEST(Decibels, ConvertsBothWays) {
   const LevelCase cases[] = {
-      {1.0f, 0.0f}, {0.5f, -6.0206f}, {1.3f, 2.2789f}, {0.1f, -20.0f}, {10.0f, 20.0f},
-      {0.0f, SILENCE_DB},
+      {1.0f, 0.0f},   {0.5f, -6.0206f}, {1.3f, 2.2789f},
+      {0.1f, -20.0f}, {10.0f, 20.0f},   {0.0f, SILENCE_DB},
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.linear);
