@@ -55,7 +55,8 @@ void AudioSource::Sync(AudioEmitter& e) {
 }
 
 bool AudioSource::CanPlay(const char* what) const {
-  if (isActiveAndEnabled()) return true;
+  // Not isActiveAndEnabled(): a sibling's Awake may play this source before its own OnEnable ran.
+  if (enabled() && gameObject() && gameObject()->activeInHierarchy()) return true;
   Log::Warning(Str("audio: ", what, " on the disabled or inactive source of '",
                    gameObject() ? gameObject()->name() : std::string("?"), "' does nothing"));
   return false;

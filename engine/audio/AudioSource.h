@@ -36,7 +36,8 @@ public:
   ~AudioSource() override;
 
   // Starts `clip` from the beginning, cutting the clip that played; one-shots go on. Logs and does
-  // nothing on a disabled source or an inactive object.
+  // nothing on a disabled source or an inactive object (a template included). Works from the
+  // creation hooks of the object's other components, before this one's OnEnable.
   void Play();
   // Plays `oneShot` once on top of whatever plays, at the current pitch, at volume × volumeScale.
   void PlayOneShot(Ref<AudioClip> oneShot, float volumeScale = 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/testing/Harness.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -191,6 +192,35 @@ TEST_F(AudioSourceTest, DisabledInactiveAndDestroyedSourcesFallSilent) {
   EXPECT_EQ(audio->voiceCount(), 0u);
   engine.Step();
   EXPECT_EQ(Left(), 0.0f);
+}
+
+// A player component listed before its sources starts the music from its own Awake, when the
+// object is built from a template; the sources' OnEnable has not run yet.
+class StartsMusicOnAwake : public Behaviour {
+  VESTREL_OBJECT(StartsMusicOnAwake, Behaviour)
+public:
+  Ref<AudioClip> track;
+  void Awake() override {
+    auto* source = GetComponent<AudioSource>();
+    source->clip = track;
+    source->Play();
+  }
+};
+VESTREL_TYPE(StartsMusicOnAwake) { type.Field("track", &StartsMusicOnAwake::track); }
+
+TEST_F(AudioSourceTest, PlaysFromASiblingsAwake) {
+  auto tone = testclips::Constant(0.5f, 0.5f, 1.0f);
+  auto prefab = GameObject::CreateTemplate("MusicPlayer");
+  prefab->AddComponent<StartsMusicOnAwake>()->track = tone.get();
+  prefab->AddComponent<AudioSource>();
+  LogCapture log;
+  prefab->GetComponent<AudioSource>()->Play();
+  EXPECT_TRUE(log.Contains("does nothing")) << "a template never plays";
+
+  GameObject* copy = Instantiate(*prefab);
+  EXPECT_TRUE(copy->GetComponent<AudioSource>()->isPlaying());
+  engine.Step();
+  EXPECT_NEAR(Left(), 0.5f, 1e-5f);
 }
 
 TEST_F(AudioSourceTest, RegisteredForTemplatesByName) {
