@@ -1,0 +1,3 @@
+#include "data/definitions/DataAsset.h"
+
+VESTREL_TYPE(DataAsset) {}
