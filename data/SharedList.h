@@ -66,6 +66,16 @@ struct ValueTraits<SharedList<T>> {
   static void Remap(SharedList<T>& v, const RemapContext& ctx) {
     ValueTraits<std::vector<T>>::Remap(v.items(), ctx);
   }
+  // Read into a list of its own, so lists shared with other copies are never changed by a read.
+  static bool ReadJson(const Json& j, SharedList<T>& v, JsonReader& r) {
+    SharedList<T> fresh;
+    if (!ValueTraits<std::vector<T>>::ReadJson(j, fresh.items(), r)) return false;
+    v = std::move(fresh);
+    return true;
+  }
+  static void WriteJson(const SharedList<T>& v, JsonWriter& w) {
+    ValueTraits<std::vector<T>>::WriteJson(v.items(), w);
+  }
 };
 
 template <typename T>
@@ -76,6 +86,22 @@ struct ValueTraits<std::shared_ptr<T>> {
   }
   static void Remap(std::shared_ptr<T>& v, const RemapContext& ctx) {
     if (v) ValueTraits<T>::Remap(*v, ctx);
+  }
+  // null is an absent record. Otherwise the members are read over a private copy of the current
+  // record (members the text lacks keep their values), never into a record shared elsewhere.
+  static bool ReadJson(const Json& j, std::shared_ptr<T>& v, JsonReader& r) {
+    if (j.is_null()) {
+      v.reset();
+      return true;
+    }
+    auto fresh = v ? std::make_shared<T>(*v) : std::make_shared<T>();
+    if (!ValueTraits<T>::ReadJson(j, *fresh, r)) return false;
+    v = std::move(fresh);
+    return true;
+  }
+  static void WriteJson(const std::shared_ptr<T>& v, JsonWriter& w) {
+    if (v) ValueTraits<T>::WriteJson(*v, w);
+    else w.Null();
   }
 };
 
