@@ -13,6 +13,7 @@
 #include "data/definitions/PackageIAPItemDataModel.h"
 #include "data/definitions/StageDataModel.h"
 #include "data/definitions/Unit.h"
+#include "engine/assets/JsonRecords.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -262,6 +263,77 @@ TEST(DefinitionRegistry, EveryAssetTypeIsRegisteredUnderItsBase) {
   ASSERT_GE(chip->fields().size(), 5u);
   EXPECT_EQ(chip->fields()[0]->name, "itemType");
   EXPECT_NE(chip->FindField("affectedStatType"), nullptr);
+}
+
+// The fields of a definition as its bundle's JSON gives them ("fields" of an asset file).
+engine::Result<void> ReadAsset(engine::Object& asset, std::string_view text) {
+  engine::Result<engine::Json> json = engine::ParseJson(text, "asset.json");
+  if (!json) return json.error();
+  engine::JsonReader reader("asset.json");
+  if (!engine::ReadFields(asset.GetType(), &asset, json.value(), reader)) return reader.TakeError();
+  return engine::Ok();
+}
+
+TEST(DefinitionJson, AUnitLoadsItsFieldsByTheirDeclaredNames) {
+  Unit unit;
+  ASSERT_TRUE(ReadAsset(unit, R"({
+      "unitKey": "MAID_ROVEZOD_NAME", "birthGrade": 5, "species": 0, "attackType": 2,
+      "initialStat": {"hp": 1200, "attackPower": 95, "attackRange": 2.5, "incrementalHP": 12.5},
+      "missileOffset": {"x": 0.5, "y": 1.25}, "useUltimate": true, "job": 3,
+      "voicePack": null, "attackAudios": [], "mpGainOnSkill": 25, "somethingElse": 1})")
+                  .ok());
+  EXPECT_EQ(unit.unitKey, "MAID_ROVEZOD_NAME");
+  EXPECT_EQ(unit.attackType, Vestrel::Common::Attacktype::HitScan);
+  EXPECT_EQ(unit.job, Vestrel::Common::JobEnum::caster);
+  ASSERT_NE(unit.initialStat, nullptr);
+  EXPECT_EQ(unit.initialStat->hp, 1200);
+  EXPECT_EQ(unit.initialStat->attackRange, 2.5f);
+  EXPECT_EQ(unit.initialStat->incrementalHP, 12.5f);
+  EXPECT_EQ(unit.missileOffset, engine::Vector3(0.5f, 1.25f, 0.0f));
+  EXPECT_TRUE(unit.useUltimate);
+  EXPECT_EQ(unit.mpGainOnSkill, 25);
+
+  // A stat record the file sets to null is absent; scaling it later reports that.
+  ASSERT_TRUE(ReadAsset(unit, R"({"initialStat": null})").ok());
+  EXPECT_EQ(unit.initialStat, nullptr);
+}
+
+TEST(DefinitionJson, ReadingIntoACopyNeverChangesTheListsItShares) {
+  StageDataModel stage;
+  stage.phases.push_back(Phase{0, 3, {}, {}});
+  std::unique_ptr<StageDataModel> copy = stage.CreateStageInstance();
+  ASSERT_TRUE(ReadAsset(*copy, R"({"timeLimit": 90, "phases": [
+      {"startTime": 0, "unitLevel": 8, "unitTypesAndQuantities": [{"quantity": 3,
+       "spawnBeaconNumber": 16}]},
+      {"startTime": 25.5, "unitLevel": 9}],
+      "stageItems": [{"item": null, "quantity": 2, "probability": 0.5}]})")
+                  .ok());
+  ASSERT_EQ(copy->phases.size(), 2u);
+  EXPECT_EQ(copy->phases[0].unitTypesAndQuantities[0].spawnBeaconNumber, 16);
+  EXPECT_EQ(copy->phases[1].startTime, 25.5f);
+  EXPECT_EQ(copy->stageItems.size(), 1u);
+  EXPECT_EQ(stage.phases.size(), 1u);
+  EXPECT_EQ(stage.phases[0].unitLevel, 3u);
+  EXPECT_EQ(stage.stageItems.size(), 5u);
+}
+
+TEST(DefinitionJson, AReferenceThatCannotBeResolvedIsAnErrorNotACrash) {
+  Chapter chapter;
+  engine::Result<void> r =
+      ReadAsset(chapter, R"({"chapterName": "CHAPTER_2", "stages": [{"asset": "stagebundle/S"}]})");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.errorMessage().find("stages"), std::string::npos) << r.errorMessage();
+  MainScenarioDialogue dialogue;
+  ASSERT_TRUE(ReadAsset(dialogue, R"({"dialogueElements": [
+      {"left": 27, "right": 32, "rightSpeaking": true, "narration": "STORY_1_1_LINE_1",
+       "speakingSpeed": 2, "trigger": 7, "musicName": "", "leftSprite": null}]})")
+                  .ok());
+  ASSERT_EQ(dialogue.dialogueElements.size(), 1u);
+  const DialogueElement& line = dialogue.dialogueElements[0];
+  EXPECT_EQ(line.left, Narrator::Ruvi);
+  EXPECT_EQ(line.right, Narrator::Player);
+  EXPECT_EQ(line.speakingSpeed, SpeakingSpeed::Slow);
+  EXPECT_EQ(line.trigger, DialogueAnimationTrigger::ChangeBackgroundOnly);
 }
 
 }  // namespace
