@@ -48,7 +48,8 @@ void BM_ScaleTenThousandUnits(benchmark::State& state) {
   std::vector<Stat> scaled(batch.initial.size());
   for (auto _ : state) {
     for (size_t i = 0; i < batch.initial.size(); ++i) {
-      engine::Result<Stat> r = StatMethods::CalculateRunTimeStat(&batch.initial[i], batch.levels[i]);
+      engine::Result<Stat> r =
+          StatMethods::CalculateRunTimeStat(&batch.initial[i], batch.levels[i]);
       if (r.ok()) scaled[i] = r.value();
     }
     benchmark::DoNotOptimize(scaled.data());

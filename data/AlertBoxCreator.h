@@ -12,7 +12,7 @@
 #include <string_view>
 
 class AlertBoxCreator {
-public:
+ public:
   virtual ~AlertBoxCreator() = default;
 
   // Shows an error box with a code line (`errorCode`, shown as given, may be empty) and a message

@@ -17,14 +17,13 @@
 
 template <typename T>
 class SharedList {
-public:
+ public:
   using value_type = T;
   using iterator = typename std::vector<T>::iterator;
   using const_iterator = typename std::vector<T>::const_iterator;
 
   SharedList() : items_(std::make_shared<std::vector<T>>()) {}
-  SharedList(std::initializer_list<T> items)
-      : items_(std::make_shared<std::vector<T>>(items)) {}
+  SharedList(std::initializer_list<T> items) : items_(std::make_shared<std::vector<T>>(items)) {}
   explicit SharedList(std::vector<T> items)
       : items_(std::make_shared<std::vector<T>>(std::move(items))) {}
 
@@ -48,7 +47,7 @@ public:
   bool SharesWith(const SharedList& other) const { return items_ == other.items_; }
   SharedList Clone() const { return SharedList(*items_); }
 
-private:
+ private:
   std::shared_ptr<std::vector<T>> items_;
 };
 
@@ -100,8 +99,10 @@ struct ValueTraits<std::shared_ptr<T>> {
     return true;
   }
   static void WriteJson(const std::shared_ptr<T>& v, JsonWriter& w) {
-    if (v) ValueTraits<T>::WriteJson(*v, w);
-    else w.Null();
+    if (v)
+      ValueTraits<T>::WriteJson(*v, w);
+    else
+      w.Null();
   }
 };
 

@@ -11,11 +11,11 @@
 struct Stat {
   VESTREL_RECORD(Stat)
 
-  int64_t hp = 0;  // in a unit's current stat: the HP left
+  int64_t hp = 0;         // in a unit's current stat: the HP left
   float attackRange = 0;  // world units; never changes with the level
   int64_t attackPower = 0;
   int64_t magicAttackPower = 0;
-  int64_t defense = 0;  // may be negative
+  int64_t defense = 0;       // may be negative
   int64_t magicDefense = 0;  // may be negative
   int64_t dexterity = 0;
   int64_t agility = 0;

@@ -20,7 +20,7 @@
 #include "engine/core/Result.h"
 
 class StatMethods {
-public:
+ public:
   using StatStaticData = Vestrel::Common::StaticData::StatStaticData;
 
   static engine::Result<Stat> Copy(const Stat* stat);

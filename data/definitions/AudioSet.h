@@ -9,6 +9,6 @@
 
 class AudioSet : public DataAsset {
   VESTREL_OBJECT(AudioSet, DataAsset)
-public:
+ public:
   std::vector<AudioClipRef> audioClips;
 };

@@ -12,7 +12,7 @@
 
 class Chapter : public DataAsset {
   VESTREL_OBJECT(Chapter, DataAsset)
-public:
+ public:
   // The chapter that must be cleared first (empty for the first chapter). Held as a DataAsset
   // handle because a handle to the class being declared cannot be named inside it; read it through
   // PrecedingChapter().

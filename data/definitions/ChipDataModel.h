@@ -9,7 +9,7 @@
 
 class ChipDataModel : public ItemDataModel {
   VESTREL_OBJECT(ChipDataModel, ItemDataModel)
-public:
+ public:
   using Arcane = Vestrel::Common::StaticData::Arcane;
   using AffectedStatType = Vestrel::Common::StaticData::AffectedStatTypeEnum;
   using EDenomination = Vestrel::Common::StaticData::ChipStaticData::EDenomination;

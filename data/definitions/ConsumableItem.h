@@ -7,7 +7,7 @@
 
 class ConsumableItem : public NonProperItem {
   VESTREL_OBJECT(ConsumableItem, NonProperItem)
-public:
+ public:
   // What one piece gives when used: command power for "CONSUMABLE_CP_" items, arena tickets for
   // "CONSUMABLE_AT_" items.
   uint32_t increasedCommandPower = 0;
@@ -15,7 +15,7 @@ public:
 
 class MoneyItem : public ConsumableItem {
   VESTREL_OBJECT(MoneyItem, ConsumableItem)
-public:
+ public:
   uint32_t quantity = 0;
 };
 

@@ -8,7 +8,7 @@
 
 class DailyLoginRewardDataModel : public DataAsset {
   VESTREL_OBJECT(DailyLoginRewardDataModel, DataAsset)
-public:
+ public:
   uint32_t day = 0;
   engine::Ref<ItemDataModel> reward;
   uint32_t rewardCount = 0;

@@ -11,7 +11,7 @@
 
 class DataAsset : public engine::Object {
   VESTREL_OBJECT(DataAsset, engine::Object)
-public:
+ public:
   DataAsset() { UseAssetInstanceId(); }
 };
 

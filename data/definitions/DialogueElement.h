@@ -83,7 +83,7 @@ struct DialogueElement {
   Narrator left = Narrator::Null;  // speaker on the left; Null when there is none
   Narrator right = Narrator::Null;
   bool rightSpeaking = false;  // the right speaker is the one talking
-  SpriteRef leftSprite;  // portrait on the left; none shows the blank portrait
+  SpriteRef leftSprite;        // portrait on the left; none shows the blank portrait
   SpriteRef rightSprite;
   std::string narration;  // translation key of the line
   SpeakingSpeed speakingSpeed = SpeakingSpeed::Normal;

@@ -7,13 +7,13 @@
 namespace {
 
 constexpr std::array<std::string_view, 46> NARRATOR_NAMES = {
-    "Null",     "Akina",       "Arachne", "Bardiche",    "Bree",        "Chaconne", "Claymore",
-    "Elena",    "Rovezod",     "Ellan",   "Flamberge",   "Fortuna",     "Gaspard",  "Grace",
-    "Hemiola",  "Rudovu",      "Igna",    "Lasa",        "Maetel",      "Mei",      "Minuet",
-    "Nero",     "Nightingale", "Nikkie",  "Panini",      "Passacaglia", "Preiya",   "Ruvi",
-    "Seia",     "Undine",      "Yirgacheffe", "Yuki",    "Player",      "Vur",      "Unknown",
-    "N1",       "N2",          "N3",      "N4",          "N5",          "N6",       "N7",
-    "N8",       "N9",          "N10",     "Seraph"};
+    "Null",    "Akina",       "Arachne",     "Bardiche",  "Bree",        "Chaconne", "Claymore",
+    "Elena",   "Rovezod",     "Ellan",       "Flamberge", "Fortuna",     "Gaspard",  "Grace",
+    "Hemiola", "Rudovu",      "Igna",        "Lasa",      "Maetel",      "Mei",      "Minuet",
+    "Nero",    "Nightingale", "Nikkie",      "Panini",    "Passacaglia", "Preiya",   "Ruvi",
+    "Seia",    "Undine",      "Yirgacheffe", "Yuki",      "Player",      "Vur",      "Unknown",
+    "N1",      "N2",          "N3",          "N4",        "N5",          "N6",       "N7",
+    "N8",      "N9",          "N10",         "Seraph"};
 
 }  // namespace
 

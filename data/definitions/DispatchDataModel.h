@@ -13,7 +13,7 @@
 
 class DispatchDataModel : public DataAsset {
   VESTREL_OBJECT(DispatchDataModel, DataAsset)
-public:
+ public:
   static constexpr size_t rewardMaxSize = 5;
 
   std::string titleKey;
@@ -23,7 +23,7 @@ public:
   uint32_t requiredBirthGrade = 0;
   Vestrel::Common::JobEnum requiredJob = Vestrel::Common::JobEnum::defender;
   uint32_t requiredMaidCount = 0;
-  float timeLength = 0;  // seconds
+  float timeLength = 0;            // seconds
   std::vector<StageItem> rewards;  // at most rewardMaxSize
 
   // Authoring check on edit (not run by the game): more than 5 rewards are cut to the first 5 with

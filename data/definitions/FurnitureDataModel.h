@@ -12,7 +12,7 @@
 
 class FurnitureDataModel : public DataAsset {
   VESTREL_OBJECT(FurnitureDataModel, DataAsset)
-public:
+ public:
   std::string type;  // furniture key
   SpriteRef sprite;
   std::string currency;  // which currency buys it
@@ -22,6 +22,6 @@ public:
   std::string category;
   uint32_t occupyingGridsX = 0;
   uint32_t occupyingGridsY = 0;
-  StageItem reward;  // what it produces; an empty item means none
+  StageItem reward;            // what it produces; an empty item means none
   float rewardTimeLength = 0;  // seconds until the reward can be collected again
 };

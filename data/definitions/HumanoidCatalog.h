@@ -10,7 +10,7 @@
 
 class HumanoidCatalog : public DataAsset {
   VESTREL_OBJECT(HumanoidCatalog, DataAsset)
-public:
+ public:
   int32_t dogamNumber = 0;
   Vestrel::Common::Species species = Vestrel::Common::Species::maid;
   std::string englishNameUpper;

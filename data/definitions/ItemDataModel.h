@@ -13,8 +13,8 @@ enum class ItemCategory : int32_t { proper = 0, consumables = 1, material = 2 };
 
 class ItemDataModel : public DataAsset {
   VESTREL_OBJECT(ItemDataModel, DataAsset)
-public:
-  std::string itemType;  // item key
+ public:
+  std::string itemType;     // item key
   std::string description;  // translation key
   SpriteRef thumbnail;
   ItemCategory itemCategory = ItemCategory::proper;

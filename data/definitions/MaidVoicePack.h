@@ -6,7 +6,7 @@
 
 class MaidVoicePack : public DataAsset {
   VESTREL_OBJECT(MaidVoicePack, DataAsset)
-public:
+ public:
   AudioClipRef get;
   AudioClipRef gameOn;
   AudioClipRef tap1;

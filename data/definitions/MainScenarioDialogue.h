@@ -10,7 +10,7 @@
 
 class MainScenarioDialogue : public DataAsset {
   VESTREL_OBJECT(MainScenarioDialogue, DataAsset)
-public:
+ public:
   std::vector<TemplateRef> backgrounds;
   std::vector<DialogueElement> dialogueElements;
 

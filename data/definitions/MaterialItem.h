@@ -13,13 +13,13 @@ class MaterialItem : public NonProperItem {
 
 class BattleReport : public MaterialItem {
   VESTREL_OBJECT(BattleReport, MaterialItem)
-public:
+ public:
   uint32_t gainedExp = 0;
 };
 
 class MaidCore : public MaterialItem {
   VESTREL_OBJECT(MaidCore, MaterialItem)
-public:
+ public:
   std::string unitKey;  // the maid it belongs to
 };
 

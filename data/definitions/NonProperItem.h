@@ -5,7 +5,7 @@
 
 class NonProperItem : public ItemDataModel {
   VESTREL_OBJECT(NonProperItem, ItemDataModel)
-public:
+ public:
   // A material whose key contains "BATTLEREPORT" / "SKILLMANUAL". The category decides first: a
   // consumable with such a key is neither.
   bool IsBattleReport() const;

@@ -24,7 +24,7 @@ struct ObeliskSpawnStruct {
 
 class ObeliskFloorDataModel : public DataAsset {
   VESTREL_OBJECT(ObeliskFloorDataModel, DataAsset)
-public:
+ public:
   static constexpr size_t MAX_STAGE_ITEMS = 5;
 
   TemplateRef map;

@@ -8,6 +8,6 @@
 
 class PackageIAPItemDataModel : public NonProperItem {
   VESTREL_OBJECT(PackageIAPItemDataModel, NonProperItem)
-public:
+ public:
   std::vector<StageItem> items;
 };

@@ -9,7 +9,7 @@
 
 class PurchaseSilverItemDataModel : public DataAsset {
   VESTREL_OBJECT(PurchaseSilverItemDataModel, DataAsset)
-public:
+ public:
   std::string purchaseType;  // offer key sent to the server
   engine::Ref<ItemDataModel> itemDataModel;
   uint32_t itemCount = 0;
@@ -19,7 +19,7 @@ public:
 
 class PurchasePaidGarnetItemDataModel : public DataAsset {
   VESTREL_OBJECT(PurchasePaidGarnetItemDataModel, DataAsset)
-public:
+ public:
   std::string purchaseType;
   engine::Ref<ItemDataModel> itemDataModel;
   uint32_t itemCount = 0;
@@ -29,7 +29,7 @@ public:
 
 class PurchaseSkinDataModel : public DataAsset {
   VESTREL_OBJECT(PurchaseSkinDataModel, DataAsset)
-public:
+ public:
   std::string skinType;
   std::string maidType;
   int64_t price = 0;

@@ -24,7 +24,7 @@ using QuestCategory = Vestrel::Common::StaticData::QuestCategory;
 
 class QuestDataModel : public DataAsset {
   VESTREL_OBJECT(QuestDataModel, DataAsset)
-public:
+ public:
   std::string questId;
   QuestCategory category = QuestCategory::dailyQuest;
   uint32_t maxProgress = 0;
@@ -36,6 +36,6 @@ public:
 
 class GuideQuestDataModel : public QuestDataModel {
   VESTREL_OBJECT(GuideQuestDataModel, QuestDataModel)
-public:
+ public:
   float priority = 0;  // display order of guide quests
 };

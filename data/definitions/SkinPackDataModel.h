@@ -8,12 +8,12 @@
 
 class SkinPackDataModel : public DataAsset {
   VESTREL_OBJECT(SkinPackDataModel, DataAsset)
-public:
+ public:
   std::string skinType;
-  std::string maidType;  // unit key of the maid
-  TemplateRef secretary;  // lobby figure
+  std::string maidType;        // unit key of the maid
+  TemplateRef secretary;       // lobby figure
   TemplateRef battleSDPrefab;  // battle figure
-  TemplateRef maidButton;  // battle button
+  TemplateRef maidButton;      // battle button
   SpriteRef portraitSprite;
   SpriteRef skinThumbnail;
   // Skeletal-animation data of the small and of the full-body figure.

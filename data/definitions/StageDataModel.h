@@ -36,20 +36,20 @@ struct Phase {
 
 class StageDataModel : public DataAsset {
   VESTREL_OBJECT(StageDataModel, DataAsset)
-public:
+ public:
   static constexpr size_t MAX_STAGE_ITEMS = 5;
 
-  TemplateRef map;  // the battlefield
+  TemplateRef map;              // the battlefield
   std::string missionBriefing;  // translation key
   bool isBossStage = false;
   uint32_t requiredCommandPower = 0;
   uint32_t playerExpEarned = 0;
   uint32_t silverEarned = 0;
-  uint32_t timeLimit = 0;  // seconds for the time star
-  std::string recommendedLevel;  // display text
+  uint32_t timeLimit = 0;                           // seconds for the time star
+  std::string recommendedLevel;                     // display text
   engine::Ref<MainScenarioDialogue> startDialogue;  // may be empty
   engine::Ref<MainScenarioDialogue> clearDialogue;  // may be empty
-  SharedList<Phase> phases;  // the waves in order
+  SharedList<Phase> phases;                         // the waves in order
   // Possible drops, at most 5; a slot whose item is empty holds no drop. A new stage has 5 empty
   // slots.
   SharedList<StageItem> stageItems{StageItem{}, StageItem{}, StageItem{}, StageItem{}, StageItem{}};

@@ -17,10 +17,10 @@
 
 class Unit : public DataAsset {
   VESTREL_OBJECT(Unit, DataAsset)
-public:
+ public:
   std::string unitKey;
   engine::Ref<MaidVoicePack> voicePack;  // maids; may be empty
-  int32_t birthGrade = 0;  // stars at acquisition
+  int32_t birthGrade = 0;                // stars at acquisition
   Vestrel::Common::Species species = Vestrel::Common::Species::maid;
   int32_t dogamNumber = 0;  // number in the maid catalogue
   // Level-1 stats and per-level increments. Shared with copies of the unit: a unit in battle scales

@@ -8,7 +8,7 @@
 namespace VestrelServer::Common::Logics {
 
 class ArenaTicketCalculator {
-public:
+ public:
   static constexpr double SECONDS_PER_TICKET = 3600;
 
   // The tickets now, from `lastCount` stored at `lastUseTime`, never above 10 (a stored count above

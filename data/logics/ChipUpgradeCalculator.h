@@ -9,7 +9,7 @@
 namespace Vestrel::Common::Logics {
 
 class ChipUpgradeCalculator {
-public:
+ public:
   using Materials = std::map<std::string, uint32_t>;
 
   // The EXP unit and the silver of one material chip of that star count.

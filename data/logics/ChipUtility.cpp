@@ -22,8 +22,8 @@ uint32_t Triangle(uint32_t n) {
 }
 
 // The texts of `two` ... `A`, in the enumeration's order.
-constexpr std::array<std::string_view, 13> DENOMINATION_TEXTS = {
-    "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "K", "Q", "A"};
+constexpr std::array<std::string_view, 13> DENOMINATION_TEXTS = {"2", "3",  "4", "5", "6", "7", "8",
+                                                                 "9", "10", "J", "K", "Q", "A"};
 
 // The first two parts of a chip key joined by "_". A key without a second part is a data fault:
 // it is logged, and the missing part reads as empty.
@@ -39,9 +39,7 @@ std::string NamePrefix(std::string_view chipType, const std::vector<std::string_
 
 uint32_t ChipUtility::ChipValueAsMaterial(uint32_t stars) { return ByStars(EXP_UNITS, stars); }
 uint32_t ChipUtility::RequiredEachEXP(uint32_t stars) { return ByStars(EXP_UNITS, stars); }
-uint32_t ChipUtility::SilverCostPerMaterial(uint32_t stars) {
-  return ByStars(SILVER_COSTS, stars);
-}
+uint32_t ChipUtility::SilverCostPerMaterial(uint32_t stars) { return ByStars(SILVER_COSTS, stars); }
 
 uint32_t ChipUtility::RequiredEXP(uint32_t stars, uint32_t currentUpgradeCount,
                                   uint32_t nextUpgradeCount) {

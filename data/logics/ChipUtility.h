@@ -13,7 +13,7 @@
 namespace Vestrel::Common::Logics {
 
 class ChipUtility {
-public:
+ public:
   using EDenomination = StaticData::ChipStaticData::EDenomination;
 
   // The EXP unit of a star count (1 to 6: 10, 30, 100, 300, 1000, 5000; 0 otherwise): the EXP a

@@ -9,7 +9,7 @@
 namespace VestrelServer::Common::Logics {
 
 class CommandPowerCalculator {
-public:
+ public:
   static constexpr double SECONDS_PER_POINT = 360;
 
   // The command power now, from `lastPower` stored at `lastUseTime` and the player's EXP. Power

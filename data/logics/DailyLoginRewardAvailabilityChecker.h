@@ -7,7 +7,7 @@
 namespace Vestrel::Common::Logics {
 
 class DailyLoginRewardAvailabilityChecker {
-public:
+ public:
   static constexpr int DAY_CHANGE_HOUR = 5;
 
   // True when `lastReceivedTime` is earlier than the start of the current day: today at 05:00

@@ -9,7 +9,7 @@
 namespace Vestrel::Common::Logics {
 
 class ExpirationChecker {
-public:
+ public:
   // True when the due moment (dateTime + dueDays days) is not later than `now`: expired at the
   // exact moment.
   static bool IsExpired(const engine::DateTime& dateTime, const engine::DateTime& now,

@@ -78,8 +78,7 @@ uint32_t ItemConsumeCalculator::GetIncreasingSilver(std::string_view itemType, u
   return AmountInKey(itemType, "SILVER", count);
 }
 
-uint32_t ItemConsumeCalculator::GetIncreasingFreeGarnet(std::string_view itemType,
-                                                        uint32_t count) {
+uint32_t ItemConsumeCalculator::GetIncreasingFreeGarnet(std::string_view itemType, uint32_t count) {
   return AmountInKey(itemType, "GARNET", count);
 }
 

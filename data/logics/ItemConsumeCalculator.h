@@ -9,7 +9,7 @@
 namespace Vestrel::Common::Logics {
 
 class ItemConsumeCalculator {
-public:
+ public:
   static constexpr std::string_view COMMAND_POWER = "CommandPower";
   static constexpr std::string_view ARENA_TICKET = "ArenaTicket";
   static constexpr std::string_view SILVER = "Silver";

@@ -10,7 +10,7 @@
 namespace Vestrel::Common::Logics {
 
 class MaidLevelUpCalculator {
-public:
+ public:
   // Item key of each battle report -> the EXP one report gives.
   static const std::map<std::string, uint32_t, std::less<>> battleReportValues;
 

@@ -17,7 +17,7 @@ struct RatingInfo {
 };
 
 class RatingManager {
-public:
+ public:
   // Indexed by mark level.
   static const std::array<RatingInfo, 11> infos;
 

@@ -9,7 +9,7 @@
 namespace Vestrel::Common::Logics {
 
 class SkillLevelUpCalculator {
-public:
+ public:
   // Item key -> count, in the order elementary, intermediate, advanced, non-zero entries only.
   using Materials = std::vector<std::pair<std::string, uint32_t>>;
 

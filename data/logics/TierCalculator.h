@@ -21,7 +21,7 @@ enum class Tier : int32_t {
 };
 
 class TierCalculator {
-public:
+ public:
   // 0-299 iron, 300-599 bronze, 600-899 silver, 900-1199 gold, 1200-1499 platinum; from 1500:
   // rank 1 vestrel, 0 or 2-10 maidOfficer, 11-100 maidManager, 101-1000 maidStaff, above diamond.
   static Tier CalculateTier(uint32_t rank, uint32_t arenaPoint);

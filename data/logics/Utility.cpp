@@ -63,7 +63,8 @@ std::vector<std::string_view> Utility::SplitKey(std::string_view key) {
 std::string Utility::ExtractUnitName(std::string_view type) {
   std::vector<std::string_view> parts = SplitKey(type);
   if (parts.size() < 2) {
-    engine::Log::Error(engine::Str("ExtractUnitName: the unit key \"", type, "\" has no name part"));
+    engine::Log::Error(
+        engine::Str("ExtractUnitName: the unit key \"", type, "\" has no name part"));
     return {};
   }
   return std::string(parts[1]);
@@ -80,15 +81,9 @@ bool IsWordSeparator(char c) {
   unsigned char u = static_cast<unsigned char>(c);
   if (u >= 0x80) return false;
   if (u <= 0x20 || u == 0x7f) return true;
-  switch (c) {
-    case '!': case '"': case '#': case '%': case '&': case '(': case ')': case '*':
-    case '+': case ',': case '-': case '.': case '/': case ':': case ';': case '<':
-    case '=': case '>': case '?': case '@': case '[': case '\\': case ']': case '_':
-    case '{': case '|': case '}': case '~':
-      return true;
-    default:
-      return false;
-  }
+  // ASCII punctuation and math symbols; '$', '^', '`' and '\'' do not separate words.
+  constexpr std::string_view SEPARATORS = "!\"#%&()*+,-./:;<=>?@[\\]_{|}~";
+  return SEPARATORS.find(c) != std::string_view::npos;
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -12,7 +12,7 @@
 namespace Vestrel::Common::Logics {
 
 class Utility {
-public:
+ public:
   // Entry k is the cumulative EXP at which level k + 1 begins. The jump from entry 80 to 81 and
   // the uneven growth after it are part of the table.
   static const std::array<uint32_t, 100> levelTable;

@@ -29,11 +29,13 @@ struct Failures {
 };
 
 template <typename Record>
-void LoadFolder(const std::string& folder, std::map<std::string, Record>& into, Failures& failures) {
+void LoadFolder(const std::string& folder, std::map<std::string, Record>& into,
+                Failures& failures) {
   std::error_code ec;
   fs::directory_iterator it(fs::path(folder), ec);
   if (ec) {
-    failures.Add(engine::Str("static data: cannot read the folder \"", folder, "\": ", ec.message()));
+    failures.Add(
+        engine::Str("static data: cannot read the folder \"", folder, "\": ", ec.message()));
     return;
   }
   for (const fs::directory_entry& entry : it) {

@@ -17,7 +17,7 @@
 namespace Vestrel::Client {
 
 class StaticGameData {
-public:
+ public:
   static std::map<std::string, Common::StaticData::ChipStaticData> chips;
   static std::map<std::string, Common::StaticData::StageStaticData> stages;
   static std::map<std::string, Common::StaticData::UnitStaticData> units;

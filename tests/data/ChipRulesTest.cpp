@@ -15,8 +15,8 @@ TEST(ChipTables, EXPUnitAndSilverPerStar) {
     uint32_t exp;
     uint32_t silver;
   };
-  const Case cases[] = {{0, 0, 0},       {1, 10, 100},       {2, 30, 300},     {3, 100, 1000},
-                        {4, 300, 3000},  {5, 1000, 10000},   {6, 5000, 50000}, {7, 0, 0}};
+  const Case cases[] = {{0, 0, 0},      {1, 10, 100},     {2, 30, 300},     {3, 100, 1000},
+                        {4, 300, 3000}, {5, 1000, 10000}, {6, 5000, 50000}, {7, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(ChipUtility::ChipValueAsMaterial(c.stars), c.exp) << c.stars;
     EXPECT_EQ(ChipUtility::RequiredEachEXP(c.stars), c.exp) << c.stars;
@@ -53,13 +53,13 @@ TEST(ChipUpgrade, ExpectedUpgradeCount) {
     uint32_t stars, currentEXP, additionalEXP, currentCount, expected;
   };
   const Case cases[] = {
-      {3, 0, 60, 0, 0},         // two 2-star materials: 60 < 100
-      {3, 0, 350, 0, 2},        // 350 pays for counts 1 and 2 (100, 300) but not 3 (600)
+      {3, 0, 60, 0, 0},   // two 2-star materials: 60 < 100
+      {3, 0, 350, 0, 2},  // 350 pays for counts 1 and 2 (100, 300) but not 3 (600)
       {3, 0, 599, 0, 2},
       {3, 0, 600, 0, 3},
-      {3, 300, 300, 2, 3},      // the chip's own EXP counts
-      {2, 0, 100000, 0, 2},     // never above the stars
-      {4, 0, 0, 3, 3},          // the search starts at the current count
+      {3, 300, 300, 2, 3},   // the chip's own EXP counts
+      {2, 0, 100000, 0, 2},  // never above the stars
+      {4, 0, 0, 3, 3},       // the search starts at the current count
       {6, 0, 104999, 0, 5},
       {6, 0, 105000, 0, 6},
       {1, 0xFFFFFFFFu, 0, 0, 1},  // the largest total still ends at the stars

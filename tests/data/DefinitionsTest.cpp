@@ -7,6 +7,7 @@
 #include "data/definitions/ConsumableItem.h"
 #include "data/definitions/DispatchDataModel.h"
 #include "data/definitions/FurnitureDataModel.h"
+#include "data/definitions/LifeSpanData.h"
 #include "data/definitions/MainScenarioDialogue.h"
 #include "data/definitions/MaterialItem.h"
 #include "data/definitions/ObeliskFloorDataModel.h"
@@ -152,17 +153,16 @@ TEST(Dialogues, NarratorsInOrderOfFirstAppearance) {
   };
   MainScenarioDialogue dialogue;
   EXPECT_TRUE(dialogue.GetNarrators().empty());
-  dialogue.dialogueElements = {line(Narrator::Ruvi, Narrator::Ruvi),
-                               line(Narrator::Player, Narrator::Null),
-                               line(Narrator::Null, Narrator::Ruvi),
-                               line(Narrator::Seraph, Narrator::Player)};
+  dialogue.dialogueElements = {
+      line(Narrator::Ruvi, Narrator::Ruvi), line(Narrator::Player, Narrator::Null),
+      line(Narrator::Null, Narrator::Ruvi), line(Narrator::Seraph, Narrator::Player)};
   EXPECT_EQ(dialogue.GetNarrators(), (std::vector<Narrator>{Narrator::Ruvi, Narrator::Player,
                                                             Narrator::Null, Narrator::Seraph}));
 }
 
 TEST(Dialogues, NarratorNumbersAndNames) {
   const std::tuple<Narrator, int, const char*> cases[] = {
-      {Narrator::Null, 0, "Null"},      {Narrator::Akina, 1, "Akina"},
+      {Narrator::Null, 0, "Null"},       {Narrator::Akina, 1, "Akina"},
       {Narrator::Rovezod, 8, "Rovezod"}, {Narrator::Ruvi, 27, "Ruvi"},
       {Narrator::Yuki, 31, "Yuki"},      {Narrator::Player, 32, "Player"},
       {Narrator::Vur, 33, "Vur"},        {Narrator::Unknown, 34, "Unknown"},
@@ -263,6 +263,11 @@ TEST(DefinitionRegistry, EveryAssetTypeIsRegisteredUnderItsBase) {
   ASSERT_GE(chip->fields().size(), 5u);
   EXPECT_EQ(chip->fields()[0]->name, "itemType");
   EXPECT_NE(chip->FindField("affectedStatType"), nullptr);
+  // The authored lifetime is a component on templates, not a data asset.
+  const engine::TypeInfo* lifeSpan = engine::TypeRegistry::Find("LifeSpanData");
+  ASSERT_NE(lifeSpan, nullptr);
+  EXPECT_TRUE(lifeSpan->IsA(engine::Component::StaticType()));
+  EXPECT_NE(lifeSpan->FindField("lifeSpan"), nullptr);
 }
 
 // The fields of a definition as its bundle's JSON gives them ("fields" of an asset file).

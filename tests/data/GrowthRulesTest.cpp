@@ -23,7 +23,7 @@ TEST(MaidLevelUp, BattleReportsGiveEXPAndCostTheSameSilver) {
       {"MATERIAL_SUPERBBATTLEREPORT", 3, 30000},
       {"MATERIAL_SUPERBBATTLEREPORT", 0, 0},
       {"MATERIAL_SUPERBBATTLEREPORT", 429497, 2704},  // 32-bit product wraps as the server's
-      {"material_superbbattlereport", 3, 0},               // keys are case-sensitive
+      {"material_superbbattlereport", 3, 0},          // keys are case-sensitive
       {"MATERIAL_ELEMENTARYSKILLMANUAL", 3, 0},
       {"", 3, 0},
   };
@@ -58,7 +58,11 @@ TEST(SkillLevelUp, ManualsPerNewLevelInOrderWithoutZeroEntries) {
 
 TEST(SkillLevelUp, SilverIsTheSquareOfTheLevelProductIn32Bits) {
   const std::pair<uint32_t, uint32_t> cases[] = {
-      {1, 0}, {2, 484}, {3, 2116}, {10, 72900}, {0, 400},  // level 0: (20 x -1)^2
+      {1, 0},
+      {2, 484},
+      {3, 2116},
+      {10, 72900},
+      {0, 400},             // level 0: (20 x -1)^2
       {1000, 3233122064u},  // (1020 x 999)^2 reduced to 32 bits
   };
   for (const auto& [level, silver] : cases)

@@ -86,9 +86,9 @@ TEST(CommandPowerOnLost, TenthRoundedHalfToEven) {
     uint32_t power;
     uint32_t lost;
   };
-  const Case cases[] = {{0, 0},   {4, 0},   {5, 0},   {6, 1},    {12, 1},  {15, 2},
-                        {25, 2},  {35, 4},  {45, 4},  {46, 5},   {100, 10}, {105, 10},
-                        {115, 12}, {4294967295u, 429496736u}};
+  const Case cases[] = {
+      {0, 0},  {4, 0},  {5, 0},  {6, 1},    {12, 1},   {15, 2},   {25, 2},
+      {35, 4}, {45, 4}, {46, 5}, {100, 10}, {105, 10}, {115, 12}, {4294967295u, 429496736u}};
   for (const Case& c : cases) EXPECT_EQ(Utility::GetCommandPowerOnLost(c.power), c.lost) << c.power;
 }
 

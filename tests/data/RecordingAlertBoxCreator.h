@@ -8,7 +8,7 @@
 #include "data/AlertBoxCreator.h"
 
 class RecordingAlertBoxCreator : public AlertBoxCreator {
-public:
+ public:
   struct Box {
     std::string errorCode;
     std::string message;
@@ -26,6 +26,6 @@ public:
 
   std::vector<Box> boxes;
 
-private:
+ private:
   AlertBoxCreator* previous_;
 };

@@ -40,10 +40,10 @@ TEST(StatScaling, LevelsOfTheSampleStat) {
     int64_t hp, attackPower, magicAttackPower, defense, magicDefense, dexterity, agility;
   };
   const Case cases[] = {
-      {0, 1000, 95, 40, -3, 7, 12, 30},   // level 0 counts as level 1
+      {0, 1000, 95, 40, -3, 7, 12, 30},  // level 0 counts as level 1
       {1, 1000, 95, 40, -3, 7, 12, 30},
-      {2, 1012, 96, 40, -5, 7, 12, 33},   // 12.5 and -2.5 truncated toward zero
-      {3, 1025, 98, 40, -8, 8, 12, 36},   // the fraction is dropped once, not per level
+      {2, 1012, 96, 40, -5, 7, 12, 33},  // 12.5 and -2.5 truncated toward zero
+      {3, 1025, 98, 40, -8, 8, 12, 36},  // the fraction is dropped once, not per level
       {11, 1125, 112, 43, -28, 12, 13, 60},
       {100, 2237, 268, 69, -250, 56, 21, 327},
   };
@@ -108,8 +108,7 @@ TEST(StatScaling, MatchesAStraightforwardReferenceOverRandomIncrementsAndLevels)
               ReferenceGrow(s.magicAttackPower, s.incrementalMagicAttackPower, level))
         << i;
     ASSERT_EQ(r.defense, ReferenceGrow(s.defense, s.incrementalDefense, level)) << i;
-    ASSERT_EQ(r.magicDefense, ReferenceGrow(s.magicDefense, s.incrementalMagicDefense, level))
-        << i;
+    ASSERT_EQ(r.magicDefense, ReferenceGrow(s.magicDefense, s.incrementalMagicDefense, level)) << i;
     ASSERT_EQ(r.dexterity, ReferenceGrow(s.dexterity, s.incrementalDexterity, level)) << i;
     ASSERT_EQ(r.agility, ReferenceGrow(s.agility, s.incrementalAgility, level)) << i;
     ASSERT_EQ(r.attackRange, s.attackRange) << i;

@@ -114,12 +114,17 @@ TEST(StaticDataGolden, EveryRecordKindReadsAndWritesItsServerForm) {
                                      {{"MONEYITEM_SILVER", 5000, 1.0f}}});
 
   CheckGolden("PackageIAPStaticData.json",
-              PackageIAPStaticData{"PACKAGEIAP_STARTER",
-                                   {{"MONEYITEM_GARNET", 300, 1.0f},
-                                    {"MATERIAL_GACHATICKET_MAID", 3, 1.0f}}});
+              PackageIAPStaticData{
+                  "PACKAGEIAP_STARTER",
+                  {{"MONEYITEM_GARNET", 300, 1.0f}, {"MATERIAL_GACHATICKET_MAID", 3, 1.0f}}});
 
   CheckGolden("DispatchStaticData.json",
-              DispatchStaticData{"DISPATCH_LAUNDRY_TITLE", 10, 4, JobEnum::caster, 2, 14400.0f,
+              DispatchStaticData{"DISPATCH_LAUNDRY_TITLE",
+                                 10,
+                                 4,
+                                 JobEnum::caster,
+                                 2,
+                                 14400.0f,
                                  {{"MATERIAL_INTERMEDIATEBATTLEREPORT", 4, 0.75f}}});
 
   CheckGolden("QuestStaticData.json",
@@ -183,12 +188,9 @@ TEST(StaticDataReading, ANewRecordIsWrittenWithEmptyListsAndNullRecords) {
 
 TEST(StaticDataReading, MalformedRecordsAreErrorsNamingTheMember) {
   const std::pair<const char*, const char*> chips[] = {
-      {R"({"Stars": -1})", "Stars"},
-      {R"({"Stars": "four"})", "Stars"},
-      {R"({"arcane": 1.5})", "arcane"},
-      {R"({"ItemType": 7})", "ItemType"},
-      {R"([1, 2])", "ChipStaticData"},
-      {R"({"Stars": 4,)", "chip.json"},
+      {R"({"Stars": -1})", "Stars"},    {R"({"Stars": "four"})", "Stars"},
+      {R"({"arcane": 1.5})", "arcane"}, {R"({"ItemType": 7})", "ItemType"},
+      {R"([1, 2])", "ChipStaticData"},  {R"({"Stars": 4,)", "chip.json"},
   };
   for (const auto& [text, mention] : chips) {
     engine::Result<ChipStaticData> r = engine::FromJson<ChipStaticData>(text, "chip.json");

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using Vestrel::Client::StaticGameData;
 
 class StaticGameDataFolders : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     root = fs::temp_directory_path() / ("vestrel-static-data-" + std::to_string(getpid()));
     fs::remove_all(root);
@@ -39,9 +39,11 @@ protected:
 };
 
 TEST_F(StaticGameDataFolders, LoadsEachFolderIntoItsDictionaryByFilePath) {
-  const std::string chip = Write("Items/Chips", "CHIP_FOOL.json", R"({"ItemType": "CHIP_FOOL", "Stars": 3})");
+  const std::string chip =
+      Write("Items/Chips", "CHIP_FOOL.json", R"({"ItemType": "CHIP_FOOL", "Stars": 3})");
   const std::string stage = Write("Stages", "Stage_1_1.json", R"({"RequiredCommandPower": 8})");
-  const std::string unit = Write("Units", "MAID_ROVEZOD.json", R"({"UnitType": "MAID_ROVEZOD_NAME"})");
+  const std::string unit =
+      Write("Units", "MAID_ROVEZOD.json", R"({"UnitType": "MAID_ROVEZOD_NAME"})");
   const std::string quest = Write("Quests", "DAILY_LOGIN.json", R"({"QuestId": "DAILY_LOGIN"})");
 
   engine::Result<void> r = StaticGameData::Load(root.string());

@@ -15,16 +15,26 @@ TEST(Tiers, PointsBelow1500AndRankFrom1500) {
     Tier tier;
   };
   const Case cases[] = {
-      {1, 0, Tier::iron},          {1, 299, Tier::iron},
-      {1, 300, Tier::bronze},      {1, 599, Tier::bronze},
-      {1, 600, Tier::silver},      {1, 899, Tier::silver},
-      {1, 900, Tier::gold},        {1, 1199, Tier::gold},
-      {1, 1200, Tier::platinum},   {1, 1499, Tier::platinum},
-      {1, 1500, Tier::vestrel},    {0, 1500, Tier::maidOfficer},
-      {2, 1500, Tier::maidOfficer}, {10, 9000, Tier::maidOfficer},
-      {11, 1500, Tier::maidManager}, {100, 1500, Tier::maidManager},
-      {101, 1500, Tier::maidStaff}, {1000, 1500, Tier::maidStaff},
-      {1001, 5000, Tier::diamond}, {4294967295u, 4294967295u, Tier::diamond},
+      {1, 0, Tier::iron},
+      {1, 299, Tier::iron},
+      {1, 300, Tier::bronze},
+      {1, 599, Tier::bronze},
+      {1, 600, Tier::silver},
+      {1, 899, Tier::silver},
+      {1, 900, Tier::gold},
+      {1, 1199, Tier::gold},
+      {1, 1200, Tier::platinum},
+      {1, 1499, Tier::platinum},
+      {1, 1500, Tier::vestrel},
+      {0, 1500, Tier::maidOfficer},
+      {2, 1500, Tier::maidOfficer},
+      {10, 9000, Tier::maidOfficer},
+      {11, 1500, Tier::maidManager},
+      {100, 1500, Tier::maidManager},
+      {101, 1500, Tier::maidStaff},
+      {1000, 1500, Tier::maidStaff},
+      {1001, 5000, Tier::diamond},
+      {4294967295u, 4294967295u, Tier::diamond},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TierCalculator::CalculateTier(c.rank, c.points), c.tier)
@@ -39,13 +49,12 @@ TEST(MarkLevels, RatingBelow1500AndRankFrom1500) {
     int32_t mark;
   };
   const Case cases[] = {
-      {2000, 0, true, 10},   {0, 1, true, 10},
-      {0, 1, false, 9},      {299, 1, false, 9},     {300, 1, false, 8},
-      {1199, 1, false, 6},   {1200, 1, false, 5},    {1499, 1, false, 5},
-      {1500, 1, false, 0},   {1500, 2, false, 1},    {1500, 10, false, 1},
-      {1500, 0, false, 1},   {1500, -5, false, 1},   {1500, 11, false, 2},
-      {1500, 100, false, 2}, {1500, 101, false, 3},  {1500, 1000, false, 3},
-      {1500, 1001, false, 4},
+      {2000, 0, true, 10},        {0, 1, true, 10},       {0, 1, false, 9},
+      {299, 1, false, 9},         {300, 1, false, 8},     {1199, 1, false, 6},
+      {1200, 1, false, 5},        {1499, 1, false, 5},    {1500, 1, false, 0},
+      {1500, 2, false, 1},        {1500, 10, false, 1},   {1500, 0, false, 1},
+      {1500, -5, false, 1},       {1500, 11, false, 2},   {1500, 100, false, 2},
+      {1500, 101, false, 3},      {1500, 1000, false, 3}, {1500, 1001, false, 4},
       {4294967295u, 1, false, 0},  // a rating far above 1500 still goes by rank
   };
   for (const Case& c : cases)

@@ -26,17 +26,17 @@ TEST(CommandPowerRegeneration, OnePointPerSixMinutesUpToLevelPlus99) {
     uint32_t now;
   };
   const Case cases[] = {
-      {99, 0, 360, 100},          // level 1: cap 100
-      {99, 0, 720, 100},          // and 100 thereafter
+      {99, 0, 360, 100},  // level 1: cap 100
+      {99, 0, 720, 100},  // and 100 thereafter
       {0, 0, 359, 0},
       {0, 0, 360, 1},
       {0, 0, 3599, 9},
       {150, 0, 86400 * 30, 150},  // above the cap: kept, never grows
       {101, 80, 360, 101},        // level 2: cap 101
       {100, 80, 360, 101},
-      {0, 2075529, 86400, 179},   // level 80: cap 179
+      {0, 2075529, 86400, 179},  // level 80: cap 179
       {170, 2075529, 1800, 175},
-      {0, -5, 3600, 10},          // a negative EXP is level 1
+      {0, -5, 3600, 10},  // a negative EXP is level 1
       // A clock set back grants nothing: the stored value stays.
       {50, 0, -360, 50},
       {50, 0, -86400 * 365.0, 50},
@@ -62,15 +62,15 @@ TEST(ArenaTicketRegeneration, OnePerHourUpToTen) {
     uint32_t now;
   };
   const Case cases[] = {
-      {3, 59 * 60, 3},      {3, 60 * 60, 4},  {0, 86400, 10}, {9, 7200, 10},
-      {10, 0, 10},          {12, 0, 10},      {12, 3600, 10},  // above 10 is cut to 10
-      {4, -3600, 4},        {4, -86400 * 3.0, 4},              // a clock set back grants nothing
+      {3, 59 * 60, 3}, {3, 60 * 60, 4},      {0, 86400, 10}, {9, 7200, 10},
+      {10, 0, 10},     {12, 0, 10},          {12, 3600, 10},  // above 10 is cut to 10
+      {4, -3600, 4},   {4, -86400 * 3.0, 4},                  // a clock set back grants nothing
       {15, -3600, 10},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ArenaTicketCalculator::GetCurrentArenaTicketCount(c.lastCount, T0,
-                                                                After(c.secondsLater)),
-              c.now)
+    EXPECT_EQ(
+        ArenaTicketCalculator::GetCurrentArenaTicketCount(c.lastCount, T0, After(c.secondsLater)),
+        c.now)
         << c.lastCount << " tickets, " << c.secondsLater << " s later";
 }
 
