@@ -267,6 +267,8 @@ void JsonWriter::Float(float value) {
   char buffer[32];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
   out_.append(buffer, r.ptr);
+  // "-0" would read back as the integer 0; the fraction keeps the sign.
+  if (value == 0 && std::signbit(value)) out_ += ".0";
 }
 void JsonWriter::Double(double value) {
   if (WriteNonFinite(*this, value)) return;
@@ -274,6 +276,7 @@ void JsonWriter::Double(double value) {
   char buffer[40];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
   out_.append(buffer, r.ptr);
+  if (value == 0 && std::signbit(value)) out_ += ".0";
 }
 
 void JsonWriter::String(std::string_view value) {
