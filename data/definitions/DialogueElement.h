@@ -8,6 +8,7 @@
 
 #include "data/definitions/AssetRefs.h"
 #include "engine/meta/Reflection.h"
+#include "engine/time/Routine.h"
 
 // The story's speakers. `Null` (0) is the empty narrator. The value names are part of the data:
 // the shown name of a speaker is looked up from them ("MAID_" + upper-case name + "_NAME").
@@ -89,4 +90,12 @@ struct DialogueElement {
   SpeakingSpeed speakingSpeed = SpeakingSpeed::Normal;
   DialogueAnimationTrigger trigger = DialogueAnimationTrigger::None;
   std::string musicName;  // a music clip of the stage bundle; empty means no dialogue music
+
+  // The wait between two typed characters of this line, in real time (a conversation runs while
+  // the game time scale is 0). A new wait object per call; a line reuses one for every character.
+  engine::WaitForSecondsRealtime SpeakingSpeedCooldown() const {
+    return engine::WaitForSecondsRealtime(CooldownSeconds(speakingSpeed));
+  }
+  // Slow 0.1 s, Fast 0.02 s, Normal and any other value 0.05 s.
+  static float CooldownSeconds(SpeakingSpeed speed);
 };

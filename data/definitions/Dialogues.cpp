@@ -22,6 +22,14 @@ std::string_view NarratorName(Narrator narrator) {
   return index < NARRATOR_NAMES.size() ? NARRATOR_NAMES[index] : std::string_view();
 }
 
+float DialogueElement::CooldownSeconds(SpeakingSpeed speed) {
+  switch (speed) {
+    case SpeakingSpeed::Slow: return 0.1f;
+    case SpeakingSpeed::Fast: return 0.02f;
+    default: return 0.05f;
+  }
+}
+
 VESTREL_TYPE(DialogueElement) {
   type.Field("left", &DialogueElement::left);
   type.Field("right", &DialogueElement::right);

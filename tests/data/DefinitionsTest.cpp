@@ -176,6 +176,15 @@ TEST(Dialogues, NarratorNumbersAndNames) {
   EXPECT_EQ(NarratorName(static_cast<Narrator>(46)), "");
 }
 
+TEST(Dialogues, TypingSpeedOfALine) {
+  const std::pair<SpeakingSpeed, float> cases[] = {{SpeakingSpeed::Normal, 0.05f},
+                                                   {SpeakingSpeed::Fast, 0.02f},
+                                                   {SpeakingSpeed::Slow, 0.1f},
+                                                   {static_cast<SpeakingSpeed>(9), 0.05f}};
+  for (const auto& [speed, seconds] : cases)
+    EXPECT_EQ(DialogueElement::CooldownSeconds(speed), seconds) << static_cast<int>(speed);
+}
+
 TEST(Items, BattleReportsAndSkillManualsAreMaterialsByKey) {
   struct Case {
     ItemCategory category;
