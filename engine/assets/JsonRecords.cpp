@@ -1,5 +1,7 @@
 #include "engine/assets/JsonRecords.h"
 
+#include "engine/assets/AssetStore.h"
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -59,8 +61,9 @@ void WriteJsonReference(const Object* target, JsonWriter& writer) {
     writer.Null();
     return;
   }
-  if (ReferenceWriter* references = writer.references(); references && references->Write(*target, writer))
-    return;
+  ReferenceWriter* references = writer.references();
+  if (references && references->Write(*target, writer)) return;
+  if (WriteAssetReference(*target, writer)) return;
   Log::Warning(Str("JSON: no reference form for the ", target->GetType().name(), " \"",
                    target->name(), "\"; written as null"));
   writer.Null();
