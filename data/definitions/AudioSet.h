@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
+#include "engine/assets/Asset.h"
 
-class AudioSet : public DataAsset {
-  VESTREL_OBJECT(AudioSet, DataAsset)
+class AudioSet : public engine::DataAsset {
+  VESTREL_OBJECT(AudioSet, engine::DataAsset)
  public:
   std::vector<AudioClipRef> audioClips;
 };

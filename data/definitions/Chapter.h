@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/StageDataModel.h"
+#include "engine/assets/Asset.h"
 
-class Chapter : public DataAsset {
-  VESTREL_OBJECT(Chapter, DataAsset)
+class Chapter : public engine::DataAsset {
+  VESTREL_OBJECT(Chapter, engine::DataAsset)
  public:
   // The chapter that must be cleared first (empty for the first chapter). Held as a DataAsset
   // handle because a handle to the class being declared cannot be named inside it; read it through
   // PrecedingChapter().
-  engine::Ref<DataAsset> precedingChapter;
+  engine::Ref<engine::DataAsset> precedingChapter;
   TemplateRef backgroundBoard;
   std::string chapterName;
   std::vector<engine::Ref<StageDataModel>> stages;  // in play order

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/ItemDataModel.h"
+#include "engine/assets/Asset.h"
 
-class DailyLoginRewardDataModel : public DataAsset {
-  VESTREL_OBJECT(DailyLoginRewardDataModel, DataAsset)
+class DailyLoginRewardDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(DailyLoginRewardDataModel, engine::DataAsset)
  public:
   uint32_t day = 0;
   engine::Ref<ItemDataModel> reward;

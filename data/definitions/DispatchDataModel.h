@@ -8,11 +8,11 @@
 
 #include "data/CommonTypes.h"
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/StageItem.h"
+#include "engine/assets/Asset.h"
 
-class DispatchDataModel : public DataAsset {
-  VESTREL_OBJECT(DispatchDataModel, DataAsset)
+class DispatchDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(DispatchDataModel, engine::DataAsset)
  public:
   static constexpr size_t rewardMaxSize = 5;
 

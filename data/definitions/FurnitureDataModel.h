@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/StageItem.h"
+#include "engine/assets/Asset.h"
 
-class FurnitureDataModel : public DataAsset {
-  VESTREL_OBJECT(FurnitureDataModel, DataAsset)
+class FurnitureDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(FurnitureDataModel, engine::DataAsset)
  public:
   std::string type;  // furniture key
   SpriteRef sprite;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "data/CommonTypes.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/MaidVoicePack.h"
+#include "engine/assets/Asset.h"
 
-class HumanoidCatalog : public DataAsset {
-  VESTREL_OBJECT(HumanoidCatalog, DataAsset)
+class HumanoidCatalog : public engine::DataAsset {
+  VESTREL_OBJECT(HumanoidCatalog, engine::DataAsset)
  public:
   int32_t dogamNumber = 0;
   Vestrel::Common::Species species = Vestrel::Common::Species::maid;

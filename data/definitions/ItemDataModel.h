@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
+#include "engine/assets/Asset.h"
 
 enum class ItemCategory : int32_t { proper = 0, consumables = 1, material = 2 };
 
-class ItemDataModel : public DataAsset {
-  VESTREL_OBJECT(ItemDataModel, DataAsset)
+class ItemDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(ItemDataModel, engine::DataAsset)
  public:
   std::string itemType;     // item key
   std::string description;  // translation key

@@ -2,10 +2,10 @@
 // MaidVoicePack: a maid's 24 voice clips; any may be empty.
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
+#include "engine/assets/Asset.h"
 
-class MaidVoicePack : public DataAsset {
-  VESTREL_OBJECT(MaidVoicePack, DataAsset)
+class MaidVoicePack : public engine::DataAsset {
+  VESTREL_OBJECT(MaidVoicePack, engine::DataAsset)
  public:
   AudioClipRef get;
   AudioClipRef gameOn;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/DialogueElement.h"
+#include "engine/assets/Asset.h"
 
-class MainScenarioDialogue : public DataAsset {
-  VESTREL_OBJECT(MainScenarioDialogue, DataAsset)
+class MainScenarioDialogue : public engine::DataAsset {
+  VESTREL_OBJECT(MainScenarioDialogue, engine::DataAsset)
  public:
   std::vector<TemplateRef> backgrounds;
   std::vector<DialogueElement> dialogueElements;

@@ -8,8 +8,9 @@
 
 #include "data/SharedList.h"
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
+#include "data/definitions/MemberwiseCopy.h"
 #include "data/definitions/StageItem.h"
+#include "engine/assets/Asset.h"
 
 // One enemy of a floor: its template, a preview sprite, its level and its placement.
 struct ObeliskSpawnStruct {
@@ -22,8 +23,8 @@ struct ObeliskSpawnStruct {
   float y = 0;
 };
 
-class ObeliskFloorDataModel : public DataAsset {
-  VESTREL_OBJECT(ObeliskFloorDataModel, DataAsset)
+class ObeliskFloorDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(ObeliskFloorDataModel, engine::DataAsset)
  public:
   static constexpr size_t MAX_STAGE_ITEMS = 5;
 

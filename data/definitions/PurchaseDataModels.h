@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/ItemDataModel.h"
+#include "engine/assets/Asset.h"
 
-class PurchaseSilverItemDataModel : public DataAsset {
-  VESTREL_OBJECT(PurchaseSilverItemDataModel, DataAsset)
+class PurchaseSilverItemDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(PurchaseSilverItemDataModel, engine::DataAsset)
  public:
   std::string purchaseType;  // offer key sent to the server
   engine::Ref<ItemDataModel> itemDataModel;
@@ -17,8 +17,8 @@ class PurchaseSilverItemDataModel : public DataAsset {
   uint32_t maxPurchaseCount = 0;  // purchase limit
 };
 
-class PurchasePaidGarnetItemDataModel : public DataAsset {
-  VESTREL_OBJECT(PurchasePaidGarnetItemDataModel, DataAsset)
+class PurchasePaidGarnetItemDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(PurchasePaidGarnetItemDataModel, engine::DataAsset)
  public:
   std::string purchaseType;
   engine::Ref<ItemDataModel> itemDataModel;
@@ -27,8 +27,8 @@ class PurchasePaidGarnetItemDataModel : public DataAsset {
   uint32_t maxPurchaseCount = 0;
 };
 
-class PurchaseSkinDataModel : public DataAsset {
-  VESTREL_OBJECT(PurchaseSkinDataModel, DataAsset)
+class PurchaseSkinDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(PurchaseSkinDataModel, engine::DataAsset)
  public:
   std::string skinType;
   std::string maidType;

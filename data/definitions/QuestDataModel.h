@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/staticdata/QuestStaticData.h"
+#include "engine/assets/Asset.h"
 
 // The category of a reward; the value names are the category texts of Reward.
 enum class RewardCategory : int32_t {
@@ -22,8 +22,8 @@ enum class RewardCategory : int32_t {
 // The same categories as the quest records.
 using QuestCategory = Vestrel::Common::StaticData::QuestCategory;
 
-class QuestDataModel : public DataAsset {
-  VESTREL_OBJECT(QuestDataModel, DataAsset)
+class QuestDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(QuestDataModel, engine::DataAsset)
  public:
   std::string questId;
   QuestCategory category = QuestCategory::dailyQuest;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
+#include "engine/assets/Asset.h"
 
-class SkinPackDataModel : public DataAsset {
-  VESTREL_OBJECT(SkinPackDataModel, DataAsset)
+class SkinPackDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(SkinPackDataModel, engine::DataAsset)
  public:
   std::string skinType;
   std::string maidType;        // unit key of the maid

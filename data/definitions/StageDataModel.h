@@ -9,9 +9,10 @@
 
 #include "data/SharedList.h"
 #include "data/definitions/AssetRefs.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/MainScenarioDialogue.h"
+#include "data/definitions/MemberwiseCopy.h"
 #include "data/definitions/StageItem.h"
+#include "engine/assets/Asset.h"
 
 // One entry of a wave: an enemy template (whose unit component carries the enemy's Unit), how many
 // of it, and at which spawn point of the map (authored 0 to 16).
@@ -34,8 +35,8 @@ struct Phase {
   engine::Ref<MainScenarioDialogue> dialogue;
 };
 
-class StageDataModel : public DataAsset {
-  VESTREL_OBJECT(StageDataModel, DataAsset)
+class StageDataModel : public engine::DataAsset {
+  VESTREL_OBJECT(StageDataModel, engine::DataAsset)
  public:
   static constexpr size_t MAX_STAGE_ITEMS = 5;
 

@@ -11,12 +11,13 @@
 #include "data/Stat.h"
 #include "data/definitions/AssetRefs.h"
 #include "data/definitions/AudioSet.h"
-#include "data/definitions/DataAsset.h"
 #include "data/definitions/MaidVoicePack.h"
+#include "data/definitions/MemberwiseCopy.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
 
-class Unit : public DataAsset {
-  VESTREL_OBJECT(Unit, DataAsset)
+class Unit : public engine::DataAsset {
+  VESTREL_OBJECT(Unit, engine::DataAsset)
  public:
   std::string unitKey;
   engine::Ref<MaidVoicePack> voicePack;  // maids; may be empty

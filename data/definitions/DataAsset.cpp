@@ -1,3 +1,0 @@
-#include "data/definitions/DataAsset.h"
-
-VESTREL_TYPE(DataAsset) {}
