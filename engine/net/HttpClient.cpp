@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/platform/TextParse.h"
+#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {
@@ -124,6 +125,8 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+  // The engine does not own its systems; make sure it never polls one that is gone.
+  if (Engine* engine = Engine::Current()) engine->RemoveSystem(this);
   for (auto& request : inFlight_) {
     Detach(*request);
     request->state_ = HttpRequest::State::Cancelled;

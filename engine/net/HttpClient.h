@@ -25,7 +25,8 @@
 // every other handler. Request bodies and header values are never logged.
 //
 // Ownership: the client keeps every request until it finishes; callers share it through the
-// shared_ptr. The client must outlive the frames that poll it; destroying it cancels what is left.
+// shared_ptr. The engine does not own the client; destroying it cancels what is left and takes it
+// out of the current engine's systems.
 // Single-threaded: the frame-loop thread only.
 
 #include <functional>

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Paths.h"
+#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {
@@ -213,6 +214,7 @@ Preferences& Preferences::Shared() {
 void Preferences::SetShared(std::unique_ptr<Preferences> store) { SharedSlot() = std::move(store); }
 
 Preferences::~Preferences() {
+  if (Engine* engine = Engine::Current()) engine->RemoveSystem(this);
   if (HasUnsavedChanges()) {
     Result<void> saved = Save();
     if (!saved) Log::Error(Str(saved.errorMessage(), "; unsaved preferences are lost"));

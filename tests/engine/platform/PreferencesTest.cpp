@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/testing/Harness.h"
 #include "tests/engine/platform/TestFolders.h"
 
 namespace engine {
@@ -100,6 +101,20 @@ TEST(Preferences, WritesWaitForTheEndOfTheFrameOrTheOwnersEnd) {
   store->SetInt("c", 3);
   store.reset();  // closing saves what is pending
   EXPECT_EQ(OpenOrFail(file)->GetInt("c"), 3);
+}
+
+TEST(Preferences, AnEngineFrameCommitsTheWritesOfThatFrame) {
+  TempFolder folder;
+  const auto file = folder / "prefs.db";
+  testing::TestEngine engine;
+  auto store = OpenOrFail(file);
+  engine.AddSystem(store.get());
+  store->SetInt("targetFrameRate", 30);
+  EXPECT_FALSE(OpenOrFail(file)->HasKey("targetFrameRate"));
+  engine.Step();
+  EXPECT_EQ(OpenOrFail(file)->GetInt("targetFrameRate"), 30);
+  store.reset();  // leaves the engine's systems as it goes
+  engine.Step();
 }
 
 TEST(Preferences, AFailedSaveKeepsTheWritesAndSucceedsLater) {
