@@ -68,6 +68,9 @@ LoopbackHttpServer::LoopbackHttpServer(Transport transport) : tls_(transport == 
     startError_ = "the server could not be set up";
     return;
   }
+  // Headers and body go out in separate writes; without this, a kept-alive connection waits out
+  // the peer's delayed acknowledgement (about 40 ms) before the body leaves.
+  server_->set_tcp_nodelay(true);
   // One catch-all handler per method; httplib reads the body before calling it.
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     RecordedRequest record;
