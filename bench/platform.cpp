@@ -29,7 +29,8 @@ BENCHMARK(BM_ExpressionEvaluate);
 
 // A frame that changed `range(0)` keys, then its end-of-frame commit (one transaction).
 void BM_PreferencesFrameCommit(benchmark::State& state) {
-  const auto file = std::filesystem::temp_directory_path() / ("vestrel-bench-" + crypto::NewUuid() + ".db");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("vestrel-bench-" + crypto::NewUuid() + ".db");
   {
     auto store = std::move(Preferences::Open(file)).value();
     int round = 0;
@@ -39,7 +40,8 @@ void BM_PreferencesFrameCommit(benchmark::State& state) {
     }
   }
   std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(file.string() + suffix, ec);
 }
 BENCHMARK(BM_PreferencesFrameCommit)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +64,8 @@ BENCHMARK(BM_EncryptedEntryRead);
 void BM_Pbkdf2Sha1Thousand(benchmark::State& state) {
   const crypto::Bytes salt(8, 3);
   for (auto _ : state) {
-    Result<crypto::Bytes> key = crypto::Pbkdf2HmacSha1("0123456789abcdef0123456789abcdef01234567", salt, 1000, 48);
+    Result<crypto::Bytes> key =
+        crypto::Pbkdf2HmacSha1("0123456789abcdef0123456789abcdef01234567", salt, 1000, 48);
     benchmark::DoNotOptimize(key);
   }
 }

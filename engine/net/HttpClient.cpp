@@ -24,15 +24,24 @@ struct StatusReason {
   const char* reason;
 };
 constexpr StatusReason STATUS_REASONS[] = {
-    {400, "Bad Request"},          {401, "Unauthorized"},
-    {402, "Payment Required"},     {403, "Forbidden"},
-    {404, "Not Found"},            {405, "Method Not Allowed"},
-    {408, "Request Timeout"},      {409, "Conflict"},
-    {410, "Gone"},                 {413, "Payload Too Large"},
-    {415, "Unsupported Media Type"}, {422, "Unprocessable Entity"},
-    {429, "Too Many Requests"},    {500, "Internal Server Error"},
-    {501, "Not Implemented"},      {502, "Bad Gateway"},
-    {503, "Service Unavailable"},  {504, "Gateway Timeout"},
+    {400, "Bad Request"},
+    {401, "Unauthorized"},
+    {402, "Payment Required"},
+    {403, "Forbidden"},
+    {404, "Not Found"},
+    {405, "Method Not Allowed"},
+    {408, "Request Timeout"},
+    {409, "Conflict"},
+    {410, "Gone"},
+    {413, "Payload Too Large"},
+    {415, "Unsupported Media Type"},
+    {422, "Unprocessable Entity"},
+    {429, "Too Many Requests"},
+    {500, "Internal Server Error"},
+    {501, "Not Implemented"},
+    {502, "Bad Gateway"},
+    {503, "Service Unavailable"},
+    {504, "Gateway Timeout"},
 };
 
 std::string StatusErrorText(long status) {
@@ -46,7 +55,8 @@ std::string StatusErrorText(long status) {
 std::string CheckHeader(const std::string& name, const std::string& value) {
   if (name.empty()) return "a request header has an empty name";
   for (char c : name)
-    if (c <= ' ' || c == ':' || c == 0x7f) return Str("the request header name \"", name, "\" is not valid");
+    if (c <= ' ' || c == ':' || c == 0x7f)
+      return Str("the request header name \"", name, "\" is not valid");
   for (char c : value)
     if (c == '\r' || c == '\n' || c == '\0')
       return Str("the value of the request header \"", name, "\" contains a line break");
@@ -112,8 +122,10 @@ std::string HttpRequest::ResponseHeader(std::string_view name) const {
 void HttpRequest::Cancel() {
   callHandler_ = false;
   if (state_ != State::InFlight) return;
-  if (client_) client_->CancelRequest(*this);
-  else state_ = State::Cancelled;
+  if (client_)
+    client_->CancelRequest(*this);
+  else
+    state_ = State::Cancelled;
 }
 
 // HttpClient
@@ -141,7 +153,9 @@ HttpClient& HttpClient::Shared() {
   return client;
 }
 
-void HttpClient::SetReachability(ReachabilityProvider provider) { reachability_ = std::move(provider); }
+void HttpClient::SetReachability(ReachabilityProvider provider) {
+  reachability_ = std::move(provider);
+}
 
 bool HttpClient::IsReachable(const std::string& url) const {
   return reachability_ ? reachability_(url) : Reachability::Default(url);
@@ -150,6 +164,12 @@ bool HttpClient::IsReachable(const std::string& url) const {
 std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(spec)));
   const HttpRequestSpec& s = request->spec_;
+  if (!s.owner.IsUnset() && !s.owner) {
+    // Sent on behalf of something already gone: nothing to send it for.
+    request->state_ = HttpRequest::State::Cancelled;
+    request->callHandler_ = false;
+    return request;
+  }
   std::string refusal = CheckUrl(s.url);
   for (size_t i = 0; refusal.empty() && i < s.headers.size(); ++i)
     refusal = CheckHeader(s.headers[i].first, s.headers[i].second);

@@ -147,7 +147,8 @@ public:
 private:
   friend class HttpRequest;
   void Start(const std::shared_ptr<HttpRequest>& request);
-  void FinishEarly(const std::shared_ptr<HttpRequest>& request, std::string error, bool unreachable);
+  void FinishEarly(const std::shared_ptr<HttpRequest>& request, std::string error,
+                   bool unreachable);
   void Finish(HttpRequest& request, int curlCode);
   void Detach(HttpRequest& request);
   void CancelRequest(HttpRequest& request);

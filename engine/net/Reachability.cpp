@@ -16,8 +16,8 @@ bool Reachability::HasNetworkInterface() {
     if (!entry->ifa_addr) continue;
     int family = entry->ifa_addr->sa_family;
     unsigned flags = entry->ifa_flags;
-    found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-            !(flags & IFF_LOOPBACK);
+    found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
+            (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
   }
   freeifaddrs(list);
   return found;

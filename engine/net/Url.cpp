@@ -64,8 +64,7 @@ Result<std::string> Url::DecodeComponent(std::string_view text) {
     }
     int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
     int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-    if (high < 0 || low < 0)
-      return Fail(Str("url: malformed percent escape at position ", i));
+    if (high < 0 || low < 0) return Fail(Str("url: malformed percent escape at position ", i));
     out.push_back(static_cast<char>(high * 16 + low));
     i += 2;
   }
@@ -78,7 +77,8 @@ Result<Url::Parts> Url::Parse(std::string_view url) {
   std::string text(url);
   if (text.find('\0') != std::string::npos) return Fail("url: contains a zero byte");
   CURLUcode code = curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0);
-  if (code != CURLUE_OK) return Fail(Str("url: \"", url, "\" is not a valid URL: ", curl_url_strerror(code)));
+  if (code != CURLUE_OK)
+    return Fail(Str("url: \"", url, "\" is not a valid URL: ", curl_url_strerror(code)));
   Parts parts;
   parts.scheme = text::ToLowerAscii(GetPart(handle.get(), CURLUPART_SCHEME));
   parts.host = GetPart(handle.get(), CURLUPART_HOST);
@@ -92,7 +92,8 @@ bool Url::IsLoopbackHost(std::string_view host) {
   std::string name = text::ToLowerAscii(host);
   if (!name.empty() && name.back() == '.') name.pop_back();
   if (name == "localhost") return true;
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+    name = name.substr(1, name.size() - 2);
   in_addr v4{};
   if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
   in6_addr v6{};

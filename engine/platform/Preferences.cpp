@@ -88,8 +88,10 @@ fs::path MoveAside(const fs::path& file) {
   }
   fs::path wal = file.string() + "-wal";
   if (fs::exists(wal, ec)) {
-    if (target.empty()) fs::remove(wal, ec);
-    else fs::rename(wal, target.string() + "-wal", ec);
+    if (target.empty())
+      fs::remove(wal, ec);
+    else
+      fs::rename(wal, target.string() + "-wal", ec);
   }
   fs::remove(file.string() + "-shm", ec);
   return target;
@@ -118,8 +120,9 @@ Result<std::unique_ptr<Preferences>> Preferences::Open(const fs::path& file) {
                    aside.empty() ? std::string("removed it") : "moved it to " + aside.string(),
                    " and started a fresh store"));
   Result<std::unique_ptr<Preferences>> fresh = OpenDatabase(file, corrupt);
-  if (!fresh) return Fail(Str("preferences: cannot start a fresh store in ", file.string(), ": ",
-                              fresh.errorMessage()));
+  if (!fresh)
+    return Fail(Str("preferences: cannot start a fresh store in ", file.string(), ": ",
+                    fresh.errorMessage()));
   return fresh;
 }
 

@@ -51,7 +51,8 @@ std::string RecordedRequest::Header(std::string_view name) const {
   return {};
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Transport transport) : tls_(transport == Transport::TlsSelfSigned) {
+LoopbackHttpServer::LoopbackHttpServer(Transport transport)
+    : tls_(transport == Transport::TlsSelfSigned) {
   if (tls_) {
     std::unique_ptr<EVP_PKEY, KeyDeleter> key;
     std::unique_ptr<X509, CertificateDeleter> cert;
@@ -139,7 +140,8 @@ ScriptedReply LoopbackHttpServer::Answer(const RecordedRequest& request) {
     auto it = routes_.find({request.method, request.path});
     if (it != routes_.end()) handler = it->second;
   }
-  if (!handler) return ScriptedReply{.status = 404, .body = "no route", .contentType = "text/plain"};
+  if (!handler)
+    return ScriptedReply{.status = 404, .body = "no route", .contentType = "text/plain"};
   return handler(request);
 }
 

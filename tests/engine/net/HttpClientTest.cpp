@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(HttpClientTest, SendsMethodsHeadersAndBodiesAndCollectsTheReply) {
-  server.Route("GET", "/api/Maid/List", ScriptedReply{.body = "[1,2]", .headers = {{"X-Reply", "yes"}}});
+  server.Route("GET", "/api/Maid/List",
+               ScriptedReply{.body = "[1,2]", .headers = {{"X-Reply", "yes"}}});
   server.Route("POST", "/api/User/Auth", ScriptedReply{.status = 201, .body = "{\"ok\":true}"});
   server.Route("PUT", "/api/Mansion/Place", ScriptedReply{.body = "placed"});
   server.Route("DELETE", "/api/Mail/1", ScriptedReply{.status = 204});
@@ -54,16 +55,24 @@ TEST_F(HttpClientTest, SendsMethodsHeadersAndBodiesAndCollectsTheReply) {
   };
   const std::vector<Case> cases = {
       {HttpMethod::Get, "/api/Maid/List", {{"Authorization", "Bearer abc.def"}}, "", 200, "[1,2]"},
-      {HttpMethod::Post, "/api/User/Auth", {{"Content-Type", "application/json"}}, "{}", 201,
+      {HttpMethod::Post,
+       "/api/User/Auth",
+       {{"Content-Type", "application/json"}},
+       "{}",
+       201,
        "{\"ok\":true}"},
-      {HttpMethod::Put, "/api/Mansion/Place", {{"Content-Type", "application/json"}},
-       "{\"x\":\"한글\"}", 200, "placed"},
+      {HttpMethod::Put,
+       "/api/Mansion/Place",
+       {{"Content-Type", "application/json"}},
+       "{\"x\":\"한글\"}",
+       200,
+       "placed"},
       {HttpMethod::Delete, "/api/Mail/1", {}, "", 204, ""},
   };
   for (const Case& c : cases) {
     server.ClearRequests();
-    auto request = client.Send({.method = c.method, .url = server.Url(c.path), .headers = c.headers,
-                                .body = c.body});
+    auto request = client.Send(
+        {.method = c.method, .url = server.Url(c.path), .headers = c.headers, .body = c.body});
     ASSERT_TRUE(PollUntilDone(client, *request)) << c.path;
     EXPECT_TRUE(request->succeeded()) << c.path << ": " << request->error();
     EXPECT_EQ(request->status(), c.status);
@@ -97,8 +106,13 @@ TEST_F(HttpClientTest, AnEmptyPostBodyIsZeroBytesWithoutAFormContentType) {
 
 TEST_F(HttpClientTest, ErrorStatusesNameTheirCodeAndKeepTheBody) {
   const std::pair<int, std::string_view> cases[] = {
-      {400, "Bad Request"}, {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"},
-      {418, ""},           {500, "Internal Server Error"}, {502, "Bad Gateway"},
+      {400, "Bad Request"},
+      {401, "Unauthorized"},
+      {403, "Forbidden"},
+      {404, "Not Found"},
+      {418, ""},
+      {500, "Internal Server Error"},
+      {502, "Bad Gateway"},
       {503, "Service Unavailable"},
   };
   for (const auto& [status, reason] : cases) {
@@ -114,7 +128,8 @@ TEST_F(HttpClientTest, ErrorStatusesNameTheirCodeAndKeepTheBody) {
     EXPECT_EQ(request->body(), "SERVER_MESSAGE_KEY");
   }
   // Below 400 is success, redirects included (they are not followed).
-  server.Route("GET", "/moved", ScriptedReply{.status = 302, .headers = {{"Location", "http://example.com/"}}});
+  server.Route("GET", "/moved",
+               ScriptedReply{.status = 302, .headers = {{"Location", "http://example.com/"}}});
   auto moved = client.Send({.url = server.Url("/moved")});
   ASSERT_TRUE(PollUntilDone(client, *moved));
   EXPECT_TRUE(moved->succeeded());
@@ -145,7 +160,8 @@ TEST_F(HttpClientTest, NetworkFailuresGiveTheTransportText) {
     EXPECT_FALSE(request->succeeded()) << c.what;
     EXPECT_TRUE(request->transportFailed()) << c.what;
     EXPECT_EQ(request->status(), 0) << c.what;
-    EXPECT_NE(request->error().find(c.fragment), std::string::npos) << c.what << ": " << request->error();
+    EXPECT_NE(request->error().find(c.fragment), std::string::npos)
+        << c.what << ": " << request->error();
   }
   EXPECT_EQ(tls.RequestCount(), 0u) << "the certificate is refused before anything is sent";
 }
@@ -206,9 +222,11 @@ TEST_F(HttpClientTest, ADestroyedOwnerCancelsItsRequestAndNothingIsCalled) {
   auto owner = std::make_unique<Object>();
   auto survivor = std::make_unique<Object>();
   int ownerCalls = 0, survivorCalls = 0;
-  auto doomed = client.Send({.url = server.Url("/slow"), .owner = Ref<Object>(owner.get()),
+  auto doomed = client.Send({.url = server.Url("/slow"),
+                             .owner = Ref<Object>(owner.get()),
                              .onComplete = [&](HttpRequest&) { ++ownerCalls; }});
-  auto kept = client.Send({.url = server.Url("/slow"), .owner = Ref<Object>(survivor.get()),
+  auto kept = client.Send({.url = server.Url("/slow"),
+                           .owner = Ref<Object>(survivor.get()),
                            .onComplete = [&](HttpRequest&) { ++survivorCalls; }});
   ASSERT_TRUE(PollUntil(client, [&] { return server.RequestCount() == 2; }));
   owner.reset();  // e.g. a scene change while the reply is on its way
@@ -221,14 +239,28 @@ TEST_F(HttpClientTest, ADestroyedOwnerCancelsItsRequestAndNothingIsCalled) {
 
   // An owner that dies between an early failure and the next poll is not called either.
   auto another = std::make_unique<Object>();
-  auto early = client.Send({.url = "http://example.com/", .owner = Ref<Object>(another.get()),
+  auto early = client.Send({.url = "http://example.com/",
+                            .owner = Ref<Object>(another.get()),
                             .onComplete = [&](HttpRequest&) { ++ownerCalls; }});
   another.reset();
   client.PollNetwork();
   EXPECT_EQ(ownerCalls, 0);
 
+  // An owner already gone when the request is made sends nothing.
+  auto gone = std::make_unique<Object>();
+  Ref<Object> goneRef(gone.get());
+  gone.reset();
+  auto never =
+      client.Send({.url = server.Url("/slow"), .owner = goneRef, .onComplete = [&](HttpRequest&) {
+                     ++ownerCalls;
+                   }});
+  EXPECT_TRUE(never->cancelled());
+  EXPECT_EQ(client.InFlightCount(), 0u) << "no transfer was started";
+  client.PollNetwork();
+
   // Cancel works the same way from code.
-  auto cancelled = client.Send({.url = server.Url("/slow"), .onComplete = [&](HttpRequest&) { ++ownerCalls; }});
+  auto cancelled =
+      client.Send({.url = server.Url("/slow"), .onComplete = [&](HttpRequest&) { ++ownerCalls; }});
   client.PollNetwork();
   cancelled->Cancel();
   EXPECT_TRUE(cancelled->cancelled());
@@ -242,10 +274,14 @@ TEST_F(HttpClientTest, RequestsInFlightFinishInWhateverOrderTheRepliesCome) {
   server.Route("POST", "/api/Quest/Claim", ScriptedReply{.body = "claim"});
   std::vector<std::string> order;
   auto record = [&](HttpRequest& r) { order.push_back(r.body()); };
-  auto first = client.Send({.method = HttpMethod::Post, .url = server.Url("/api/Quest/Report"),
-                            .body = "{}", .onComplete = record});
-  auto second = client.Send({.method = HttpMethod::Post, .url = server.Url("/api/Quest/Claim"),
-                             .body = "{}", .onComplete = [&](HttpRequest& r) {
+  auto first = client.Send({.method = HttpMethod::Post,
+                            .url = server.Url("/api/Quest/Report"),
+                            .body = "{}",
+                            .onComplete = record});
+  auto second = client.Send({.method = HttpMethod::Post,
+                             .url = server.Url("/api/Quest/Claim"),
+                             .body = "{}",
+                             .onComplete = [&](HttpRequest& r) {
                                record(r);
                                // A handler may start the next request.
                                client.Send({.url = server.Url("/followup"), .onComplete = record});
@@ -275,7 +311,8 @@ TEST(HttpClientLifetime, DestroyingTheClientCancelsWhatIsLeft) {
   int calls = 0;
   {
     HttpClient client;
-    request = client.Send({.url = server.Url("/slow"), .onComplete = [&](HttpRequest&) { ++calls; }});
+    request =
+        client.Send({.url = server.Url("/slow"), .onComplete = [&](HttpRequest&) { ++calls; }});
     client.PollNetwork();
   }
   EXPECT_TRUE(request->cancelled());

@@ -23,11 +23,12 @@ class Screen : public Behaviour {
 VESTREL_TYPE(Screen) {}
 
 // What a screen's request routine does: send, wait on the frame loop, look at the reply.
-Routine Fetch(HttpClient* client, std::string url, Ref<Object> owner, std::vector<std::string>* trace) {
+Routine Fetch(HttpClient* client, std::string url, Ref<Object> owner,
+              std::vector<std::string>* trace) {
   std::shared_ptr<HttpRequest> request = client->Send({.url = std::move(url), .owner = owner});
   co_await WaitFor(*request);
-  trace->push_back(Str(request->succeeded() ? "ok:" : "failed:", request->body(), "@",
-                       Time::frameCount()));
+  trace->push_back(
+      Str(request->succeeded() ? "ok:" : "failed:", request->body(), "@", Time::frameCount()));
 }
 
 class HttpRoutineTest : public ::testing::Test {

@@ -26,7 +26,8 @@ TEST(Url, EncodesQueryComponents) {
     EXPECT_EQ(*decoded, plain);
   }
   EXPECT_EQ(*Url::DecodeComponent("a+b%2b"), "a+b+");
-  for (std::string_view bad : {"%", "%2", "%zz", "abc%4"}) EXPECT_FALSE(Url::DecodeComponent(bad)) << bad;
+  for (std::string_view bad : {"%", "%2", "%zz", "abc%4"})
+    EXPECT_FALSE(Url::DecodeComponent(bad)) << bad;
 }
 
 TEST(Url, ParsesAndRecognisesLoopbackHosts) {
@@ -39,10 +40,18 @@ TEST(Url, ParsesAndRecognisesLoopbackHosts) {
   EXPECT_FALSE(Url::Parse("/relative/path"));
 
   const std::pair<std::string_view, bool> hosts[] = {
-      {"localhost", true},  {"LOCALHOST.", true},   {"127.0.0.1", true},
-      {"127.255.0.9", true}, {"::1", true},         {"[::1]", true},
-      {"::ffff:127.0.0.1", true}, {"128.0.0.1", false}, {"10.0.0.1", false},
-      {"localhost.example.com", false}, {"example.com", false}, {"", false},
+      {"localhost", true},
+      {"LOCALHOST.", true},
+      {"127.0.0.1", true},
+      {"127.255.0.9", true},
+      {"::1", true},
+      {"[::1]", true},
+      {"::ffff:127.0.0.1", true},
+      {"128.0.0.1", false},
+      {"10.0.0.1", false},
+      {"localhost.example.com", false},
+      {"example.com", false},
+      {"", false},
       {"::2", false},
   };
   for (const auto& [host, loopback] : hosts) EXPECT_EQ(Url::IsLoopbackHost(host), loopback) << host;

@@ -204,7 +204,9 @@ TEST(Preferences, OpeningWhereNoFileCanBeIsAnError) {
 
 // The value each round of the writer stores under "text": long enough to span several pages, so
 // a torn write would show as a mix of two rounds.
-std::string RoundText(int round) { return std::string(20000, static_cast<char>('a' + round % 26)) + std::to_string(round); }
+std::string RoundText(int round) {
+  return std::string(20000, static_cast<char>('a' + round % 26)) + std::to_string(round);
+}
 
 TEST(Preferences, AProcessKilledWhileWritingLeavesTheLastCommitReadable) {
   TempFolder folder;
