@@ -195,6 +195,7 @@ void HttpClient::FinishEarly(const std::shared_ptr<HttpRequest>& request, std::s
 
 void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
   HttpRequest& r = *request;
+  static_assert(sizeof(r.errorBuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
   CURL* easy = curl_easy_init();
   if (!easy) {
     FinishEarly(request, "libcurl could not create a transfer", false);
