@@ -305,7 +305,7 @@ void Animator::Advance(float seconds) {
           cut = start;
           break;
         }
-        if (at <= end && at < cut) {
+        if (at <= end && (!chosen || at < cut)) {
           chosen = &t;
           cut = at;
         }
