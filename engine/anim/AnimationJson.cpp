@@ -428,7 +428,8 @@ Result<std::unique_ptr<AnimatorController>> ReadAnimatorController(std::string_v
               r.Each(j, "transitions", [&](const Json& t) { return ReadTransition(r, t, *c); });
   if (read && c->states().empty()) r.FailAt("states", "a controller needs at least one state");
   if (read && !defaultState.empty()) {
-    if (c->FindState(defaultState) < 0) r.FailAt("defaultState", "no state \"" + defaultState + "\"");
+    if (c->FindState(defaultState) < 0)
+      r.FailAt("defaultState", "no state \"" + defaultState + "\"");
     else c->SetDefaultState(defaultState);
   }
   if (!r.ok()) return Fail(Str("animator controller '", name, "': ", r.error()));

@@ -12,7 +12,8 @@
 //     "defaultState": "Idle",                         (default: the first state)
 //     "states": [
 //       { "name": "Idle",
-//         "clip": { "name": "idle", "length": 1.0, "loop": true,       (defaults: state name, 1, false)
+//         "clip": { "name": "idle", "length": 1.0, "loop": true,
+//                                                     (defaults: the state's name, 1, false)
 //                   "events": [ { "time": 0.5, "function": "OnAnimationAttack", "int": 2 } ],
 //                                                     (at most one of "string", "int", "float")
 //                   "tracks": [ { "path": "Panel", "component": "Image", "field": "color",

@@ -62,8 +62,8 @@ size_t AnimationSystem::animatorCount() const {
 }
 
 size_t AnimationSystem::figureCount() const {
-  return static_cast<size_t>(std::count_if(figures_.begin(), figures_.end(),
-                                           [](const Ref<SkeletonAnimation>& r) { return bool(r); }));
+  return static_cast<size_t>(std::count_if(
+      figures_.begin(), figures_.end(), [](const Ref<SkeletonAnimation>& r) { return bool(r); }));
 }
 
 void AnimationSystem::AdvanceAnimation() {

@@ -551,8 +551,8 @@ const Animator::ParamValue* Animator::FindValue(std::string_view name,
   AnimatorController* c = controller_.Get();
   std::string owner = gameObject() ? gameObject()->name() : this->name();
   if (!c) {
-    WarnOnce(std::string("nocontroller:") + op,
-             Str("Animator on '", owner, "' has no controller; ", op, "(\"", name, "\") is ignored"));
+    WarnOnce(std::string("nocontroller:") + op, Str("Animator on '", owner, "' has no controller; ",
+                                                    op, "(\"", name, "\") is ignored"));
     return nullptr;
   }
   EnsureValues();

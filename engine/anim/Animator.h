@@ -42,7 +42,7 @@
 
 namespace engine {
 
-enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Behaviour {
   VESTREL_OBJECT(Animator, Behaviour)

@@ -55,7 +55,8 @@ void AnimatorController::AdoptClip(std::unique_ptr<AnimationClip> clip) {
 }
 
 int AnimatorController::AddState(std::string name, const AnimationClip* clip) {
-  VESTREL_ASSERT(FindState(name) < 0, Str("state ", name, " is already on controller ", this->name()));
+  VESTREL_ASSERT(FindState(name) < 0,
+                 Str("state ", name, " is already on controller ", this->name()));
   states_.push_back(AnimatorState{std::move(name), clip, {}});
   if (defaultState_ < 0) defaultState_ = 0;
   transitionIndexValid_ = false;

@@ -27,7 +27,7 @@
 
 namespace engine {
 
-enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
   std::string name;
@@ -37,7 +37,7 @@ struct AnimatorParameter {
   bool defaultBool = false;
 };
 
-enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
   int parameter = -1;  // index into the controller's parameters

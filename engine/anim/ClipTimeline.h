@@ -26,8 +26,9 @@ struct TimeWindow {
 };
 
 struct WindowVisit {
-  bool stopped = false;        // the visitor asked to stop
-  bool skippedCycles = false;  // the window held more than MAX_CYCLES loops; the oldest were skipped
+  bool stopped = false;  // the visitor asked to stop
+  // The window held more than MAX_CYCLES loops; the oldest were skipped.
+  bool skippedCycles = false;
 };
 
 // Most loops of one clip covered by a single advance. A tiny clip at a huge speed would otherwise

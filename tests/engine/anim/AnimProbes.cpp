@@ -20,7 +20,6 @@ VESTREL_TYPE(EventProbe) {
   type.Method("Kill", &EventProbe::Kill);
   type.Method("Hide", &EventProbe::Hide);
   type.Method("StopAnimator", &EventProbe::StopAnimator);
-  type.Method("PlayState", &EventProbe::PlayState);
 }
 
 void EventProbe::Note(const std::string& what) {
@@ -41,10 +40,6 @@ void EventProbe::Hide() {
 void EventProbe::StopAnimator() {
   Note("StopAnimator");
   GetComponent<engine::Animator>()->SetEnabled(false);
-}
-void EventProbe::PlayState(const std::string& state) {
-  Note("Play " + state);
-  GetComponent<engine::Animator>()->Play(state);
 }
 
 VESTREL_TYPE(Tint) {

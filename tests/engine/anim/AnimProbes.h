@@ -28,7 +28,6 @@ public:
   void Kill();            // destroys its object
   void Hide();            // deactivates its object
   void StopAnimator();    // disables the object's animator
-  void PlayState(const std::string& state);
 
 private:
   void Note(const std::string& what);

@@ -148,7 +148,8 @@ const StopCase STOP_CASES[] = {
     {"Destroy", "Kill", {}, {"1:Kill"}},
     {"Deactivate", "Hide", {}, {"1:Hide"}},
     {"DisableAnimator", "StopAnimator", {}, {"1:StopAnimator"}},
-    {"PlayAnotherState", "PlayState", MethodArg::String("Other"), {"1:Play Other", "2:other"}},
+    // Play is a reflected method of the animator itself, so a clip can call it.
+    {"PlayAnotherState", "Play", MethodArg::String("Other"), {"2:other"}},
 };
 
 TEST_P(EventStops, TheRestOfTheFrameIsDropped) {
@@ -159,7 +160,8 @@ TEST_P(EventStops, TheRestOfTheFrameIsDropped) {
   clip.AddEvent(0.0625f, "Mark", MethodArg::String("C"));
   clip.AddEvent(0.125f, "Mark", MethodArg::String("D"));
   c.AddState("Start", &clip);
-  c.AddState("Other", &c.AddClip("other", 1, false).AddEvent(0, "Mark", MethodArg::String("other")));
+  c.AddState("Other",
+             &c.AddClip("other", 1, false).AddEvent(0, "Mark", MethodArg::String("other")));
   Spawn(c);
   engine.StepFrames(4);
   EXPECT_EQ(Calls(), s.expected);
@@ -168,12 +170,13 @@ TEST_P(EventStops, TheRestOfTheFrameIsDropped) {
 INSTANTIATE_TEST_SUITE_P(Animator, EventStops, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The animators advance in step 8: after the routines and Update, before LateUpdate, so a trigger
-// set in Update is taken in the same frame.
+// The animators advance in step 8: after Update and the routines, before LateUpdate.
 class StepProbe : public Behaviour {
   VESTREL_OBJECT(StepProbe, Behaviour)
 public:
-  void Update() override { Calls().push_back(Str("Update step ", Engine::Current()->currentStep())); }
+  void Update() override {
+    Calls().push_back(Str("Update step ", Engine::Current()->currentStep()));
+  }
   void LateUpdate() override { Calls().push_back("LateUpdate"); }
   void Mark(const std::string& tag) {
     Calls().push_back(Str(tag, " step ", Engine::Current()->currentStep()));

@@ -241,6 +241,18 @@ TEST_F(AnimatorStateMachineTest, ControllersSwapByResourcePath) {
   EXPECT_EQ(a->currentStateName(), "Idle");
 }
 
+// A controller registered by handle is found while its owner keeps it, and not after.
+TEST_F(AnimatorStateMachineTest, AHandleRegistrationLastsAsLongAsItsController) {
+  auto owned = std::make_unique<AnimatorController>("Borrowed");
+  AnimatorControllerLibrary::Register("AnimatorControllers/Borrowed",
+                                      Ref<AnimatorController>(owned.get()));
+  auto found = AnimatorControllerLibrary::Find("AnimatorControllers/Borrowed");
+  ASSERT_TRUE(found.ok());
+  EXPECT_EQ(found->Get(), owned.get());
+  owned.reset();
+  EXPECT_FALSE(AnimatorControllerLibrary::Find("AnimatorControllers/Borrowed").ok());
+}
+
 // Deactivation drops the state and the parameters; parameters set while inactive are kept for
 // the next activation, which enters the default state again (panels replay their opening).
 TEST_F(AnimatorStateMachineTest, ActivationRestartsTheDefaultStateAndKeepsParametersSetMeanwhile) {
