@@ -26,7 +26,7 @@ void Compact(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-AnimationSystem& AnimationSystem::Instance() {
+AnimationSystem& AnimationSystem::Shared() {
   // Never freed: engines and components may outlive any static destruction order.
   static AnimationSystem* instance = new AnimationSystem();
   return *instance;

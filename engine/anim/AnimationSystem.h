@@ -7,9 +7,10 @@
 // enabled figure likewise (so a figure driven by an animator shows the state the animator has
 // just reached). Animators and figures enabled during the step start advancing in the next frame.
 //
-// One process-wide instance. It joins the running engine by itself the first time an animator or
-// figure is enabled under that engine, so nothing needs to set it up; it never owns the
-// components, which add themselves when enabled and remove themselves when disabled or freed.
+// One process-wide instance (Shared()). It joins the running engine by itself the first time an
+// animator or figure is enabled under that engine, so start-up code need not add it (adding it
+// too is harmless). It never owns the components, which add themselves when enabled and remove
+// themselves when disabled or freed.
 
 #include <cstddef>
 #include <vector>
@@ -24,7 +25,7 @@ class SkeletonAnimation;
 
 class AnimationSystem : public FrameSystem {
 public:
-  static AnimationSystem& Instance();
+  static AnimationSystem& Shared();
 
   void AdvanceAnimation() override;
 

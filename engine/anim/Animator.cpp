@@ -48,7 +48,7 @@ Animator::Animator() = default;
 
 Animator::~Animator() {
   // Also covers animators freed without OnDisable (templates, scene teardown of inactive ones).
-  AnimationSystem::Instance().Remove(*this);
+  AnimationSystem::Shared().Remove(*this);
 }
 
 // ---- controller and activation ------------------------------------------------------------------
@@ -69,12 +69,12 @@ Result<void> Animator::SetController(std::string_view resourcePath) {
 }
 
 void Animator::OnEnable() {
-  AnimationSystem::Instance().Add(*this);
+  AnimationSystem::Shared().Add(*this);
   Submit({ChangeKind::Bind, {}, {}});
 }
 
 void Animator::OnDisable() {
-  AnimationSystem::Instance().Remove(*this);
+  AnimationSystem::Shared().Remove(*this);
   Submit({ChangeKind::Unbind, {}, {}});
 }
 

@@ -47,13 +47,13 @@ float TrackEntry::animationTime() const {
 
 SkeletonAnimation::SkeletonAnimation() = default;
 
-SkeletonAnimation::~SkeletonAnimation() { AnimationSystem::Instance().Remove(*this); }
+SkeletonAnimation::~SkeletonAnimation() { AnimationSystem::Shared().Remove(*this); }
 
 void SkeletonAnimation::Awake() { EnsureBuilt(); }
 
-void SkeletonAnimation::OnEnable() { AnimationSystem::Instance().Add(*this); }
+void SkeletonAnimation::OnEnable() { AnimationSystem::Shared().Add(*this); }
 
-void SkeletonAnimation::OnDisable() { AnimationSystem::Instance().Remove(*this); }
+void SkeletonAnimation::OnDisable() { AnimationSystem::Shared().Remove(*this); }
 
 void SkeletonAnimation::EnsureBuilt() {
   if (!built_) Rebuild();
