@@ -56,6 +56,7 @@ VESTREL_TYPE(Tint) {
 VESTREL_TYPE(JournalHook) {
   type.Field("label", &JournalHook::label);
   type.Field("playOnEnter", &JournalHook::playOnEnter);
+  type.Field("hideOnEnter", &JournalHook::hideOnEnter);
   type.Field("entered", &JournalHook::entered);
 }
 
@@ -63,6 +64,7 @@ void JournalHook::OnStateEnter(engine::Animator& animator, const engine::Animato
   ++entered;
   Calls().push_back(label + ".enter " + state.name);
   if (!playOnEnter.empty()) animator.Play(playOnEnter);
+  if (hideOnEnter) animator.gameObject()->SetActive(false);
 }
 
 void JournalHook::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state) {

@@ -53,6 +53,7 @@ class JournalHook : public engine::StateHook {
 public:
   std::string label = "hook";
   std::string playOnEnter;
+  bool hideOnEnter = false;  // deactivates the animator's object when entered
   int entered = 0;  // per animator: every animator has its own copy
 
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;

@@ -189,6 +189,25 @@ TEST_F(AnimatorStateMachineTest, HooksRunExitBeforeEnterAndQueueTheirOwnChanges)
   EXPECT_EQ(a->currentStateName(), "C");
 }
 
+// A hook that switches its animator's object off ends the change there: the hooks after it do not
+// run, and the animator starts over from its default state when the object is switched on again.
+TEST_F(AnimatorStateMachineTest, AHookThatHidesTheObjectStopsTheHooksAfterIt) {
+  AnimatorController c("Die");
+  c.AddState("Idle", &c.AddClip("idle", 1, true));
+  c.AddState("Die", &c.AddClip("die", 1, false));
+  auto& hide = c.AddHook<JournalHook>("Die");
+  hide.label = "hide";
+  hide.hideOnEnter = true;
+  c.AddHook<JournalHook>("Die").label = "after";
+  Animator* a = Spawn(c);
+  a->Play("Die");
+  EXPECT_EQ(Calls(), (Lines{"hide.enter Die"}));
+  EXPECT_FALSE(a->isPlaying());
+  engine.Step();
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(a->currentStateName(), "Idle");
+}
+
 // Each animator has its own copies of the hooks, made from the controller's prototypes.
 TEST_F(AnimatorStateMachineTest, EveryAnimatorHasItsOwnHooks) {
   AnimatorController c("Shared");
