@@ -99,6 +99,7 @@ private:
   uint32_t queryStamp_ = 0;      // de-duplicates fixtures of one collider within a query
   int builtLayer_ = 0;
   bool builtTrigger_ = false;
+  bool badPose_ = false;  // its own body's transform holds a non-finite number (logged once)
 };
 
 }  // namespace engine

@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/meta/Reflection.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConvexDecomposition2D.h"
+#include "engine/physics/QueryGrid2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Engine.h"
@@ -58,11 +60,30 @@ struct Pose2 {
   Vector2 position;
   float angle = 0;  // radians
 };
-Pose2 PoseOf(const Transform& t) {
-  Vector3 p = t.position();
-  Vector3 axis = t.rotation() * Vector3::right();
+Pose2 PoseOf(const TransformPose& t) {
+  Vector3 axis = t.rotation * Vector3::right();
   float angle = (axis.x == 0.0f && axis.y == 0.0f) ? 0.0f : std::atan2(axis.y, axis.x);
-  return {{p.x, p.y}, angle};
+  return {{t.position.x, t.position.y}, angle};
+}
+Pose2 PoseOf(const Transform& t) { return PoseOf(t.worldPose()); }
+bool IsFinite(const Pose2& p) { return IsFinite(p.position) && std::isfinite(p.angle); }
+
+// Box2D asserts on non-finite numbers: a body whose transform holds one leaves the simulation
+// until the transform is finite again. `flagged` remembers that the error was written.
+bool CheckPose(const Pose2& pose, bool& flagged, const GameObject& go) {
+  bool finite = IsFinite(pose);
+  if (!finite && !flagged)
+    Log::Error(Str(go.name(), ": the transform's position or rotation is not a finite number; "
+                              "its physics body leaves the simulation until it is"));
+  flagged = !finite;
+  return finite;
+}
+
+// Box2D's own filter is replaced by ShouldCollide, so a fixture's filter data is free to carry
+// the layer it was built with: queries and the trigger pass test it without reaching the collider.
+int LayerOf(const b2Fixture& f) { return f.GetFilterData().groupIndex; }
+int16 StoredLayer(int layer) {
+  return static_cast<int16>(layer >= 0 && layer < Layers::COUNT ? layer : -1);
 }
 
 b2BodyType ToB2(RigidbodyType2D type) {
@@ -94,18 +115,22 @@ bool MakePolygon(const std::vector<b2Vec2>& points, b2PolygonShape& shape) {
   return true;
 }
 
-template <typename F>
-class QueryCallback : public b2QueryCallback {
-public:
-  explicit QueryCallback(F& visit) : visit_(visit) {}
-  bool ReportFixture(b2Fixture* fixture) override {
-    visit_(fixture);
-    return true;
+// Overlap of two fixtures on their bodies; circles against circles without the general test.
+bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                   const b2Transform& xb) {
+  if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle) {
+    const auto& ca = static_cast<const b2CircleShape&>(a);
+    const auto& cb = static_cast<const b2CircleShape&>(b);
+    b2Vec2 d = b2Mul(xb, cb.m_p) - b2Mul(xa, ca.m_p);
+    float r = ca.m_radius + cb.m_radius;
+    return d.LengthSquared() < r * r;
   }
-
-private:
-  F& visit_;
-};
+  return b2TestOverlap(&a, 0, &b, 0, xa, xb);
+}
+bool ShapesOverlap(b2Fixture& a, b2Fixture& b) {
+  return ShapesOverlap(*a.GetShape(), a.GetBody()->GetTransform(), *b.GetShape(),
+                       b.GetBody()->GetTransform());
+}
 
 template <typename F>
 class RayCallback : public b2RayCastCallback {
@@ -120,7 +145,7 @@ private:
   F& visit_;
 };
 
-int KindRank(bool exit, bool stay) { return exit ? 0 : (stay ? 2 : 1); }
+
 
 }  // namespace
 
@@ -254,13 +279,15 @@ void PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
   if (rb.body_) return;
   VESTREL_ASSERT(!world_->IsLocked(), "bodies are never made inside a Box2D callback");
   Pose2 pose = PoseOf(*rb.transform());
+  bool finite = CheckPose(pose, rb.badPose_, *rb.gameObject());
+  if (!finite) pose = {};
   b2BodyDef def;
   def.type = ToB2(rb.bodyType_);
   def.position = ToB2(pose.position);
   def.angle = pose.angle;
   def.linearVelocity = ToB2(rb.velocity_);
   def.fixedRotation = HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezeRotation);
-  def.enabled = rb.simulated_ && rb.gameObject()->activeInHierarchy();
+  def.enabled = rb.simulated_ && rb.gameObject()->activeInHierarchy() && finite;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);
   rb.world_ = this;
@@ -284,10 +311,13 @@ void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
     rb->colliders_.push_back(&c);
   } else {
     Pose2 pose = PoseOf(*c.transform());
+    bool finite = CheckPose(pose, c.badPose_, *c.gameObject());
+    if (!finite) pose = {};
     b2BodyDef def;
     def.type = b2_kinematicBody;
     def.position = ToB2(pose.position);
     def.angle = pose.angle;
+    def.enabled = finite;
     c.ownBody_ = world_->CreateBody(&def);
   }
   BuildFixtures(c);
@@ -317,12 +347,12 @@ struct Placement {
 };
 Placement PlacementOf(const Collider2D& c) {
   Placement p;
-  Vector3 scale = c.transform()->lossyScale();
-  p.scale = {scale.x, scale.y};
+  TransformPose world = c.transform()->worldPose();
+  p.scale = {world.scale.x, world.scale.y};
   Rigidbody2D* rb = c.attachedRigidbody();
   if (rb && rb->gameObject() != c.gameObject()) {
     Pose2 body = PoseOf(*rb->transform());
-    Pose2 self = PoseOf(*c.transform());
+    Pose2 self = PoseOf(world);
     p.angle = self.angle - body.angle;
     p.translation = Rotate(self.position - body.position, -body.angle);
   }
@@ -354,6 +384,7 @@ void PhysicsWorld2D::BuildFixtures(Collider2D& c) {
   b2FixtureDef def;
   def.isSensor = c.isTrigger_;
   def.density = 1.0f;
+  def.filter.groupIndex = StoredLayer(c.builtLayer_);
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   auto complain = [&](std::string_view what) {
     Log::Error(Str(c.gameObject()->name(), ": ", c.GetType().name(), " ", what,
@@ -361,12 +392,14 @@ void PhysicsWorld2D::BuildFixtures(Collider2D& c) {
   };
 
   for (const ColliderShapes2D::Circle& circle : shapes.circles) {
-    if (!(circle.radius > 0.0f) || !std::isfinite(circle.radius) || !IsFinite(circle.center)) {
-      complain("has a circle without a positive, finite radius");
+    b2Vec2 center = onBody(circle.center);
+    if (!(circle.radius > 0.0f) || !std::isfinite(circle.radius) ||
+        !IsFinite(FromB2(center))) {
+      complain("has a circle without a positive, finite radius or a finite centre");
       continue;
     }
     b2CircleShape shape;
-    shape.m_p = onBody(circle.center);
+    shape.m_p = center;
     shape.m_radius = circle.radius;
     def.shape = &shape;
     c.fixtures_.push_back(body->CreateFixture(&def));
@@ -389,6 +422,7 @@ void PhysicsWorld2D::BuildFixtures(Collider2D& c) {
       c.fixtures_.push_back(body->CreateFixture(&def));
     }
   }
+  gridStale_ = true;
 }
 
 void PhysicsWorld2D::DestroyFixtures(Collider2D& c) {
@@ -397,6 +431,7 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D& c) {
   if (body)
     for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
   c.fixtures_.clear();
+  gridStale_ = true;
 }
 
 void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
@@ -416,7 +451,11 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
   int layer = c.gameObject()->layer();
   if (layer != c.builtLayer_) {
     c.builtLayer_ = layer;
-    for (b2Fixture* f : c.fixtures_) f->Refilter();
+    for (b2Fixture* f : c.fixtures_) {
+      b2Filter filter = f->GetFilterData();
+      filter.groupIndex = StoredLayer(layer);
+      f->SetFilterData(filter);  // refilters its contacts too
+    }
   }
 }
 
@@ -430,16 +469,19 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
   if (body->GetType() != type) body->SetType(type);
   bool fixedRotation = HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezeRotation);
   if (body->IsFixedRotation() != fixedRotation) body->SetFixedRotation(fixedRotation);
-  bool enabled = rb.simulated_ && rb.gameObject()->activeInHierarchy();
+  Pose2 pose = PoseOf(*rb.transform());
+  bool finite = CheckPose(pose, rb.badPose_, *rb.gameObject());
+  bool enabled = rb.simulated_ && rb.gameObject()->activeInHierarchy() && finite;
   if (body->IsEnabled() != enabled) {
     if (!enabled)
       for (Collider2D* c : rb.colliders_) EndContactsOf(*c);
     body->SetEnabled(enabled);
+    gridStale_ = true;
   }
-  Pose2 pose = PoseOf(*rb.transform());
-  if (pose.position != rb.transformPosition_ || pose.angle != rb.transformAngle_) {
+  if (finite && (pose.position != rb.transformPosition_ || pose.angle != rb.transformAngle_)) {
     body->SetTransform(ToB2(pose.position), pose.angle);
     if (type != b2_staticBody) body->SetAwake(true);
+    gridStale_ = true;
     rb.transformPosition_ = rb.bodyPosition_ = pose.position;
     rb.transformAngle_ = rb.bodyAngle_ = pose.angle;
   }
@@ -449,11 +491,18 @@ void PhysicsWorld2D::SyncTransforms() {
   for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D& c = *colliders_[i];
-    if (c.ownBody_) {
+    if (b2Body* own = c.ownBody_) {
       Pose2 pose = PoseOf(*c.transform());
-      if (FromB2(c.ownBody_->GetPosition()) != pose.position || c.ownBody_->GetAngle() != pose.angle) {
-        c.ownBody_->SetTransform(ToB2(pose.position), pose.angle);
-        c.ownBody_->SetAwake(true);
+      bool finite = CheckPose(pose, c.badPose_, *c.gameObject());
+      if (own->IsEnabled() != finite) {
+        if (!finite) EndContactsOf(c);
+        own->SetEnabled(finite);
+        gridStale_ = true;
+      }
+      if (finite && (FromB2(own->GetPosition()) != pose.position || own->GetAngle() != pose.angle)) {
+        own->SetTransform(ToB2(pose.position), pose.angle);
+        own->SetAwake(true);
+        gridStale_ = true;
       }
     }
     RefreshCollider(c);
@@ -479,6 +528,7 @@ void PhysicsWorld2D::FixedStep(float fixedDeltaTime) {
   stepping_ = true;
   world_->Step(fixedDeltaTime, settings_.velocityIterations, settings_.positionIterations);
   stepping_ = false;
+  gridStale_ = true;
 
   for (const Frozen& f : frozen_) {
     b2Vec2 p = f.body->GetPosition();
@@ -502,13 +552,13 @@ void PhysicsWorld2D::WriteBack() {
     float angle = body->GetAngle();
     if (position == rb->bodyPosition_ && angle == rb->bodyAngle_) continue;
     Transform* t = rb->transform();
-    float z = t->position().z;
-    t->SetPosition({position.x, position.y, z});
+    TransformPose before = t->worldPose();
+    t->SetPosition({position.x, position.y, before.position.z});
     if (angle != rb->bodyAngle_ &&
         !HasConstraint(rb->constraints_, RigidbodyConstraints2D::FreezeRotation)) {
       // Turn about z only, keeping whatever tilt the transform has about x and y.
       float turn = (angle - rb->bodyAngle_) * RAD2DEG;
-      t->SetRotation(Quaternion::AngleAxis(turn, Vector3::forward()) * t->rotation());
+      t->SetRotation(Quaternion::AngleAxis(turn, Vector3::forward()) * before.rotation);
     }
     rb->bodyPosition_ = position;
     rb->bodyAngle_ = angle;
@@ -518,12 +568,8 @@ void PhysicsWorld2D::WriteBack() {
   }
 }
 
-bool PhysicsWorld2D::LayersCollide(const Collider2D& a, const Collider2D& b) const {
-  return settings_.LayersCollide(a.gameObject()->layer(), b.gameObject()->layer());
-}
-
-bool PhysicsWorld2D::TriggerPairAllowed(const Collider2D& a, const Collider2D& b) const {
-  return (a.rigidbody_ || b.rigidbody_) && LayersCollide(a, b);
+bool PhysicsWorld2D::LayersCollide(const b2Fixture& a, const b2Fixture& b) const {
+  return settings_.LayersCollide(LayerOf(a), LayerOf(b));
 }
 
 void PhysicsWorld2D::FindTriggerPairs() {
@@ -534,21 +580,20 @@ void PhysicsWorld2D::FindTriggerPairs() {
     if (!body || !body->IsEnabled()) continue;
     for (b2Fixture* f : c->fixtures_) {
       auto visit = [&](b2Fixture* g) {
+        // Box2D's data first (the other body, layer and shape); most candidates fail there.
+        if (g->GetBody() == body || !LayersCollide(*f, *g) || !ShapesOverlap(*f, *g)) return;
         Collider2D* o = ColliderOf(g);
-        if (!o || o == c || g->GetBody() == body || o->pendingDestroy()) return;
+        if (!o || o->pendingDestroy()) return;
         if (o->builtTrigger_ && o->serial_ < c->serial_) return;  // that trigger finds this pair
-        if (!TriggerPairAllowed(*c, *o)) return;
-        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                           g->GetBody()->GetTransform()))
-          return;
+        // Two colliders without a Rigidbody2D (scenery, areas) never report each other.
+        if (!c->rigidbody_ && !o->rigidbody_) return;
         Collider2D* first = c->serial_ < o->serial_ ? c : o;
         Collider2D* second = first == c ? o : c;
         foundPairs_.push_back({PairKey(c->serial_, o->serial_), first, second});
       };
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-      QueryCallback<decltype(visit)> callback(visit);
-      world_->QueryAABB(&callback, box);
+      QueryBox(box, visit);
     }
   }
   auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
@@ -690,30 +735,27 @@ void PhysicsWorld2D::OnEndContact(b2Contact& contact) {
 }
 
 bool PhysicsWorld2D::ShouldCollide(b2Fixture& fa, b2Fixture& fb) const {
-  const Collider2D* a = ColliderOf(&fa);
-  const Collider2D* b = ColliderOf(&fb);
   // Triggers are found by FindTriggerPairs, whatever the body types; Box2D handles solids only.
-  if (!a || !b || a->builtTrigger_ || b->builtTrigger_) return false;
-  return LayersCollide(*a, *b);
+  if (fa.IsSensor() || fb.IsSensor()) return false;
+  return LayersCollide(fa, fb);
 }
 
 // ---- hooks --------------------------------------------------------------------------------------
 
 void PhysicsWorld2D::Dispatch() {
-  std::stable_sort(events_.begin(), events_.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    auto rank = [](EventKind k) {
-      return KindRank(k == EventKind::TriggerExit || k == EventKind::CollisionExit,
-                      k == EventKind::TriggerStay);
-    };
-    return rank(x.kind) < rank(y.kind);
-  });
   // Hooks may end contacts (owing new exits to the next step) or disable colliders; they work on
-  // this batch, taken out of the lists first.
+  // this batch, taken out of the lists first: owed exits, then this step's exits, enters, stays.
+  auto Rank = [](EventKind k) {
+    if (k == EventKind::TriggerExit || k == EventKind::CollisionExit) return 0;
+    return k == EventKind::TriggerStay ? 2 : 1;
+  };
   std::vector<ContactEvent> batch;
   batch.swap(dispatching_);
   batch.clear();
   batch.insert(batch.end(), owed_.begin(), owed_.end());
-  batch.insert(batch.end(), events_.begin(), events_.end());
+  for (int rank = 0; rank < 3; ++rank)
+    for (const ContactEvent& e : events_)
+      if (Rank(e.kind) == rank) batch.push_back(e);
   owed_.clear();
   events_.clear();
   for (const ContactEvent& e : batch) {
@@ -761,9 +803,11 @@ void PhysicsWorld2D::Deliver(const ContactEvent& e, bool toA) {
     collision.points = {e.points[0], e.points[1]};
   }
   // Walk by index: hooks may add components. Stop once the receiver is being destroyed.
+  const TypeInfo& behaviourType = Behaviour::StaticType();
   for (size_t i = 0; i < go->components().size() && canReceive(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(go->components()[i].get());
-    if (!behaviour || behaviour->pendingDestroy()) continue;
+    Component* component = go->components()[i].get();
+    if (!component->GetType().IsA(behaviourType) || component->pendingDestroy()) continue;
+    auto* behaviour = static_cast<Behaviour*>(component);
     switch (e.kind) {
       case EventKind::TriggerEnter: behaviour->OnTriggerEnter2D(other); break;
       case EventKind::TriggerStay: behaviour->OnTriggerStay2D(other); break;
@@ -784,22 +828,39 @@ uint32_t PhysicsWorld2D::NextQueryStamp() {
   return queryStamp_;
 }
 
-bool PhysicsWorld2D::Passes(const Collider2D& c, uint32_t layerMask, bool includeTriggers) const {
-  int layer = c.gameObject()->layer();
-  if (layer < 0 || layer >= Layers::COUNT || !((layerMask >> layer) & 1u)) return false;
-  return includeTriggers || !c.builtTrigger_;
+bool PhysicsWorld2D::Passes(const b2Fixture& f, uint32_t layerMask, bool includeTriggers) const {
+  int layer = LayerOf(f);
+  if (layer < 0 || !((layerMask >> layer) & 1u)) return false;
+  return includeTriggers || !f.IsSensor();
+}
+
+QueryGrid2D& PhysicsWorld2D::Grid() {
+  if (!gridStale_) return grid_;
+  grid_.Clear();
+  for (Collider2D* c : colliders_) {
+    b2Body* body = BodyOf(*c);
+    if (!body || !body->IsEnabled()) continue;
+    for (b2Fixture* f : c->fixtures_) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+      grid_.Add(f, {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y});
+    }
+  }
+  grid_.Build();
+  gridStale_ = false;
+  return grid_;
 }
 
 template <typename F>
 void PhysicsWorld2D::QueryBox(const b2AABB& box, F&& visit) {
-  QueryCallback<std::remove_reference_t<F>> callback(visit);
-  world_->QueryAABB(&callback, box);
+  Grid().Query({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}, visit);
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius,
                                                           uint32_t layerMask,
                                                           bool includeTriggers) {
   std::vector<Collider2D*> found;
+  found.reserve(8);
   if (!(radius >= 0.0f) || !std::isfinite(radius) || !IsFinite(center)) return found;
   b2CircleShape circle;
   circle.m_p = ToB2(center);
@@ -811,10 +872,11 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float 
   box.lowerBound = ToB2(center - Vector2{radius, radius});
   box.upperBound = ToB2(center + Vector2{radius, radius});
   QueryBox(box, [&](b2Fixture* f) {
-    Collider2D* c = ColliderOf(f);
-    if (!c || c->queryStamp_ == stamp || !Passes(*c, layerMask, includeTriggers)) return;
-    if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+    if (!Passes(*f, layerMask, includeTriggers) ||
+        !ShapesOverlap(circle, identity, *f->GetShape(), f->GetBody()->GetTransform()))
       return;
+    Collider2D* c = ColliderOf(f);
+    if (!c || c->queryStamp_ == stamp) return;
     c->queryStamp_ = stamp;
     found.push_back(c);
   });
@@ -830,10 +892,9 @@ Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, uint32_t layerMask, bool
   box.lowerBound = ToB2(point - Vector2{1e-4f, 1e-4f});
   box.upperBound = ToB2(point + Vector2{1e-4f, 1e-4f});
   QueryBox(box, [&](b2Fixture* f) {
+    if (!Passes(*f, layerMask, includeTriggers) || !f->TestPoint(ToB2(point))) return;
     Collider2D* c = ColliderOf(f);
-    if (!c || (best && best->serial_ <= c->serial_) || !Passes(*c, layerMask, includeTriggers))
-      return;
-    if (f->TestPoint(ToB2(point))) best = c;
+    if (c && (!best || c->serial_ < best->serial_)) best = c;
   });
   return best;
 }
@@ -860,9 +921,11 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 s
   shape.ComputeAABB(&box, xf, 0);
   uint32_t stamp = NextQueryStamp();
   QueryBox(box, [&](b2Fixture* f) {
+    if (!Passes(*f, layerMask, includeTriggers) ||
+        !b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
+      return;
     Collider2D* c = ColliderOf(f);
-    if (!c || c->queryStamp_ == stamp || !Passes(*c, layerMask, includeTriggers)) return;
-    if (!b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) return;
+    if (!c || c->queryStamp_ == stamp) return;
     c->queryStamp_ = stamp;
     found.push_back(c);
   });
@@ -908,7 +971,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::BoxCastAll(Vector2 origin, Vector2 siz
 
   QueryBox(box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
-    if (!c || !Passes(*c, layerMask, includeTriggers)) return;
+    if (!c || !Passes(*f, layerMask, includeTriggers)) return;
     const b2Transform& bodyXf = f->GetBody()->GetTransform();
     RaycastHit2D hit;
     hit.collider = c;
@@ -957,7 +1020,7 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
   distance = std::min(distance, MAX_CAST_DISTANCE);
   auto visit = [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) {
     Collider2D* c = ColliderOf(f);
-    if (!c || !Passes(*c, layerMask, includeTriggers)) return -1.0f;  // pass through
+    if (!c || !Passes(*f, layerMask, includeTriggers)) return -1.0f;  // pass through
     RaycastHit2D hit;
     hit.collider = c;
     hit.point = FromB2(point);

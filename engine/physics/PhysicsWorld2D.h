@@ -40,6 +40,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSettings2D.h"
+#include "engine/physics/QueryGrid2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/time/FrameSystem.h"
 
@@ -165,13 +166,14 @@ private:
   void SettleContacts();
   void Dispatch();
   void Deliver(const ContactEvent& event, bool toA);
-  bool TriggerPairAllowed(const Collider2D& a, const Collider2D& b) const;
-  bool LayersCollide(const Collider2D& a, const Collider2D& b) const;
-  bool Passes(const Collider2D& collider, uint32_t layerMask, bool includeTriggers) const;
+  bool LayersCollide(const b2Fixture& a, const b2Fixture& b) const;
+  bool Passes(const b2Fixture& fixture, uint32_t layerMask, bool includeTriggers) const;
   void OnBeginContact(b2Contact& contact);
   void OnEndContact(b2Contact& contact);
   bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
   void RefilterAll();
+  // Area queries go through the grid, rebuilt when anything moved since the last one.
+  QueryGrid2D& Grid();
   template <typename F>
   void QueryBox(const b2AABB& box, F&& visit);
   uint32_t NextQueryStamp();
@@ -197,6 +199,8 @@ private:
   std::vector<ContactEvent> dispatching_;  // storage reused by Dispatch
   std::vector<Frozen> frozen_;
   std::vector<float> scratchKey_;
+  QueryGrid2D grid_;
+  bool gridStale_ = true;
   uint32_t queryStamp_ = 0;
   bool stepping_ = false;
 };

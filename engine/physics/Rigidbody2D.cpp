@@ -2,6 +2,11 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
@@ -44,6 +49,11 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
+  if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y)) {
+    Log::Error(Str(gameObject() ? gameObject()->name() : std::string("(no object)"),
+                   ": SetVelocity ignores a velocity that is not a finite number"));
+    return;
+  }
   velocity_ = velocity;
   if (!body_) return;
   body_->SetLinearVelocity({velocity.x, velocity.y});

@@ -60,7 +60,7 @@ public:
   RigidbodyConstraints2D constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints2D constraints);
 
-  // World units per second. Setting it wakes the body.
+  // World units per second. Setting it wakes the body; a non-finite velocity is refused.
   Vector2 velocity() const;
   void SetVelocity(Vector2 velocity);
 
@@ -90,6 +90,7 @@ private:
   float transformAngle_ = 0;
   Vector2 bodyPosition_;
   float bodyAngle_ = 0;
+  bool badPose_ = false;  // the transform holds a non-finite number (logged once)
 };
 
 }  // namespace engine

@@ -294,3 +294,40 @@ TEST(BodyWorldLifetime, ACollidersWithoutAWorldLogsAndStaysInert) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST_F(BodyTest, NonFiniteNumbersNeverReachBox2D) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  engine::LogCapture log;
+  GameObject* unit = Make("Unit", 0);
+  Rigidbody2D* rb = Body(unit);
+  Circle(unit, 0.5f);
+  GameObject* post = Make("Post", 3);
+  Circle(post, 0.5f);
+  GameObject* born = GameObject::Create("Born");
+  born->transform()->SetPosition({nan, 0, 0});
+  Circle(born, 0.5f);
+  Body(born);
+
+  rb->SetVelocity({nan, 1});
+  MoveTo(post, inf, 0);
+  engine.StepFrames(2);
+  EXPECT_TRUE(log.Contains("Unit: SetVelocity"));
+  EXPECT_TRUE(log.Contains("Post: the transform's position or rotation is not a finite number"));
+  EXPECT_TRUE(log.Contains("Born: the transform's position or rotation is not a finite number"));
+  EXPECT_EQ(rb->velocity(), (Vector2{0, 0})) << "the bad velocity was refused";
+  EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr) << "the post left the simulation";
+  EXPECT_FALSE(post->GetComponent<Collider2D>()->isInSimulation());
+  // Good numbers again: everything follows once more.
+  MoveTo(post, -3, 0);
+  born->transform()->SetPosition({6, 0, 0});
+  engine.Step();
+  EXPECT_NE(Physics2D::OverlapPoint({-3, 0}), nullptr);
+  EXPECT_NE(Physics2D::OverlapPoint({6, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace physicstest

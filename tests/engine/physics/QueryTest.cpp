@@ -210,6 +210,80 @@ TEST_F(QueryTest, ABodyTakenOutOfTheSimulationLeavesEveryQuery) {
     EXPECT_EQ(queries[i].count(), inside[i]) << queries[i].name << " back in";
 }
 
+// Circle overlaps against plain geometry, in a crowd that moves, changes and goes in and out of
+// the simulation, with huge and far-away circles among small ones: whatever was changed last,
+// the next query answers from the world as it now stands.
+TEST_F(QueryTest, CircleOverlapsMatchTheGeometryWhateverChanged) {
+  uint32_t seed = 7;
+  auto uniform = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  struct Placed {
+    GameObject* go;
+    engine::CircleCollider2D* circle;
+    engine::Rigidbody2D* rb;
+  };
+  std::vector<Placed> crowd;
+  auto add = [&](float x, float y, float radius, bool withBody) {
+    GameObject* go = GameObject::Create("P" + std::to_string(crowd.size()));
+    go->transform()->SetPosition({x, y, 0});
+    engine::Rigidbody2D* rb = nullptr;
+    if (withBody) {
+      rb = go->AddComponent<engine::Rigidbody2D>();
+      rb->SetBodyType(RigidbodyType2D::Kinematic);
+      rb->SetVelocity({uniform(-4, 4), uniform(-4, 4)});
+    }
+    auto* circle = go->AddComponent<engine::CircleCollider2D>();
+    circle->SetRadius(radius);
+    circle->SetIsTrigger(uniform(0, 1) < 0.5f);
+    crowd.push_back({go, circle, rb});
+  };
+  for (int i = 0; i < 60; ++i) add(uniform(-15, 15), uniform(-8, 8), uniform(0.2f, 1.5f), true);
+  add(0, 30, 25, false);         // covers far more cells than one
+  add(1e5f, 1e5f, 1.0f, false);  // far from everything
+
+  auto check = [&](const char* after) {
+    SCOPED_TRACE(after);
+    for (int q = 0; q < 40; ++q) {
+      Vector2 at{uniform(-18, 18), uniform(-10, 12)};
+      if (q == 0) at = {1e5f + 0.5f, 1e5f};
+      float r = uniform(0, 3);
+      std::vector<Collider2D*> expected;
+      bool borderline = false;
+      for (const Placed& p : crowd) {
+        if (!p.circle->isInSimulation()) continue;
+        engine::Vector3 pos = p.go->transform()->position();
+        float gap = Vector2::Distance(at, {pos.x, pos.y}) - (r + p.circle->radius());
+        borderline |= std::fabs(gap) < 1e-3f;
+        if (gap < 0) expected.push_back(p.circle);
+      }
+      if (borderline) continue;
+      std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(at, r, Physics2D::ALL_LAYERS);
+      std::sort(expected.begin(), expected.end());
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found, expected) << "query " << q << " at (" << at.x << ", " << at.y << ") r " << r;
+    }
+  };
+  check("creation");
+  engine.StepFrames(5);
+  check("steps");
+  for (int i = 0; i < 60; i += 5) crowd[i].rb->SetSimulated(false);
+  check("bodies out of the simulation");
+  for (int i = 1; i < 60; i += 7) crowd[i].circle->SetEnabled(false);
+  check("colliders disabled");
+  for (int i = 2; i < 60; i += 6) crowd[i].circle->SetRadius(uniform(0.2f, 2.5f));
+  check("radii changed");
+  add(3, 3, 1.0f, true);
+  check("a collider added");
+  for (int i = 3; i < 60; i += 4) MoveTo(crowd[i].go, uniform(-15, 15), uniform(-8, 8));
+  world.SyncTransforms();
+  check("moved by code and synced");
+  for (int i = 0; i < 60; i += 5) crowd[i].rb->SetSimulated(true);
+  engine.StepFrames(3);
+  check("back in and stepped");
+}
+
 TEST_F(QueryTest, BadQueryInputGivesEmptyAnswers) {
   Circle(Make("C", 0), 0.5f);
   const float nan = std::numeric_limits<float>::quiet_NaN();
