@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -297,10 +298,13 @@ void PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
 }
 
 Rigidbody2D* PhysicsWorld2D::FindRigidbodyFor(const Collider2D& c, const Rigidbody2D* skip) const {
-  for (const GameObject* go = c.gameObject(); go; go = go->parent()) {
-    Rigidbody2D* rb = go->GetComponent<Rigidbody2D>();
-    if (rb && rb != skip) return rb;
-  }
+  // Runs for every collider at every step (objects may be moved to other parents), so it tests
+  // reflected types rather than dynamic_cast.
+  const TypeInfo& bodyType = Rigidbody2D::StaticType();
+  for (const GameObject* go = c.gameObject(); go; go = go->parent())
+    for (const auto& component : go->components())
+      if (component.get() != skip && component->GetType().IsA(bodyType))
+        return static_cast<Rigidbody2D*>(component.get());
   return nullptr;
 }
 
@@ -434,7 +438,22 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D& c) {
   gridStale_ = true;
 }
 
+namespace {
+// Keys compare by their bits, so a non-finite number (bad input, already logged) does not rebuild
+// the shape at every step.
+bool SameKey(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+}  // namespace
+
 void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
+  // Moved under another parent: the nearest Rigidbody2D may be another one now.
+  Rigidbody2D* nearest = FindRigidbodyFor(c, nullptr);
+  if (nearest != c.rigidbody_) {
+    Detach(c);
+    Attach(c, nearest);
+    return;
+  }
   if (c.isTrigger_ != c.builtTrigger_) {
     // A collider turning into a trigger (or back) ends its contacts of the other kind.
     EndContactsOf(c);
@@ -443,7 +462,7 @@ void PhysicsWorld2D::RefreshCollider(Collider2D& c) {
     return;
   }
   ComputeKey(c, scratchKey_);
-  if (scratchKey_ != c.builtKey_) {
+  if (!SameKey(scratchKey_, c.builtKey_)) {
     DestroyFixtures(c);
     BuildFixtures(c);
     return;

@@ -199,6 +199,28 @@ TEST_F(BodyTest, CollidersMoveToABodyAddedLaterAndBackWhenItGoes) {
   EXPECT_EQ(Physics2D::OverlapCircleAll({0.5f, 1}, 1.0f).size(), 2u);
 }
 
+TEST_F(BodyTest, ACollidersBodyFollowsItsObjectToANewParent) {
+  GameObject* unit = Make("Unit", 0);
+  Rigidbody2D* rb = Body(unit, RigidbodyType2D::Kinematic);
+  GameObject* shot = unit->CreateChild("Shot");
+  shot->transform()->SetLocalPosition({1, 0, 0});
+  Collider2D* collider = Circle(shot, 0.2f, true);
+  EXPECT_EQ(collider->attachedRigidbody(), rb);
+  // Fired: detached, keeping its place, and moved on by code while the unit walks away.
+  shot->transform()->SetParent(nullptr);
+  rb->SetVelocity({0, -5});
+  MoveTo(shot, 3, 0);
+  engine.StepFrames(5);
+  EXPECT_EQ(collider->attachedRigidbody(), nullptr) << "a body of its own now";
+  EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), collider);
+  EXPECT_EQ(Physics2D::OverlapPoint({1, -0.5f}), nullptr);
+  // Put back under the unit, it rides on the unit's body again.
+  shot->transform()->SetParent(unit->transform(), false);
+  engine.Step();
+  EXPECT_EQ(collider->attachedRigidbody(), rb);
+  EXPECT_EQ(world.bodyCount(), 1);
+}
+
 TEST_F(BodyTest, ShapesFollowTheObjectsScale) {
   GameObject* unit = Make("Unit", 0);
   Collider2D* circle = Circle(unit, 0.5f);
