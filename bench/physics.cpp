@@ -64,7 +64,8 @@ void BM_BattleFrame(benchmark::State& state) {
   for (int i = 0; i < BODIES; ++i) {
     GameObject* unit = GameObject::Create("Unit");
     unit->SetLayer(i % 2 ? 8 : 9);
-    unit->transform()->SetPosition({Uniform(seed, -HALF_W, HALF_W), Uniform(seed, -HALF_H, HALF_H)});
+    unit->transform()->SetPosition(
+        {Uniform(seed, -HALF_W, HALF_W), Uniform(seed, -HALF_H, HALF_H)});
     auto* rb = unit->AddComponent<Rigidbody2D>();
     rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
     rb->SetVelocity({Uniform(seed, -3, 3), Uniform(seed, -3, 3)});

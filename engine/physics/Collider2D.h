@@ -2,11 +2,12 @@
 // Collider2D: the base of the 2D collision shapes (circle, box, capsule, polygon).
 //
 // A collider takes part in physics while it is enabled on an active object and a PhysicsWorld2D
-// exists: it joins the body of the nearest Rigidbody2D on its object or its parents, or, with
-// none, gets a kinematic body of its own that follows its transform. Its shape follows the
-// object's scale (a negative x scale mirrors it) and, on a child of the body's object, the
-// child's place relative to the body. Changes to the fields (by the setters, by reflection or by
-// animation) take effect at once through the setters, or at the next step otherwise.
+// exists: it joins the body of the nearest Rigidbody2D on its object or its parents (checked
+// again at each step, so it follows its object to a new parent), or, with none, gets a
+// kinematic body of its own that follows its transform. Its shape follows the object's scale (a
+// negative x scale mirrors it) and, on a child of the body's object, the child's place relative
+// to the body. Field changes take effect at once through the setters, or at the next step when
+// written another way (reflection, animation tracks).
 //
 // A trigger (`isTrigger`) is passed through: it reports OnTriggerEnter2D, OnTriggerStay2D (each
 // later step while they overlap) and OnTriggerExit2D with every collider it overlaps, and the

@@ -30,12 +30,10 @@ public:
                                                 uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                                                 bool includeTriggers = true);
   static std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, float angleDegrees,
-                                              Vector2 direction,
-                                              float distance = INFINITE_DISTANCE,
+                                              Vector2 direction, float distance = INFINITE_DISTANCE,
                                               uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                                               bool includeTriggers = true);
-  static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
-                              float distance = INFINITE_DISTANCE,
+  static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = INFINITE_DISTANCE,
                               uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
                               bool includeTriggers = true);
   static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,

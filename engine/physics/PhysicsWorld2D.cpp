@@ -74,8 +74,9 @@ bool IsFinite(const Pose2& p) { return IsFinite(p.position) && std::isfinite(p.a
 bool CheckPose(const Pose2& pose, bool& flagged, const GameObject& go) {
   bool finite = IsFinite(pose);
   if (!finite && !flagged)
-    Log::Error(Str(go.name(), ": the transform's position or rotation is not a finite number; "
-                              "its physics body leaves the simulation until it is"));
+    Log::Error(Str(go.name(),
+                   ": the transform's position or rotation is not a finite number; "
+                   "its physics body leaves the simulation until it is"));
   flagged = !finite;
   return finite;
 }
@@ -146,8 +147,6 @@ private:
   F& visit_;
 };
 
-
-
 }  // namespace
 
 // Box2D's hooks. They only record (contacts) or answer (filter): never a body or fixture change.
@@ -172,8 +171,10 @@ PhysicsWorld2D::PhysicsWorld2D(PhysicsSettings2D settings)
   world_->SetContactFilter(callbacks_.get());
   LiveWorlds().push_back(this);
   engine_ = Engine::Current();
-  if (engine_) engine_->AddSystem(this);
-  else Log::Warning("PhysicsWorld2D: no engine is running; the world is only stepped by hand");
+  if (engine_)
+    engine_->AddSystem(this);
+  else
+    Log::Warning("PhysicsWorld2D: no engine is running; the world is only stepped by hand");
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -397,8 +398,7 @@ void PhysicsWorld2D::BuildFixtures(Collider2D& c) {
 
   for (const ColliderShapes2D::Circle& circle : shapes.circles) {
     b2Vec2 center = onBody(circle.center);
-    if (!(circle.radius > 0.0f) || !std::isfinite(circle.radius) ||
-        !IsFinite(FromB2(center))) {
+    if (!(circle.radius > 0.0f) || !std::isfinite(circle.radius) || !IsFinite(FromB2(center))) {
       complain("has a circle without a positive, finite radius or a finite centre");
       continue;
     }
@@ -518,7 +518,8 @@ void PhysicsWorld2D::SyncTransforms() {
         own->SetEnabled(finite);
         gridStale_ = true;
       }
-      if (finite && (FromB2(own->GetPosition()) != pose.position || own->GetAngle() != pose.angle)) {
+      if (finite &&
+          (FromB2(own->GetPosition()) != pose.position || own->GetAngle() != pose.angle)) {
         own->SetTransform(ToB2(pose.position), pose.angle);
         own->SetAwake(true);
         gridStale_ = true;
@@ -617,11 +618,10 @@ void PhysicsWorld2D::FindTriggerPairs() {
   }
   auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
   std::sort(foundPairs_.begin(), foundPairs_.end(), byKey);
-  foundPairs_.erase(std::unique(foundPairs_.begin(), foundPairs_.end(),
-                                [](const TriggerPair& x, const TriggerPair& y) {
-                                  return x.key == y.key;
-                                }),
-                    foundPairs_.end());
+  foundPairs_.erase(
+      std::unique(foundPairs_.begin(), foundPairs_.end(),
+                  [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+      foundPairs_.end());
 
   auto push = [&](EventKind kind, const TriggerPair& pair) {
     ContactEvent e{};
@@ -1024,8 +1024,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::BoxCastAll(Vector2 origin, Vector2 siz
 
 RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                      uint32_t layerMask, bool includeTriggers) {
-  std::vector<RaycastHit2D> hits = RaycastAll(origin, direction, distance, layerMask,
-                                              includeTriggers);
+  std::vector<RaycastHit2D> hits =
+      RaycastAll(origin, direction, distance, layerMask, includeTriggers);
   return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 

@@ -9,8 +9,8 @@
 //
 // Each fixed step (frame step 5, after the FixedUpdate calls, on scaled time; none at time scale
 // 0), FixedStep runs, in order:
-//   1. SyncTransforms: poses of transforms moved by code go to their bodies; shape, layer and
-//      trigger changes are applied;
+//   1. SyncTransforms: poses of transforms moved by code go to their bodies; shape, layer,
+//      trigger and parent changes are applied;
 //   2. the Box2D step (fixedDeltaTime);
 //   3. dynamic and moving kinematic bodies write their pose back to their transforms;
 //   4. trigger overlaps are found, and solid contacts gathered during the step are settled;
@@ -21,11 +21,14 @@
 //      Colliders already being destroyed start no contacts.
 // Box2D's callbacks only record; no body or fixture is ever made or destroyed inside one.
 //
-// Queries look at the bodies as they stood after the last step or sync. They find every
-// collider in the simulation on a layer of `layerMask`, triggers too unless `includeTriggers` is
-// false, each collider once, and not colliders whose body is out of the simulation. Overlaps come
-// in the order the colliders joined the world; casts come nearest first. Rays that start inside
-// a collider do not hit it. Pointers returned are valid until the destroy flush of the frame.
+// Queries look at the world as it stood after the last step or sync: transforms moved by code
+// and layers changed since are seen from the next one; colliders enabled, disabled or reshaped
+// through their setters, and bodies taken out of the simulation, are seen at once. They find
+// every collider in the simulation on a layer of `layerMask`, triggers too unless
+// `includeTriggers` is false, each collider once, and not colliders whose body is out of the
+// simulation. Overlaps come in the order the colliders joined the world; casts come nearest
+// first. Rays that start inside a collider do not hit it. The collision matrix does not filter
+// queries. Pointers returned are valid until the destroy flush of the frame.
 
 #include <cstdint>
 #include <memory>
@@ -188,14 +191,14 @@ private:
   Engine* engine_ = nullptr;  // the engine this world was added to
   std::unique_ptr<Callbacks> callbacks_;
   std::unique_ptr<b2World> world_;
-  std::vector<Collider2D*> colliders_;   // registered, in join order
-  std::vector<Rigidbody2D*> bodies_;     // those with a Box2D body
+  std::vector<Collider2D*> colliders_;     // registered, in join order
+  std::vector<Rigidbody2D*> bodies_;       // those with a Box2D body
   std::vector<TriggerPair> triggerPairs_;  // overlapping after the last step, by key
   std::vector<TriggerPair> foundPairs_;    // scratch of FindTriggerPairs
   std::unordered_map<uint64_t, ContactRecord> contacts_;
   std::vector<uint64_t> dirtyContacts_;
-  std::vector<ContactEvent> owed_;    // exits owed to the next dispatch
-  std::vector<ContactEvent> events_;  // this step's, in delivery order
+  std::vector<ContactEvent> owed_;         // exits owed to the next dispatch
+  std::vector<ContactEvent> events_;       // this step's, in delivery order
   std::vector<ContactEvent> dispatching_;  // storage reused by Dispatch
   std::vector<Frozen> frozen_;
   std::vector<float> scratchKey_;

@@ -27,8 +27,10 @@ void QueryGrid2D::Build() {
     Entry& e = entries_[i];
     e.big = CellCount(CellOf(e.box.minX), CellOf(e.box.maxX), CellOf(e.box.minY),
                       CellOf(e.box.maxY)) > MAX_CELLS_PER_ENTRY;
-    if (e.big) big_.push_back(i);
-    else forEachCell(e, [&](uint32_t b) { ++bucketStart_[b + 1]; });
+    if (e.big)
+      big_.push_back(i);
+    else
+      forEachCell(e, [&](uint32_t b) { ++bucketStart_[b + 1]; });
   }
   for (uint32_t b = 0; b < BUCKETS; ++b) bucketStart_[b + 1] += bucketStart_[b];
   slots_.assign(bucketStart_[BUCKETS], 0);

@@ -11,8 +11,8 @@ class Collider2D;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vector2 point;     // where the ray or the swept box first touches the collider
-  Vector2 normal;    // the collider's surface normal there, facing back along the cast
+  Vector2 point;       // where the ray or the swept box first touches the collider
+  Vector2 normal;      // the collider's surface normal there, facing back along the cast
   float distance = 0;  // along the cast direction, from its origin
   float fraction = 0;  // distance / the cast's length
 

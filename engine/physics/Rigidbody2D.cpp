@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace engine {
@@ -20,7 +19,8 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::Awake() {
-  if (PhysicsWorld2D* world = world_ ? world_ : PhysicsWorld2D::Current()) world->AddRigidbody(*this);
+  if (PhysicsWorld2D* world = world_ ? world_ : PhysicsWorld2D::Current())
+    world->AddRigidbody(*this);
 }
 
 void Rigidbody2D::OnDestroy() {

@@ -43,10 +43,10 @@ TEST_F(QueryTest, LayerMasksAndTriggerChoiceSelectWhatQueriesFind) {
     float x;
     bool trigger;
   };
-  for (const Placed& p : {Placed{"Maid", "Maids", -0.6f, false},
-                          Placed{"Nurse", "Nurses", 0.6f, false},
-                          Placed{"NurseAura", "Nurses", 0.0f, true},
-                          Placed{"Hidden", "Ignore Raycast", 0.0f, false}}) {
+  for (const Placed& p :
+       {Placed{"Maid", "Maids", -0.6f, false}, Placed{"Nurse", "Nurses", 0.6f, false},
+        Placed{"NurseAura", "Nurses", 0.0f, true},
+        Placed{"Hidden", "Ignore Raycast", 0.0f, false}}) {
     GameObject* go = Make(p.name, p.x);
     go->SetLayer(engine::Layers::NameToLayer(p.layer));
     Circle(go, 0.5f, p.trigger);
@@ -62,9 +62,15 @@ TEST_F(QueryTest, LayerMasksAndTriggerChoiceSelectWhatQueriesFind) {
     std::string point;                // at (0.6, 0)
   };
   const Case cases[] = {
-      {"default mask", Physics2D::DEFAULT_RAYCAST_LAYERS, true, {"Maid", "Nurse", "NurseAura"},
+      {"default mask",
+       Physics2D::DEFAULT_RAYCAST_LAYERS,
+       true,
+       {"Maid", "Nurse", "NurseAura"},
        "Nurse"},
-      {"all layers", Physics2D::ALL_LAYERS, true, {"Maid", "Nurse", "NurseAura", "Hidden"},
+      {"all layers",
+       Physics2D::ALL_LAYERS,
+       true,
+       {"Maid", "Nurse", "NurseAura", "Hidden"},
        "Nurse"},
       {"maids only", maids, true, {"Maid"}, ""},
       {"nurses only", nurses, true, {"Nurse", "NurseAura"}, "Nurse"},
@@ -104,18 +110,18 @@ TEST_F(QueryTest, ShapesCoverTheirOutlines) {
   box->SetOffset({5, 0});
   // A "U": concave, so it is split; the notch between its arms stays empty.
   auto* u = go->AddComponent<engine::PolygonCollider2D>();
-  u->SetPoints({{-1, 0}, {1, 0}, {1, 2}, {0.5f, 2}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, 2},
-                {-1, 2}});
+  u->SetPoints(
+      {{-1, 0}, {1, 0}, {1, 2}, {0.5f, 2}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, 2}, {-1, 2}});
   u->SetOffset({0, 5});
   struct Probe {
     Vector2 point;
     Collider2D* expected;
   };
   const Probe probes[] = {
-      {{-5, 0}, capsule},     {{-5, 1.4f}, capsule}, {{-5.45f, 1.0f}, capsule},
+      {{-5, 0}, capsule},        {{-5, 1.4f}, capsule}, {{-5.45f, 1.0f}, capsule},
       {{-5.45f, 1.4f}, nullptr},  // outside the round end, inside its bounding box
-      {{-5, 1.6f}, nullptr},  {{5.9f, 0.4f}, box},   {{6.1f, 0}, nullptr},
-      {{0, 5.25f}, u},        {{0.75f, 6.9f}, u},    {{-0.75f, 6.9f}, u},
+      {{-5, 1.6f}, nullptr},     {{5.9f, 0.4f}, box},   {{6.1f, 0}, nullptr},
+      {{0, 5.25f}, u},           {{0.75f, 6.9f}, u},    {{-0.75f, 6.9f}, u},
       {{0, 6.0f}, nullptr},  // in the notch
   };
   for (const Probe& p : probes) {
@@ -144,12 +150,10 @@ TEST_F(QueryTest, BoxCastFindsLinedUpCirclesNearestFirst) {
   EXPECT_NEAR(hits[1].point.x, 1.5f, 0.02f);
   EXPECT_NEAR(hits[1].normal.x, -1.0f, 1e-3f) << "the circle's face toward the box";
   // Direction is normalised; a zero direction or distance finds only what the box overlaps.
-  EXPECT_EQ(Names(Physics2D::BoxCastAll({0, 0}, {1, 1}, 0, {20, 0}, 2.0f)),
-            (Lines{"Start", "C2"}));
+  EXPECT_EQ(Names(Physics2D::BoxCastAll({0, 0}, {1, 1}, 0, {20, 0}, 2.0f)), (Lines{"Start", "C2"}));
   EXPECT_EQ(Names(Physics2D::BoxCastAll({0, 0}, {1, 1}, 0, {0, 0}, 5.0f)), (Lines{"Start"}));
   // Swept upward from x = 4 the box meets C4 at once and "Above" later.
-  EXPECT_EQ(Names(Physics2D::BoxCastAll({4, 0}, {1, 1}, 0, {0, 1}, 10.0f)),
-            (Lines{"C4", "Above"}));
+  EXPECT_EQ(Names(Physics2D::BoxCastAll({4, 0}, {1, 1}, 0, {0, 1}, 10.0f)), (Lines{"C4", "Above"}));
 }
 
 TEST_F(QueryTest, RaycastGivesTheNearestHitAndRaycastAllEveryOne) {
@@ -167,9 +171,9 @@ TEST_F(QueryTest, RaycastGivesTheNearestHitAndRaycastAllEveryOne) {
   EXPECT_NEAR(first.normal.x, -1.0f, 1e-3f);
 
   EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0})), (Lines{"C1", "Wall", "C2", "C3"}));
-  EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 10, Physics2D::DEFAULT_RAYCAST_LAYERS,
-                                        false)),
-            (Lines{"C1", "C2", "C3"}));
+  EXPECT_EQ(
+      Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 10, Physics2D::DEFAULT_RAYCAST_LAYERS, false)),
+      (Lines{"C1", "C2", "C3"}));
   EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 2.5f)), (Lines{"C1"}));
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}));
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0})) << "no direction, no ray";
@@ -190,12 +194,30 @@ TEST_F(QueryTest, ABodyTakenOutOfTheSimulationLeavesEveryQuery) {
     std::function<size_t()> count;  // colliders of the unit found
   };
   const Query queries[] = {
-      {"circle", [] { return Physics2D::OverlapCircleAll({3, 0}, 2).size(); }},
-      {"point", [] { return static_cast<size_t>(Physics2D::OverlapPoint({3, 1}) != nullptr); }},
-      {"box", [] { return Physics2D::OverlapBoxAll({3, 0}, {4, 4}, 0).size(); }},
-      {"box cast", [] { return Physics2D::BoxCastAll({0, 0}, {1, 3}, 0, {1, 0}, 10).size(); }},
-      {"ray", [] { return static_cast<size_t>(static_cast<bool>(Physics2D::Raycast({0, 0}, {1, 0}))); }},
-      {"all rays", [] { return Physics2D::RaycastAll({0, 1}, {1, 0}).size(); }},
+      {"circle",
+       [] {
+         return Physics2D::OverlapCircleAll({3, 0}, 2).size();
+       }},
+      {"point",
+       [] {
+         return static_cast<size_t>(Physics2D::OverlapPoint({3, 1}) != nullptr);
+       }},
+      {"box",
+       [] {
+         return Physics2D::OverlapBoxAll({3, 0}, {4, 4}, 0).size();
+       }},
+      {"box cast",
+       [] {
+         return Physics2D::BoxCastAll({0, 0}, {1, 3}, 0, {1, 0}, 10).size();
+       }},
+      {"ray",
+       [] {
+         return static_cast<size_t>(static_cast<bool>(Physics2D::Raycast({0, 0}, {1, 0})));
+       }},
+      {"all rays",
+       [] {
+         return Physics2D::RaycastAll({0, 1}, {1, 0}).size();
+       }},
   };
   const size_t inside[] = {2, 1, 2, 2, 1, 1};
   for (size_t i = 0; i < std::size(queries); ++i)

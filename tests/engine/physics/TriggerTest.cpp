@@ -124,7 +124,8 @@ TEST_F(TriggerTest, AColliderDestroyedWhileTimeStandsStillStillReportsItsExit) {
   Body(unit, RigidbodyType2D::Kinematic);
   StepAndTake();
   std::string seenName;
-  area->GetComponent<ContactLog>()->react = [&](const std::string& hook, engine::Collider2D* other) {
+  area->GetComponent<ContactLog>()->react = [&](const std::string& hook,
+                                                engine::Collider2D* other) {
     if (hook == "TriggerExit") seenName = other->gameObject()->name();
   };
   engine::Time::SetTimeScale(0);
@@ -224,8 +225,7 @@ TEST_F(TriggerTest, TheLayerMatrixDecidesWhichLayersTrigger) {
   Body(unit, RigidbodyType2D::Kinematic);
   EXPECT_EQ(WithoutStays(StepAndTake()).size(), 2u);
   unit->SetLayer(9);
-  EXPECT_EQ(WithoutStays(StepAndTake()),
-            (Lines{"Area.TriggerExit Unit", "Unit.TriggerExit Area"}));
+  EXPECT_EQ(WithoutStays(StepAndTake()), (Lines{"Area.TriggerExit Unit", "Unit.TriggerExit Area"}));
 }
 
 TEST_F(TriggerTest, ObjectsDestroyedByAnEarlierHookAreSkipped) {
