@@ -82,6 +82,26 @@ TEST_F(BodyTest, SolidContactsNeedADynamicBody) {
   }
 }
 
+TEST_F(BodyTest, TheLayerMatrixLetsSolidBodiesThrough) {
+  ASSERT_TRUE(engine::Layers::Define(10, "Ghosts"));
+  GameObject* wall = Make("Wall", 0);
+  wall->SetLayer(10);
+  wall->AddComponent<engine::BoxCollider2D>()->SetSize({1, 10});
+  GameObject* ball = Make("Ball", 0.9f);
+  Circle(ball, 0.5f);
+  Body(ball);
+  EXPECT_EQ(WithoutStays(StepAndTake()),
+            (Lines{"Wall.CollisionEnter Ball", "Ball.CollisionEnter Wall"}));
+  // Forbidding the pair ends the contact that is there, at the next step.
+  ASSERT_TRUE(world.SetLayerCollision(0, 10, false));
+  EXPECT_EQ(WithoutStays(StepAndTake()),
+            (Lines{"Wall.CollisionExit Ball", "Ball.CollisionExit Wall"}));
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({-10, 0});
+  engine.StepFrames(20);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_LT(ball->transform()->position().x, -2.0f) << "it went through the wall";
+}
+
 TEST_F(BodyTest, AColliderWithoutABodyFollowsItsTransform) {
   GameObject* post = Make("Post", 0);
   Circle(post, 0.5f);
