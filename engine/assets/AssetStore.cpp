@@ -146,6 +146,12 @@ Result<std::vector<Object*>> AssetStore::LoadAll(
 }
 
 Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::string& error) {
+  return ResolveAssetReference(reference, wanted, kind_ == AssetOrigin::Kind::Bundle ? this : nullptr,
+                               error);
+}
+
+Object* ResolveAssetReference(const Json& reference, const TypeInfo& wanted, AssetStore* current,
+                              std::string& error) {
   auto text = [&](const char* key) -> const std::string* {
     auto it = reference.find(key);
     return it != reference.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
@@ -164,7 +170,7 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
   }
   std::string_view bundleName, assetName;
   SplitAssetReference(*spec, bundleName, assetName);
-  AssetStore* store = this;
+  AssetStore* store = current;
   if (!bundleName.empty()) {
     AssetBundle* bundle = AssetBundle::Find(bundleName);
     if (!bundle) {
@@ -172,7 +178,7 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
       return nullptr;
     }
     store = &bundle->store();
-  } else if (kind_ != AssetOrigin::Kind::Bundle) {
+  } else if (!store) {
     error = Str("the reference ", *spec, " names no bundle (write \"bundle/name\")");
     return nullptr;
   }
@@ -188,6 +194,16 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
     return nullptr;
   }
   return asset.value();
+}
+
+ReferenceResolver& AssetReferences() {
+  struct Global : ReferenceResolver {
+    Object* Resolve(const Json& reference, const TypeInfo& wanted, std::string& error) override {
+      return ResolveAssetReference(reference, wanted, nullptr, error);
+    }
+  };
+  static Global global;
+  return global;
 }
 
 const AssetOrigin* AssetStore::OriginOf(const Object* asset) {

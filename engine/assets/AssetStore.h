@@ -82,6 +82,13 @@ private:
   std::vector<Slot> slots_;  // parallel to the archive's entries
 };
 
+// Resolves the asset forms of a reference ({"asset": ...}, {"resource": ...}); `current` is the
+// bundle that a name without a bundle refers to (null: such a reference is an error).
+Object* ResolveAssetReference(const Json& reference, const TypeInfo& wanted, AssetStore* current,
+                              std::string& error);
+// A resolver of asset references for JSON read outside any bundle (scene files, code, tools).
+ReferenceResolver& AssetReferences();
+
 // Writes {"asset": "bundle/name"} or {"resource": "path"} for an asset with an origin; the
 // fallback of every JSON writer without its own reference writer.
 bool WriteAssetReference(const Object& target, JsonWriter& writer);
