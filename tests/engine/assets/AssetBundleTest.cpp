@@ -48,7 +48,7 @@ TEST_F(BundleTest, SampleBundleListsLowerCaseNamesInBundleOrder) {
   ASSERT_TRUE(bundle);
   EXPECT_EQ(bundle->name(), "samplebundle");
   EXPECT_EQ(bundle->GetAllAssetNames(),
-            (std::vector<std::string>{"checker", "greetings", "notes", "enemy_slime", "maid_alpha",
+            (std::vector<std::string>{"checker", "greetings", "notes", "alphafigure", "enemy_slime", "maid_alpha",
                                       "maid_beta"}));
   EXPECT_TRUE(bundle->Contains("Maid_Alpha"));
   EXPECT_EQ(AssetBundle::Find("SampleBundle"), bundle);

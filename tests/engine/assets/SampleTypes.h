@@ -6,7 +6,11 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/EventBinding.h"
 
 namespace engine::assettest {
 
@@ -36,6 +40,35 @@ class SampleBoss : public SampleUnit {
   VESTREL_OBJECT(SampleBoss, SampleUnit)
 public:
   int32_t phases = 1;
+};
+
+class TplLabel;
+
+// Components of the sample templates and scene file. TplHealth writes what its hooks saw to
+// `hooks`, so tests can tell what ran when.
+class TplHealth : public Behaviour {
+  VESTREL_OBJECT(TplHealth, Behaviour)
+public:
+  static std::vector<std::string>& hooks();
+
+  int32_t hp = 10;
+  Ref<Transform> bar;
+  Ref<GameObject> target;
+  Ref<Sprite> icon;
+  Ref<SampleUnit> unit;
+  std::vector<EventBinding> onDeath;
+
+  void Awake() override;
+  void Heal(int amount) { hp += amount; }
+  void Die() { EventBinding::InvokeAll(onDeath); }
+};
+
+class TplLabel : public Component {
+  VESTREL_OBJECT(TplLabel, Component)
+public:
+  std::string text;
+  Ref<TplHealth> owner;
+  void SetText(std::string value) { text = std::move(value); }
 };
 
 }  // namespace engine::assettest
