@@ -114,8 +114,9 @@ bool AddComponentFrom(GameObject& go, const Json& entry, JsonReader& r) {
     component = go.transform();
   } else {
     if (!type->CanCreate()) return fail(Str("the component type ", name, " cannot be created"));
-    if (type->IsA(Transform::StaticType()) && typeid(*go.transform()) != typeid(Transform))
-      return fail(Str(go.name(), " already has a ", go.transform()->GetType().name()));
+    const Transform& current = *go.transform();
+    if (type->IsA(Transform::StaticType()) && typeid(current) != typeid(Transform))
+      return fail(Str(go.name(), " already has a ", current.GetType().name()));
     std::unique_ptr<Object> made = type->Create();
     component = go.AttachComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
   }

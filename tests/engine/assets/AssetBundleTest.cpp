@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/StreamingAssets.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/core/Log.h"
 #include "tests/engine/assets/SampleTypes.h"
@@ -291,21 +292,45 @@ TEST_F(BundleTest, ABrokenPngDecodesToAnErrorOnce) {
   EXPECT_EQ(log.Count("cannot decode the sprite Broken"), 1u);
 }
 
-TEST_F(BundleTest, ReferenceChainsStopAtAFixedDepth) {
-  std::vector<Item> items;
-  for (int i = 0; i < 100; ++i)
-    items.push_back({Str("U", i), "SampleUnit",
-                     Str(R"({"fields": {"partner": {"asset": "U)", i + 1, R"("}}})")});
-  items.push_back({"U100", "SampleUnit", "{}"});
-  Result<AssetBundle*> made = Make("chainbundle", std::move(items));
-  ASSERT_TRUE(made);
-  Result<SampleUnit*> head = made.value()->LoadAsset<SampleUnit>("U0");
-  ASSERT_FALSE(head);
-  EXPECT_NE(head.errorMessage().find("references nest deeper than 64 assets"), std::string::npos);
-  // A shorter chain, from further down, loads.
-  Result<SampleUnit*> tail = made.value()->LoadAsset<SampleUnit>("U60");
-  ASSERT_TRUE(tail) << tail.errorMessage();
-  EXPECT_EQ(tail.value()->partner->partner->name(), "U62");
+TEST_F(BundleTest, LongReferenceChainsLoadAndABrokenLinkDiscardsTheWholeBatch) {
+  auto chain = [](int length, const char* last) {
+    std::vector<Item> items;
+    for (int i = 0; i < length; ++i)
+      items.push_back({Str("U", i), "SampleUnit",
+                       Str(R"({"fields": {"birthGrade": )", i, R"(, "partner": {"asset": "U)",
+                           i + 1, R"("}}})")});
+    items.push_back({Str("U", length), "SampleUnit", last});
+    return items;
+  };
+  Result<AssetBundle*> good = Make("chainbundle", chain(1000, "{}"));
+  ASSERT_TRUE(good);
+  Result<SampleUnit*> head = good.value()->LoadAsset<SampleUnit>("U0");
+  ASSERT_TRUE(head) << head.errorMessage();
+  int links = 0;
+  for (SampleUnit* u = head.value(); u->partner; u = u->partner.Get()) ++links;
+  EXPECT_EQ(links, 1000);
+
+  Result<AssetBundle*> broken =
+      Make("brokenchain", chain(60, R"({"fields": {"birthGrade": "last"}})"));
+  ASSERT_TRUE(broken);
+  Result<SampleUnit*> middle = broken.value()->LoadAsset<SampleUnit>("U30");
+  ASSERT_FALSE(middle);
+  EXPECT_NE(middle.errorMessage().find(
+                "assets/U30 (asset U30): the referenced asset U60 failed to load: "),
+            std::string::npos)
+      << middle.errorMessage();
+  EXPECT_NE(middle.errorMessage().find("(asset U60): at fields.birthGrade"), std::string::npos);
+  // Nothing of the failed batch stays behind; a load that does not reach the break still works.
+  Result<std::vector<SampleUnit*>> all = broken.value()->LoadAllAssets<SampleUnit>();
+  ASSERT_FALSE(all);
+  EXPECT_NE(all.errorMessage().find("61 of the SampleUnit assets failed"), std::string::npos)
+      << all.errorMessage().substr(0, 200);
+}
+
+TEST(StreamingAssets, TheBuildTreesFolderIsFoundFromTheTestProgram) {
+  EXPECT_EQ(std::filesystem::canonical(StreamingAssets::BundlesPath()),
+            std::filesystem::canonical(BUNDLES));
+  EXPECT_TRUE(AssetArchive::OpenFile(StreamingAssets::BundlesPath() + "/sample/extrabundle"));
 }
 
 TEST(Resources, EmbeddedResourcesLoadByPathAndByFolder) {
