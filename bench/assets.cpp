@@ -3,8 +3,8 @@
 // - OpenAndLoadBundle: open a bundle file of 1,000 small JSON data assets and load them all, then
 //   close it. Reported in milliseconds per open-and-load; goal: under 50 ms.
 // - DecodeRecordList / NlohmannParseOnly: decode a 1 MB JSON list of records into their structs,
-//   beside nlohmann-json's own parse of the same text (the floor: our mapping runs on its document).
-//   Both report bytes per second.
+//   beside nlohmann-json's own parse of the same text (the floor: our mapping runs on its
+//   document). Both report bytes per second.
 
 #include <benchmark/benchmark.h>
 

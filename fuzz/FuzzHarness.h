@@ -134,9 +134,8 @@ inline void SilenceLog() {
 // Loads every asset of `bundle` as its own type and as the other types a caller might ask for.
 inline size_t LoadEverything(AssetBundle& bundle) {
   size_t loaded = 0;
-  const TypeInfo* types[] = {&Object::StaticType(), &TextAsset::StaticType(),
-                             &Sprite::StaticType(), &GameObject::StaticType(),
-                             &FuzzAsset::StaticType()};
+  const TypeInfo* types[] = {&Object::StaticType(), &TextAsset::StaticType(), &Sprite::StaticType(),
+                             &GameObject::StaticType(), &FuzzAsset::StaticType()};
   for (const std::string& name : bundle.GetAllAssetNames()) {
     for (const TypeInfo* type : types) {
       Result<Object*> asset = bundle.LoadAsset(name, *type);

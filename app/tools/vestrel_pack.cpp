@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     return Report(written.error());
   if (!bundle) {
     const std::string source = engine::ContentPacker::EmbedSource(output, bytes.value());
-    if (engine::Result<void> written = engine::ContentPacker::WriteIfChanged(argv[4], source); !written)
+    if (engine::Result<void> written = engine::ContentPacker::WriteIfChanged(argv[4], source);
+        !written)
       return Report(written.error());
   }
   return 0;

@@ -23,10 +23,10 @@ Result<AssetBundle*> AssetBundle::Register(Result<std::unique_ptr<AssetArchive>>
   std::string name = archive->name();
   if (name.empty()) name = std::filesystem::path(archive->label()).filename().string();
   if (AssetBundle* open = Find(name))
-    return Fail(Str(archive->label(), ": a bundle named ", name, " is already open (",
-                    open->path(), ")"));
-  auto store = std::make_unique<AssetStore>(std::move(archive), AssetOrigin::Kind::Bundle,
-                                            std::move(name));
+    return Fail(
+        Str(archive->label(), ": a bundle named ", name, " is already open (", open->path(), ")"));
+  auto store =
+      std::make_unique<AssetStore>(std::move(archive), AssetOrigin::Kind::Bundle, std::move(name));
   OpenBundles().push_back(std::unique_ptr<AssetBundle>(new AssetBundle(std::move(store))));
   return OpenBundles().back().get();
 }

@@ -45,8 +45,8 @@ Result<std::unique_ptr<Object>> CreateDataAsset(const AssetEntry&, const TypeInf
   }
   if (auto it = document.find("type"); it != document.end()) {
     if (!it->is_string() || it->get_ref<const std::string&>() != type.name()) {
-      reader.Fail(Str("the file's \"type\" is ", it->dump(), " but the bundle lists it as ",
-                      type.name()));
+      reader.Fail(
+          Str("the file's \"type\" is ", it->dump(), " but the bundle lists it as ", type.name()));
       return reader.TakeError();
     }
   }

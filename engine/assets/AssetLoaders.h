@@ -48,6 +48,6 @@ const AssetLoader* FindAssetLoader(const TypeInfo& type);
 
 }  // namespace engine
 
-#define VESTREL_ASSET_LOADER(Type, ...)                                              \
-  [[maybe_unused]] static const bool vestrelAssetLoader_##Type =                     \
+#define VESTREL_ASSET_LOADER(Type, ...)                          \
+  [[maybe_unused]] static const bool vestrelAssetLoader_##Type = \
       (::engine::RegisterAssetLoader(Type::StaticType(), __VA_ARGS__), true)

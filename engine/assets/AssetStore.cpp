@@ -90,7 +90,8 @@ Result<Object*> AssetStore::LoadEntry(size_t index) {
   if (loader->fromBytes) {
     Result<std::vector<uint8_t>> bytes = archive_->ReadBytes(entry);
     if (!bytes) return bytes.error();
-    Result<std::unique_ptr<Object>> made = loader->fromBytes(ObjectName(entry), std::move(bytes.value()));
+    Result<std::unique_ptr<Object>> made =
+        loader->fromBytes(ObjectName(entry), std::move(bytes.value()));
     if (!made) return Fail(Str(Describe(entry), ": ", made.errorMessage()));
     Publish(index, std::move(made.value()));
     return slot.object.get();
@@ -176,13 +177,14 @@ Result<std::vector<Object*>> AssetStore::LoadAll(
       errors += asset.errorMessage();
     }
   }
-  if (failed) return Fail(Str(failed, " of the ", wanted.name(), " assets failed to load:\n", errors));
+  if (failed)
+    return Fail(Str(failed, " of the ", wanted.name(), " assets failed to load:\n", errors));
   return out;
 }
 
 Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::string& error) {
-  return ResolveAssetReference(reference, wanted, kind_ == AssetOrigin::Kind::Bundle ? this : nullptr,
-                               error);
+  return ResolveAssetReference(reference, wanted,
+                               kind_ == AssetOrigin::Kind::Bundle ? this : nullptr, error);
 }
 
 Object* ResolveAssetReference(const Json& reference, const TypeInfo& wanted, AssetStore* current,
@@ -262,8 +264,7 @@ bool WriteAssetReference(const Object& target, JsonWriter& writer) {
   return true;
 }
 
-void SplitAssetReference(std::string_view text, std::string_view& bundle,
-                         std::string_view& asset) {
+void SplitAssetReference(std::string_view text, std::string_view& bundle, std::string_view& asset) {
   const size_t slash = text.rfind('/');
   if (slash == std::string_view::npos) {
     bundle = {};

@@ -38,7 +38,8 @@ void EventBinding::InvokeAll(const std::vector<EventBinding>& bindings) {
   // A copy: a call may change the list it came from (a button that rebinds itself).
   const std::vector<EventBinding> calls = bindings;
   for (const EventBinding& b : calls)
-    if (Result<void> done = b.Invoke(); !done) Log::Error(Str("event binding: ", done.errorMessage()));
+    if (Result<void> done = b.Invoke(); !done)
+      Log::Error(Str("event binding: ", done.errorMessage()));
 }
 
 std::string ValueTraits<MethodArg>::ToText(const MethodArg& v) {
@@ -84,7 +85,8 @@ std::string ValueTraits<EventBinding>::ToText(const EventBinding& v) {
 }
 
 bool ValueTraits<EventBinding>::ReadJson(const Json& j, EventBinding& v, JsonReader& r) {
-  if (!j.is_object()) return r.FailKind(j, "an object with \"target\", \"component\" and \"method\"");
+  if (!j.is_object())
+    return r.FailKind(j, "an object with \"target\", \"component\" and \"method\"");
   v = EventBinding{};
   auto member = [&](const char* name, auto& field) {
     auto it = j.find(name);

@@ -38,8 +38,8 @@ public:
     if (GameObject::StaticType().IsA(wanted)) return go;
     for (const auto& c : go->components())
       if (c->GetType().IsA(wanted)) return c.get();
-    error = Str("the object ", go->name(), " at ", path->get<std::string>(), " has no ",
-                wanted.name());
+    error =
+        Str("the object ", go->name(), " at ", path->get<std::string>(), " has no ", wanted.name());
     return nullptr;
   }
 
@@ -118,7 +118,8 @@ bool AddComponentFrom(GameObject& go, const Json& entry, JsonReader& r) {
     if (type->IsA(Transform::StaticType()) && typeid(current) != typeid(Transform))
       return fail(Str(go.name(), " already has a ", current.GetType().name()));
     std::unique_ptr<Object> made = type->Create();
-    component = go.AttachComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+    component =
+        go.AttachComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
   }
   if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
     if (!enabled->is_boolean()) {
@@ -126,7 +127,8 @@ bool AddComponentFrom(GameObject& go, const Json& entry, JsonReader& r) {
       r.AtMember("enabled");
       return false;
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) behaviour->SetEnabled(enabled->get<bool>());
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component))
+      behaviour->SetEnabled(enabled->get<bool>());
   }
   return true;
 }
@@ -205,9 +207,8 @@ bool FillObject(GameObject& go, const Json& json, PathResolver& paths, JsonReade
     for (size_t i = 0; i < it->size(); ++i) {
       const Json& entry = (*it)[i];
       const TypeInfo* type = TypeRegistry::Find(entry["type"].get_ref<const std::string&>());
-      Component* component = type->IsA(Transform::StaticType())
-                                 ? go.transform()
-                                 : go.components()[next++].get();
+      Component* component =
+          type->IsA(Transform::StaticType()) ? go.transform() : go.components()[next++].get();
       auto fields = entry.find("fields");
       if (fields == entry.end()) continue;
       paths.owner = &go;
@@ -279,8 +280,10 @@ void WriteObject(const GameObject& go, JsonWriter& w, PathWriter& paths) {
   if (go.layer() != 0) {
     w.Key("layer");
     const std::string layer = Layers::LayerToName(go.layer());
-    if (layer.empty()) w.Int(go.layer());
-    else w.String(layer);
+    if (layer.empty())
+      w.Int(go.layer());
+    else
+      w.String(layer);
   }
   if (go.tag() != "Untagged") {
     w.Key("tag");
@@ -296,7 +299,8 @@ void WriteObject(const GameObject& go, JsonWriter& w, PathWriter& paths) {
     w.BeginObject();
     w.Key("type");
     w.String(c->GetType().name());
-    if (auto* behaviour = dynamic_cast<const Behaviour*>(c.get()); behaviour && !behaviour->enabled()) {
+    if (auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+        behaviour && !behaviour->enabled()) {
       w.Key("enabled");
       w.Bool(false);
     }

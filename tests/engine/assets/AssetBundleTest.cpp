@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StreamingAssets.h"
-#include "engine/assets/JsonRecords.h"
 #include "engine/core/Log.h"
 #include "tests/engine/assets/SampleTypes.h"
 
@@ -49,8 +49,8 @@ TEST_F(BundleTest, SampleBundleListsLowerCaseNamesInBundleOrder) {
   ASSERT_TRUE(bundle);
   EXPECT_EQ(bundle->name(), "samplebundle");
   EXPECT_EQ(bundle->GetAllAssetNames(),
-            (std::vector<std::string>{"checker", "greetings", "notes", "alphafigure", "enemy_slime", "maid_alpha",
-                                      "maid_beta"}));
+            (std::vector<std::string>{"checker", "greetings", "notes", "alphafigure", "enemy_slime",
+                                      "maid_alpha", "maid_beta"}));
   EXPECT_TRUE(bundle->Contains("Maid_Alpha"));
   EXPECT_EQ(AssetBundle::Find("SampleBundle"), bundle);
 
@@ -95,11 +95,10 @@ TEST_F(BundleTest, LoadAllFollowsBundleOrderAndIncludesSubclasses) {
   ASSERT_EQ(extra->size(), 1u);
 
   Result<AssetBundle*> made = Make(
-      "orderbundle",
-      {{"Zeta", "SampleUnit", R"({"type": "SampleUnit"})"},
-       {"alpha", "SampleBoss", R"({"type": "SampleBoss", "fields": {"phases": 3}})"},
-       {"Notes", "TextAsset", "text"},
-       {"Mid", "SampleUnit", R"({})"}});
+      "orderbundle", {{"Zeta", "SampleUnit", R"({"type": "SampleUnit"})"},
+                      {"alpha", "SampleBoss", R"({"type": "SampleBoss", "fields": {"phases": 3}})"},
+                      {"Notes", "TextAsset", "text"},
+                      {"Mid", "SampleUnit", R"({})"}});
   ASSERT_TRUE(made) << made.errorMessage();
   std::vector<std::string> names;
   Result<std::vector<SampleUnit*>> units = made.value()->LoadAllAssets<SampleUnit>();
@@ -120,8 +119,8 @@ TEST_F(BundleTest, SpritesDecodeOnFirstUse) {
   Result<const Image*> image = sprite->Decode();
   ASSERT_TRUE(image) << image.errorMessage();
   EXPECT_TRUE(sprite->IsDecoded());
-  const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255,
-                                         0, 0, 255, 255, 255, 255, 255, 128};
+  const std::vector<uint8_t> expected = {255, 0, 0,   255, 0,   255, 0,   255,
+                                         0,   0, 255, 255, 255, 255, 255, 128};
   EXPECT_EQ(image.value()->rgba, expected);
   EXPECT_EQ(sprite->Decode().value(), image.value());
 
@@ -196,12 +195,14 @@ TEST_F(BundleTest, BadArchivesAreClearErrorsThatNameTheFile) {
        "notazip: not a readable bundle archive"},
       {TempFile("empty", ""), "empty: not a readable bundle archive"},
       {TempFile("duplicate", bytesOf(duplicate)),
-       "duplicate manifest.json: the asset name panel is used twice (assets/Panel and assets/other)"},
+       "duplicate manifest.json: the asset name panel is used twice (assets/Panel and "
+       "assets/other)"},
       {TempFile("badmanifest", bytesOf(noManifest)), "badmanifest manifest.json: line 1, column 2"},
       {TempFile("missingfile", bytesOf(missingFile)),
        "the file assets/A of asset A is missing from the archive"},
       {TempFile("wrongformat", bytesOf(wrongFormat)), "unsupported format"},
-      {TempFile("unnamed", bytesOf(unnamed)), "asset 0 needs a \"name\", a \"type\" and a \"file\""},
+      {TempFile("unnamed", bytesOf(unnamed)),
+       "asset 0 needs a \"name\", a \"type\" and a \"file\""},
   };
   for (const Case& c : cases) {
     Result<AssetBundle*> bundle = AssetBundle::LoadFromFile(c.file);
@@ -233,7 +234,8 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
        {"Unknown", "NoSuchType", R"({})"},
        {"NotPng", "Sprite", "GIF89a"},
        {"HugePng", "Sprite",
-        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\0\0\0\0\0\x01\x08\x06\0\0\0\0\0\0\0", 33)},
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\0\0\0\0\0\x01\x08\x06\0\0\0\0\0\0\0",
+                    33)},
        {"NotFont", "Font", "hello"},
        {"Notes", "TextAsset", "plain text"}});
   ASSERT_TRUE(made) << made.errorMessage();
@@ -245,11 +247,13 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
       {"Broken", "line 2, column 27: syntax error"},
       {"WrongValue", "at fields.initialStat.hp: expected a whole number, found a text"},
       {"MissingRef", "at fields.partner: missing asset badbundle/Nobody"},
-      {"ClosedBundle", "at fields.partner: the asset unitbundle/X is in the bundle unitbundle, which is not open"},
+      {"ClosedBundle",
+       "at fields.partner: the asset unitbundle/X is in the bundle unitbundle, which is not open"},
       {"WrongRefType", "at fields.partner: cannot load the referenced asset badbundle/Notes"},
       {"BadRefForm", "at fields.partner: expected null or a reference"},
       {"PathRef", "object paths are only valid inside templates"},
-      {"Mislabelled", "the file's \"type\" is \"SampleBoss\" but the bundle lists it as SampleUnit"},
+      {"Mislabelled",
+       "the file's \"type\" is \"SampleBoss\" but the bundle lists it as SampleUnit"},
       {"Unknown", "unknown type name NoSuchType"},
       {"NotPng", "the sprite NotPng is not a PNG image"},
       {"HugePng", "unsupported size of 65536 x 1"},
@@ -261,7 +265,8 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
     ASSERT_FALSE(asset) << c.asset;
     EXPECT_NE(asset.errorMessage().find(c.error), std::string::npos)
         << c.asset << "\n  got: " << asset.errorMessage();
-    EXPECT_NE(asset.errorMessage().find("badbundle.test"), std::string::npos) << asset.errorMessage();
+    EXPECT_NE(asset.errorMessage().find("badbundle.test"), std::string::npos)
+        << asset.errorMessage();
     if (std::string(c.asset) != "Nothing") {  // an absent asset has no file to name
       EXPECT_NE(asset.errorMessage().find(Str("(asset ", c.asset, ")")), std::string::npos)
           << asset.errorMessage();
@@ -270,7 +275,8 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
   // Asking for the wrong type names both types; the good asset still loads.
   Result<SampleUnit*> wrong = bundle->LoadAsset<SampleUnit>("Notes");
   ASSERT_FALSE(wrong);
-  EXPECT_NE(wrong.errorMessage().find("the asset is a TextAsset, not a SampleUnit"), std::string::npos);
+  EXPECT_NE(wrong.errorMessage().find("the asset is a TextAsset, not a SampleUnit"),
+            std::string::npos);
   EXPECT_EQ(bundle->LoadAsset<TextAsset>("Notes").value()->text(), "plain text");
   // Loading all of a type reports every failure and keeps the rest loaded.
   Result<std::vector<SampleUnit*>> all = bundle->LoadAllAssets<SampleUnit>();
@@ -281,7 +287,8 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
 }
 
 TEST_F(BundleTest, ABrokenPngDecodesToAnErrorOnce) {
-  std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 29);
+  std::string png =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 29);
   png += "garbage that is no zlib stream";
   Result<AssetBundle*> made = Make("pngbundle", {{"Broken", "Sprite", png}});
   ASSERT_TRUE(made);

@@ -50,7 +50,7 @@ TEST_F(PackerTest, FilesBecomeAssetsByExtensionAndContent) {
       {"a.json", R"({"name": "A", "components": []})", "GameObject"},
       {"a.json", R"({"name": "A", "children": []})", "GameObject"},
       {"a.json", R"({"roots": []})", "SceneAsset"},
-      {"a.json", R"({"Type": "Unit", "Category": "x"})", "TextAsset"},       // a static-data record
+      {"a.json", R"({"Type": "Unit", "Category": "x"})", "TextAsset"},  // a static-data record
       {"a.json", R"({"type": "Unit", "fields": [1]})", "TextAsset"},
       {"a.json", R"([{"type": "Unit"}])", "TextAsset"},
   };
@@ -70,7 +70,8 @@ TEST_F(PackerTest, PacksABundleInPathOrderWithStemNames) {
   Write("skeletons/Rovezod.json.txt", "{}");
   Write(".hidden.txt", "skipped");
   Write(".git/config", "skipped too");
-  Result<AssetArchiveWriter> packed = ContentPacker::Pack(root, ContentPacker::Mode::Bundle, "quest/dailybundle");
+  Result<AssetArchiveWriter> packed =
+      ContentPacker::Pack(root, ContentPacker::Mode::Bundle, "quest/dailybundle");
   ASSERT_TRUE(packed) << packed.errorMessage();
   Result<std::unique_ptr<AssetArchive>> archive =
       AssetArchive::OpenMemory(packed->WriteMemory().value(), "packed");
@@ -87,7 +88,9 @@ TEST_F(PackerTest, PacksABundleInPathOrderWithStemNames) {
 
   // The same content packs to the same bytes.
   EXPECT_EQ(packed->WriteMemory().value(),
-            ContentPacker::Pack(root, ContentPacker::Mode::Bundle, "quest/dailybundle")->WriteMemory().value());
+            ContentPacker::Pack(root, ContentPacker::Mode::Bundle, "quest/dailybundle")
+                ->WriteMemory()
+                .value());
 }
 
 TEST_F(PackerTest, PacksResourcesUnderTheirPaths) {
@@ -112,9 +115,10 @@ TEST_F(PackerTest, ReportsEveryProblemWithItsFile) {
   Result<AssetArchiveWriter> packed = ContentPacker::Pack(root, ContentPacker::Mode::Bundle, "x");
   ASSERT_FALSE(packed);
   const std::string& error = packed.errorMessage();
-  for (const std::string expected :
+  for (const std::string& expected :
        {Str((root / "Broken.json").string(), ": line 3, column 20"),
-        Str((root / "Named.json").string(), ": its \"name\" is \"Other\" but the file makes it Named"),
+        Str((root / "Named.json").string(),
+            ": its \"name\" is \"Other\" but the file makes it Named"),
         Str((root / "Mystery.psd").string(), ": no asset kind for files ending in \".psd\""),
         Str((root / "b/panel.txt").string(), ": the asset name panel is already used by ",
             (root / "a/Panel.png").string())})

@@ -13,8 +13,8 @@ namespace {
 // Every seed of a corpus folder, by file name.
 std::map<std::string, std::string> Seeds(const std::string& folder) {
   std::map<std::string, std::string> seeds;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(VESTREL_SOURCE_DIR) + "/fuzz/corpus/" + folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VESTREL_SOURCE_DIR) +
+                                                               "/fuzz/corpus/" + folder)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -132,7 +132,8 @@ TEST_F(TemplateTest, WritingAndReadingBackGivesTheSameTemplate) {
   LogCapture log;
   Result<std::unique_ptr<GameObject>> built = TemplateFile::Read(TemplateFile::Write(*root));
   ASSERT_TRUE(built) << built.errorMessage();
-  EXPECT_EQ(built.value()->GetComponent<TplHealth>()->target.Get(), built.value()->FindChild("Child"));
+  EXPECT_EQ(built.value()->GetComponent<TplHealth>()->target.Get(),
+            built.value()->FindChild("Child"));
   EXPECT_FALSE(built.value()->FindChild("Child")->GetComponent<TplLabel>()->owner);
   EXPECT_TRUE(log.Contains("no reference form for the TplHealth"));
 }
@@ -146,7 +147,8 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndWhereInIt) {
        "at components[0].type: unknown component type NoSuchThing"},
       {R"({"name": "X", "components": [{"type": "SampleUnit"}]})",
        "at components[0].type: SampleUnit is not a component type"},
-      {R"({"name": "X", "components": [{"fields": {}}]})", "at components[0]: a component needs a \"type\""},
+      {R"({"name": "X", "components": [{"fields": {}}]})",
+       "at components[0]: a component needs a \"type\""},
       {R"({"name": "X", "components": {"type": "TplLabel"}})", "at components: expected a list"},
       {R"({"name": "X", "children": [{"name": "A", "layer": "NoLayer"}]})",
        "at children[0].layer: no layer is named NoLayer"},
@@ -162,7 +164,8 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndWhereInIt) {
        "the file has no root object named Y"},
       {R"({"name": "X", "components": [{"type": "TplHealth", "fields": {"onDeath": [
            {"target": {"path": "."}, "component": "TplHealth", "method": "Explode"}]}}]})",
-       "at components[0].fields.onDeath[0].method: TplHealth has no method Explode taking no argument"},
+       "at components[0].fields.onDeath[0].method: TplHealth has no method Explode taking no "
+       "argument"},
       {R"({"name": "X", "components": [{"type": "TplHealth", "fields": {"onDeath": [
            {"target": {"path": "."}, "component": "TplHealth", "method": "Heal", "argument": "a"}]}}]})",
        "TplHealth has no method Heal taking a text"},
@@ -200,16 +203,19 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndWhereInIt) {
 
 TEST_F(TemplateTest, ABadTemplateInABundleIsAnErrorAndTheBundleGoesOn) {
   AssetArchiveWriter writer("tplbundle");
-  ASSERT_TRUE(writer.Add("Broken", "GameObject",
-                         R"({"name": "Broken", "components": [{"type": "TplLabel", "fields": {"owner": {"path": "Nowhere"}}}]})"));
+  ASSERT_TRUE(writer.Add(
+      "Broken", "GameObject",
+      R"({"name": "Broken", "components": [{"type": "TplLabel", "fields": {"owner": {"path": "Nowhere"}}}]})"));
   ASSERT_TRUE(writer.Add("Fine", "GameObject", R"({"name": "Fine", "components": []})"));
-  Result<AssetBundle*> bundle = AssetBundle::LoadFromMemory(writer.WriteMemory().value(), "tpl.test");
+  Result<AssetBundle*> bundle =
+      AssetBundle::LoadFromMemory(writer.WriteMemory().value(), "tpl.test");
   ASSERT_TRUE(bundle);
   Result<GameObject*> broken = bundle.value()->LoadAsset<GameObject>("Broken");
   ASSERT_FALSE(broken);
-  EXPECT_NE(broken.errorMessage().find(
-                "tpl.test: assets/Broken (asset Broken): at components[0].fields.owner: Broken has no child named Nowhere"),
-            std::string::npos)
+  EXPECT_NE(
+      broken.errorMessage().find("tpl.test: assets/Broken (asset Broken): at "
+                                 "components[0].fields.owner: Broken has no child named Nowhere"),
+      std::string::npos)
       << broken.errorMessage();
   EXPECT_TRUE(bundle.value()->LoadAsset<GameObject>("Fine"));
 }
@@ -245,12 +251,14 @@ TEST_F(TemplateTest, ABrokenSceneFileLeavesAnEmptySceneAndSaysWhy) {
                                        {"name": "Bad", "components": [{"type": "TplLabel",
                                         "fields": {"owner": {"path": "/Nobody"}}}]}]})"));
   ASSERT_TRUE(writer.Add("Scenes/NotAScene", "SceneAsset", R"({"objects": []})"));
-  Resources::UseArchive(AssetArchive::OpenMemory(writer.WriteMemory().value(), "scenes.test").value());
+  Resources::UseArchive(
+      AssetArchive::OpenMemory(writer.WriteMemory().value(), "scenes.test").value());
   SceneFile::Install();
   Result<void> loaded = SceneManager::LoadSceneNow("Broken");
   ASSERT_FALSE(loaded);
-  EXPECT_NE(loaded.errorMessage().find("scene file Scenes/Broken: at roots[1].components[0].fields.owner: "
-                                       "the file has no root object named Nobody"),
+  EXPECT_NE(loaded.errorMessage().find(
+                "scene file Scenes/Broken: at roots[1].components[0].fields.owner: "
+                "the file has no root object named Nobody"),
             std::string::npos)
       << loaded.errorMessage();
   engine.Step();  // the destroy flush
