@@ -9,7 +9,11 @@
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StreamingAssets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+#include "engine/time/Routine.h"
 #include "tests/engine/assets/SampleTypes.h"
 
 namespace engine::assettest {
@@ -142,6 +146,46 @@ TEST_F(BundleTest, OpensAsynchronouslyAndRegistersOnTheFrameLoop) {
   EXPECT_FALSE(missing->result());
   EXPECT_EQ(missing->assetBundle(), nullptr);
   EXPECT_TRUE(log.Contains("nosuchbundle: no such file"));
+}
+
+// Opens two bundles one after the other from a routine, as the catalogue's load does.
+class BundleLoader : public Behaviour {
+  VESTREL_OBJECT(BundleLoader, Behaviour)
+public:
+  std::vector<std::string> steps;
+  Routine Load(std::vector<std::string> paths) {
+    for (const std::string& path : paths) {
+      auto request = AssetBundle::LoadFromFileAsync(path);
+      co_await WaitFor(*request);
+      steps.push_back(request->result() ? request->assetBundle()->name()
+                                        : "failed: " + request->result().errorMessage());
+    }
+  }
+};
+VESTREL_TYPE(BundleLoader) {}
+
+TEST_F(BundleTest, ARoutineAwaitsEachOpenOnTheFrameLoop) {
+  testing::TestEngine engine;
+  auto* loader = GameObject::Create("LoadingCanvasManager")->AddComponent<BundleLoader>();
+  LogCapture log;
+  loader->StartRoutine(loader->Load(
+      {BUNDLES + "sample/extrabundle", BUNDLES + "missing", BUNDLES + "samplebundle"}));
+  EXPECT_TRUE(loader->steps.empty());  // the first read is still on its worker
+  // Frames take real time here, so the workers can finish between them.
+  for (int frame = 0; frame < 2000 && loader->steps.size() < 3; ++frame) {
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(loader->steps.size(), 3u);
+  EXPECT_EQ(loader->steps[0], "sample/extrabundle");
+  EXPECT_NE(loader->steps[1].find("failed: cannot open the bundle file " + BUNDLES +
+                                  "missing: no such file"),
+            std::string::npos)
+      << loader->steps[1];
+  EXPECT_EQ(loader->steps[2], "samplebundle");
+  // Opened on the frame loop, the bundles resolve references to each other.
+  EXPECT_TRUE(
+      AssetBundle::Find("samplebundle")->LoadAsset<SampleUnit>("MAID_ALPHA").value()->missile);
 }
 
 TEST_F(BundleTest, UnloadingDestroysTheAssetsAndTheirRefsReadAsGone) {
