@@ -37,6 +37,8 @@ engine::Result<int> DevServer::Start() {
     engine::Log::Debug(
         engine::Str("devserver: ", request.method, " ", request.path, " -> ", reply.status));
   };
+  // Small replies leave at once instead of waiting for the peer's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->Get(".*", serve);
   server_->Post(".*", serve);
   server_->Put(".*", serve);

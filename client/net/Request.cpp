@@ -43,9 +43,17 @@ struct CancelOnExit {
   }
 };
 
+engine::HttpClient* chosenClient = nullptr;
+
 }  // namespace
 
 std::optional<std::string> Request::accessToken;
+
+void Request::SetHttpClient(engine::HttpClient* client) { chosenClient = client; }
+
+engine::HttpClient& Request::httpClient() {
+  return chosenClient ? *chosenClient : engine::HttpClient::Shared();
+}
 
 const char* VerbName(Verb verb) {
   switch (verb) {
@@ -102,7 +110,7 @@ void Request::ReportUndecodable(const std::string& detail, const ErrorCallback& 
 // Parameters are taken by value: they live in the coroutine frame for the whole request.
 engine::Routine Request::Send(Verb verb, std::string url, Body data, Delivery onSuccess,
                               ErrorCallback errorHandler) {
-  engine::HttpClient& client = engine::HttpClient::Shared();
+  engine::HttpClient& client = httpClient();
   if (!client.IsReachable(url)) {
     if (errorHandler) errorHandler("", NETWORK_NOT_REACHABLE);
     co_return;
@@ -121,7 +129,7 @@ engine::Routine Request::Send(Verb verb, std::string url, Body data, Delivery on
 std::shared_ptr<RequestTask> Request::SendNow(std::string url, Body data, Delivery onSuccess,
                                               ErrorCallback errorHandler) {
   auto task = std::make_shared<RequestTask>();
-  engine::HttpClient& client = engine::HttpClient::Shared();
+  engine::HttpClient& client = httpClient();
   if (!client.IsReachable(url)) {
     if (errorHandler) errorHandler("", NETWORK_NOT_REACHABLE);
     task->done_ = true;

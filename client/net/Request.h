@@ -42,6 +42,10 @@
 #include "engine/time/AsyncOperation.h"
 #include "engine/time/Routine.h"
 
+namespace engine {
+class HttpClient;
+}
+
 namespace Vestrel::Client::Utils {
 
 // The error text of a success reply whose body is not the expected record. It holds no digits,
@@ -98,6 +102,12 @@ class Request {
   // The current access token: set by every successful sign-in, re-authentication or account
   // link, never cleared by the client, kept in memory only.
   static std::optional<std::string> accessToken;
+
+  // The HTTP client the verbs send through (its owner adds it to the engine's frame): the
+  // process-wide engine::HttpClient::Shared() unless another was put in place, as tests do to
+  // close their connections with their own client. Null puts the shared one back.
+  static void SetHttpClient(engine::HttpClient* client);
+  static engine::HttpClient& httpClient();
 
   static engine::Routine Get(std::string url, TextCallback callback, ErrorCallback errorHandler);
   static engine::Routine Delete(std::string url, TextCallback callback, ErrorCallback errorHandler);
