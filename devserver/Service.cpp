@@ -181,6 +181,12 @@ void Service::Add(std::string method, std::string group, std::string operation, 
       {std::move(method), "/api/" + group + "/" + operation, signedIn, std::move(handler)});
 }
 
+std::vector<std::pair<std::string, std::string>> Service::Routes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Route& r : routes_) out.emplace_back(r.method, r.path);
+  return out;
+}
+
 void Service::SetMaintenance(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   maintenance_ = on;
@@ -255,8 +261,9 @@ Reply Service::Dispatch(const Route& route, const HttpCall& call) {
     return Error(500, "INTERNAL_ERROR");
   }
   Reply reply = context.in.ok() ? route.handler(context) : Error(400, context.in.error());
-  // A body member of the wrong kind found while handling is the caller's fault too.
-  if (reply.status < 400 && !context.in.ok()) reply = Error(400, context.in.error());
+  // A member of the wrong kind, found while handling, decides the answer whatever the handler
+  // made of the default it read in its place.
+  if (!context.in.ok()) reply = Error(400, context.in.error());
   if (context.failed()) reply = Error(500, "INTERNAL_ERROR");
   bool keep = reply.status < 400;
   if (auto ended = db_.Execute(keep ? "COMMIT" : "ROLLBACK"); !ended) {

@@ -128,6 +128,8 @@ class Service {
   };
   void Add(std::string method, std::string group, std::string operation, Handler handler,
            bool signedIn = true);
+  // Every route as (method, path), in the order added.
+  std::vector<std::pair<std::string, std::string>> Routes() const;
 
  private:
   Reply Dispatch(const Route& route, const HttpCall& call);

@@ -14,8 +14,10 @@ std::string Format(const std::tm& t, int millis) {
                 t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   std::string out = text;
   if (millis) {
+    // The fraction without trailing zeros (".25", not ".250"), as the round-trip form writes it.
     std::snprintf(text, sizeof text, ".%03d", millis);
     out += text;
+    while (out.back() == '0') out.pop_back();
   }
   return out;
 }
