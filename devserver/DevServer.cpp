@@ -9,6 +9,8 @@
 namespace devserver {
 namespace {
 
+constexpr size_t WORKER_THREADS = 32;
+
 HttpCall ToCall(const httplib::Request& request) {
   HttpCall call;
   call.method = request.method;
@@ -39,6 +41,9 @@ engine::Result<int> DevServer::Start() {
   };
   // Small replies leave at once instead of waiting for the peer's delayed acknowledgement.
   server_->set_tcp_nodelay(true);
+  // Every kept-alive connection holds a worker: enough of them for a client with several
+  // requests in flight next to a test's own connections.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
   server_->Get(".*", serve);
   server_->Post(".*", serve);
   server_->Put(".*", serve);

@@ -47,7 +47,7 @@ std::string TokenHash(const std::string& token) {
   return Hex(digest, size);
 }
 
-Reply Json(const json& value) { return Reply{200, value.dump(), "application/json"}; }
+Reply Json(const json& value) { return Reply{200, value.dump(), JSON_CONTENT_TYPE}; }
 Reply Text(std::string text) { return Reply{200, std::move(text), "text/plain"}; }
 Reply Error(int status, std::string message) {
   return Reply{status, std::move(message), "text/plain"};

@@ -26,6 +26,10 @@ namespace devserver {
 // The maintenance flag file that the client reads from its storage host.
 inline constexpr const char* MAINTENANCE_PATH = "/server-maintenance/check";
 
+// JSON replies name their charset. cpp-httplib then leaves them uncompressed: setting up deflate
+// for each small reply costs far more on loopback than the bytes it saves.
+inline constexpr const char* JSON_CONTENT_TYPE = "application/json; charset=utf-8";
+
 struct Options {
   // The SQLite file of the accounts; ":memory:" keeps them only while the server runs.
   std::string databasePath = ":memory:";
@@ -47,7 +51,7 @@ struct Options {
 struct Reply {
   int status = 200;
   std::string body;
-  std::string contentType = "application/json";
+  std::string contentType = JSON_CONTENT_TYPE;
 };
 
 struct HttpCall {
