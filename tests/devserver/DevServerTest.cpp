@@ -83,8 +83,9 @@ class DevServerTest : public ::testing::Test {
     EXPECT_EQ(answer.status, 200) << answer.body;
     engine::Result<T> decoded = Request::Decode<T>(answer.body);
     EXPECT_TRUE(decoded.ok()) << decoded.errorMessage();
-    if (decoded.ok())
+    if (decoded.ok()) {
       EXPECT_EQ(json::parse(engine::ToJson(decoded.value())), answer.value) << answer.body;
+    }
     return answer.value;
   }
   // An operation whose reply the client takes as text.

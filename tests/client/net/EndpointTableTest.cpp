@@ -382,7 +382,9 @@ TEST_F(EndpointTableTest, EveryOperationSendsItsMethodPathAndBody) {
       EXPECT_EQ(json::parse(sent.body, nullptr, false), json::parse(op.body)) << sent.body;
       EXPECT_EQ(sent.Header("Content-Type"), "application/json");
     }
-    if (op.body == "{}") EXPECT_EQ(sent.body, "{}");  // exactly, not an equivalent text
+    if (op.body == "{}") {
+      EXPECT_EQ(sent.body, "{}");  // exactly, not an equivalent text
+    }
   }
 }
 
