@@ -1,0 +1,74 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+VESTREL_TYPE(SpriteRenderer) {
+  type.Field("sprite", &SpriteRenderer::sprite_);
+  type.Field("color", &SpriteRenderer::color_);
+  type.Field("flipX", &SpriteRenderer::flipX_);
+  type.Field("flipY", &SpriteRenderer::flipY_);
+}
+
+WorldPose WorldPose::Of(const Transform* t) {
+  WorldPose pose;
+  if (!t) return pose;
+  pose.position = t->position();
+  pose.rotation = t->rotation();
+  pose.scale = t->lossyScale();
+  return pose;
+}
+
+Bounds BoundsOfPoints(const Vector3* p, size_t count) {
+  if (count == 0) return Bounds();
+  Vector3 lo = p[0], hi = p[0];
+  for (size_t i = 1; i < count; ++i) {
+    lo = {std::min(lo.x, p[i].x), std::min(lo.y, p[i].y), std::min(lo.z, p[i].z)};
+    hi = {std::max(hi.x, p[i].x), std::max(hi.y, p[i].y), std::max(hi.z, p[i].z)};
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+bool SpriteRenderer::WorldCorners(Vector3 out[4]) const {
+  const Sprite* s = sprite_.Get();
+  if (!s) return false;
+  Vector2 size = s->worldSize();
+  Vector2 pivot = s->pivot();
+  float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+  float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+  float sx = flipX_ ? -1.0f : 1.0f, sy = flipY_ ? -1.0f : 1.0f;
+  WorldPose pose = WorldPose::Of(transform());
+  out[0] = pose.Apply(Vector3(x0 * sx, y0 * sy, 0));
+  out[1] = pose.Apply(Vector3(x1 * sx, y0 * sy, 0));
+  out[2] = pose.Apply(Vector3(x1 * sx, y1 * sy, 0));
+  out[3] = pose.Apply(Vector3(x0 * sx, y1 * sy, 0));
+  return true;
+}
+
+Bounds SpriteRenderer::worldBounds() const {
+  Vector3 corners[4];
+  if (!WorldCorners(corners)) {
+    return Bounds(transform() ? transform()->position() : Vector3{}, Vector3{});
+  }
+  return BoundsOfPoints(corners, 4);
+}
+
+void SpriteRenderer::EmitWorld(DrawListBuilder& out, const CameraView& view) {
+  Vector3 world[4];
+  if (!WorldCorners(world)) return;
+  Vector2 screen[4];
+  for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
+  const Sprite* s = sprite_.Get();
+  Color light(color_.r * tintColor().r, color_.g * tintColor().g, color_.b * tintColor().b,
+              color_.a * tintColor().a);
+  if (s->missing()) {
+    out.AddPlaceholder(screen, light, s->name(), GetInstanceID());
+    return;
+  }
+  out.AddQuad(screen, s->texture(), s->uv(), light, blackColor(), GetInstanceID());
+}
+
+}  // namespace engine
