@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Log.h"
 #include "engine/time/Engine.h"
@@ -10,6 +11,21 @@ namespace engine {
 namespace {
 
 InputSystem* currentInput = nullptr;
+
+constexpr int64_t NO_CHANNEL = INT64_MIN;
+
+// What an event belongs to, for keeping its order: a finger, a mouse button or a key.
+int64_t Channel(const RawInputEvent& e) {
+  switch (e.kind) {
+    case RawInputKind::TouchDown:
+    case RawInputKind::TouchMove:
+    case RawInputKind::TouchUp:
+    case RawInputKind::TouchCancel: return e.fingerId & 0x0FFFFFFFFFFFFFFF;
+    case RawInputKind::MouseButton: return -1 - e.button;
+    case RawInputKind::Key: return -100 - static_cast<int64_t>(e.key);
+    default: return NO_CHANNEL;
+  }
+}
 PlatformEventSource* currentSource = nullptr;
 
 }  // namespace
@@ -56,11 +72,18 @@ void InputSystem::UpdateForFrame() {
   for (RawInputEvent& e : injected_) incoming_.push_back(std::move(e));
   injected_.clear();
 
-  // Once one event waits for the next frame, every later one waits too, so order is kept.
-  bool waiting = false;
+  // Once an event waits for the next frame, the later events of its finger, button or key wait
+  // too, so each one's order is kept; a focus loss that waits holds back everything after it.
+  std::vector<int64_t> waitingChannels;
+  bool allWait = false;
   for (RawInputEvent& e : incoming_) {
-    if (!waiting && Apply(e)) continue;
-    waiting = true;
+    int64_t channel = Channel(e);
+    bool wait = allWait || (channel != NO_CHANNEL &&
+                            std::find(waitingChannels.begin(), waitingChannels.end(), channel) !=
+                                waitingChannels.end());
+    if (!wait && Apply(e)) continue;
+    if (e.kind == RawInputKind::FocusLost) allWait = true;
+    if (channel != NO_CHANNEL) waitingChannels.push_back(channel);
     deferred_.push_back(std::move(e));
   }
   incoming_.clear();

@@ -7,9 +7,10 @@
 // (it calls UpdateForFrame first, so the order in which the two were added does not matter).
 //
 // Frame rules:
-// - A press and its release never land in the same frame: a release (or anything after it) that
-//   arrives in the frame of its press is kept for the next frame, so game code always sees the
-//   press ("began", "button down") in one frame and the release in a later one.
+// - A press and its release never land in the same frame: a release that arrives in the frame
+//   of its press is kept for the next frame (with what follows it for the same finger, button or
+//   key), so game code always sees the press ("began", "button down") in one frame and the
+//   release in a later one.
 // - A touch reports Ended or Canceled for one frame and is gone in the next.
 // - The left mouse button drives touch 0 while no real finger touches the screen.
 // - With multi-touch off, only the first finger is tracked; further fingers are ignored.
