@@ -7,10 +7,11 @@ namespace {
 
 uint64_t nextSequence = 1;
 
+// Never destroyed, so drawables that are freed during process exit can still unregister.
 template <typename T>
 std::vector<T*>& List() {
-  static std::vector<T*> list;
-  return list;
+  static std::vector<T*>* list = new std::vector<T*>();
+  return *list;
 }
 
 // Swap-removal keeps unregistering O(1); drawing order comes from the sequence, not the slot.

@@ -40,13 +40,8 @@ public:
 };
 
 void EnsurePreparer() {
-  // Never destroyed: it must outlive every canvas, including ones freed at process exit.
-  static UiPreparer* preparer = [] {
-    auto* p = new UiPreparer();
-    p->RegisterPreparer();
-    return p;
-  }();
-  (void)preparer;
+  static UiPreparer preparer;
+  preparer.RegisterPreparer();
 }
 
 struct WalkState {
