@@ -71,9 +71,9 @@ void InputField::ActivateInputField() {
   UpdateLabel();
 }
 
-void InputField::DeactivateInputField() { EndEdit(false); }
+void InputField::DeactivateInputField() { EndEdit(false, true); }
 
-void InputField::EndEdit(bool restore) {
+void InputField::EndEdit(bool restore, bool notify) {
   if (!focused_) return;
   focused_ = false;
   if (InputSystem* in = InputSystem::Current()) in->SetTextInputActive(false);
@@ -82,7 +82,7 @@ void InputField::EndEdit(bool restore) {
   if (EventSystem* events = EventSystem::current();
       events && events->currentSelectedGameObject() == gameObject())
     events->SetSelectedGameObject(nullptr);
-  onEndEdit_.Invoke(text_);
+  if (notify) onEndEdit_.Invoke(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData& data) {
@@ -90,7 +90,7 @@ void InputField::OnPointerClick(PointerEventData& data) {
   ActivateInputField();
 }
 
-void InputField::OnDeselect() { EndEdit(false); }
+void InputField::OnDeselect() { EndEdit(false, true); }
 
 void InputField::OnEnable() {
   Selectable::OnEnable();
@@ -101,18 +101,19 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
-  EndEdit(false);
+  // Hiding or tearing down the field is not the player ending an edit: no event.
+  EndEdit(false, false);
   Selectable::OnDisable();
 }
 
 void InputField::Update() {
   if (!focused_) return;
   if (!IsInteractable()) {
-    EndEdit(false);
+    EndEdit(false, true);
     return;
   }
   if (Input::GetKeyDown(KeyCode::Escape)) {
-    EndEdit(true);
+    EndEdit(true, true);
     return;
   }
   std::string typed = Input::inputString();
@@ -120,7 +121,7 @@ void InputField::Update() {
   if (Input::GetKeyDown(KeyCode::Backspace) && !text_.empty())
     Set(text_.substr(0, utf8::LastCharStart(text_)), true);
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
-    EndEdit(false);
+    EndEdit(false, true);
     return;
   }
   UpdateLabel();

@@ -2,7 +2,8 @@
 // InputField: one line of text the player types. A click focuses it (the platform's text entry
 // is switched on); typed text is appended, Backspace removes the last character, Return (or
 // Enter) ends the edit, Escape ends it and restores the text from before the edit, and so does
-// a press anywhere else (without restoring). Each end of an edit raises onEndEdit with the text.
+// a press anywhere else (without restoring). Each of these raises onEndEdit with the text; a field
+// hidden or destroyed while focused just stops editing, without the event.
 // onValueChanged follows every change. Newlines and other control characters are never taken in.
 //
 // `characterLimit` (0: none) counts UTF-16 units, the unit the game's length rules use; text set
@@ -48,7 +49,7 @@ public:
 
 private:
   void Set(std::string text, bool notify);
-  void EndEdit(bool restore);
+  void EndEdit(bool restore, bool notify);
   void UpdateLabel();
 
   std::string text_;
