@@ -86,6 +86,9 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::Create(const Setting
     return Fail(Str("render: SDL video cannot start: ", SDL_GetError()));
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Asked for software: the window's own surface must not be backed by a GPU renderer either.
+  if (settings.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
   b->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, std::max(1, settings.width),
