@@ -16,6 +16,14 @@ namespace engine {
 namespace {
 
 RenderSystem* currentRender = nullptr;
+uint64_t nextStamp = 1;
+uint64_t activeStamp = 0;
+
+// Marks the frame being built for as long as it lives.
+struct BuildScope {
+  BuildScope() { activeStamp = nextStamp++; }
+  ~BuildScope() { activeStamp = 0; }
+};
 
 }  // namespace
 
@@ -46,7 +54,10 @@ RenderSystem* RenderSystem::Current() { return currentRender; }
 
 void RenderSystem::RequestScreenshot(std::string path) { backend_->RequestCapture(std::move(path)); }
 
+uint64_t RenderSystem::buildStamp() { return activeStamp; }
+
 const DrawList& RenderSystem::BuildFrame() {
+  BuildScope scope;
   list_.Clear();
   int w = backend_->width(), h = backend_->height();
   if (w != Screen::width() || h != Screen::height()) Screen::NotifySize(w, h);

@@ -39,6 +39,10 @@ public:
   const DrawList& lastFrame() const { return list_; }
   int64_t framesDrawn() const { return framesDrawn_; }
 
+  // Non-zero only while a frame is being built, and different for every frame: renderers may
+  // keep what they computed for the frame (their world corners) under it.
+  static uint64_t buildStamp();
+
   // Saves the next drawn frame as a PNG at `path` (the backend reports the outcome).
   void RequestScreenshot(std::string path);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -48,9 +49,27 @@ bool SpriteRenderer::WorldCorners(Vector3 out[4]) const {
   return true;
 }
 
+bool SpriteRenderer::FrameCorners(Vector3 out[4]) const {
+  uint64_t stamp = RenderSystem::buildStamp();
+  if (stamp == 0) return WorldCorners(out);
+  if (stamp_ != stamp) {
+    if (!WorldCorners(corners_)) return false;
+    position_ = transform() ? transform()->position() : Vector3{};
+    stamp_ = stamp;
+  }
+  std::copy(corners_, corners_ + 4, out);
+  return true;
+}
+
+Vector3 SpriteRenderer::sortPosition() const {
+  Vector3 unused[4];
+  if (RenderSystem::buildStamp() != 0 && FrameCorners(unused)) return position_;
+  return Renderer::sortPosition();
+}
+
 Bounds SpriteRenderer::worldBounds() const {
   Vector3 corners[4];
-  if (!WorldCorners(corners)) {
+  if (!FrameCorners(corners)) {
     return Bounds(transform() ? transform()->position() : Vector3{}, Vector3{});
   }
   return BoundsOfPoints(corners, 4);
@@ -58,7 +77,7 @@ Bounds SpriteRenderer::worldBounds() const {
 
 void SpriteRenderer::EmitWorld(DrawListBuilder& out, const CameraView& view) {
   Vector3 world[4];
-  if (!WorldCorners(world)) return;
+  if (!FrameCorners(world)) return;
   Vector2 screen[4];
   for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
   const Sprite* s = sprite_.Get();

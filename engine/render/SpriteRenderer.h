@@ -27,12 +27,19 @@ public:
   bool WorldCorners(Vector3 out[4]) const;
 
   bool hasContent() const override { return sprite_.Get() != nullptr; }
+  Vector3 sortPosition() const override;
   Bounds worldBounds() const override;
   void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
 
 private:
+  // Corners and position computed for the frame being built (see RenderSystem::buildStamp).
+  bool FrameCorners(Vector3 out[4]) const;
+
   Ref<Sprite> sprite_;
   Color color_{1, 1, 1, 1};
+  mutable uint64_t stamp_ = 0;
+  mutable Vector3 corners_[4];
+  mutable Vector3 position_;
   bool flipX_ = false;
   bool flipY_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
@@ -48,7 +49,17 @@ struct WalkState {
   CanvasGroup::Effect group;
   bool clipped = false;
   Rect clip;
+  WorldPose pose;  // of the node being visited, composed down the tree
 };
+
+// The child's world pose from its parent's, as the Transform computes it, without walking up.
+WorldPose Compose(const WorldPose& parent, const Transform& t) {
+  WorldPose p;
+  p.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, t.localPosition());
+  p.rotation = parent.rotation * t.localRotation();
+  p.scale = Vector3::Scale(parent.scale, t.localScale());
+  return p;
+}
 
 Rect ScreenBox(const Vector2 p[4]) {
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -97,7 +108,7 @@ void Canvas::SetScaleFactor(float s) {
   if (s > 0 && std::isfinite(s)) scaleFactor_ = s;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return FastCast<RectTransform>(transform()); }
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* go = gameObject()->parent(); go; go = go->parent())
@@ -178,11 +189,11 @@ void Canvas::UpdateAllCanvases(int w, int h) {
   std::vector<Canvas*> canvases = EnabledCanvases();
   for (Canvas* c : canvases)
     if (c->isActiveAndEnabled()) c->UpdateRole();
-  for (Canvas* c : canvases) {
-    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    if (c->renderMode_ == RenderMode::ScreenSpaceOverlay) c->PlaceOnScreen(w, h);
-    if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::Rebuild(rt);
-  }
+  for (Canvas* c : canvases)
+    if (c->isActiveAndEnabled() && c->isRootCanvas() &&
+        c->renderMode_ == RenderMode::ScreenSpaceOverlay)
+      c->PlaceOnScreen(w, h);
+  LayoutRebuilder::RebuildAll();
   for (Canvas* c : canvases)
     if (c->isActiveAndEnabled() && c->separate_ &&
         c->effectiveRenderMode() == RenderMode::WorldSpace)
@@ -201,33 +212,44 @@ std::vector<Canvas*> Canvas::separateCanvases() {
 template <typename Visit>
 void Canvas::Traverse(Visit&& visit) {
   WalkState start;
-  if (GameObject* parent = gameObject()->parent()) start.group = CanvasGroup::EffectOn(parent);
+  if (GameObject* parent = gameObject()->parent()) {
+    start.group = CanvasGroup::EffectOn(parent);
+    start.pose = WorldPose::Of(parent->transform());
+  }
   int depth = 0;
   auto walk = [&](auto&& self, GameObject* go, WalkState st) -> void {
     if (!go->activeInHierarchy()) return;
-    if (go != gameObject()) {
-      for (Canvas* c : go->GetComponents<Canvas>())
-        if (!c->enabled() || c->separate_) return;  // hidden, or drawn on its own
-    }
-    RectTransform* rt = dynamic_cast<RectTransform*>(go->transform());
-    if (rt) rt->Refresh();
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-      if (g->enabled()) st.group = g->Combine(st.group);
-    if (rt) {
-      for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
-        if (!m->enabled()) continue;
-        Vector3 world[4];
-        rt->GetWorldCorners(world);
-        Vector2 screen[4];
-        for (int i = 0; i < 4; ++i) screen[i] = visit.ToScreen(world[i]);
-        Rect box = ScreenBox(screen);
-        st.clip = st.clipped ? IntersectRects(st.clip, box) : box;
-        st.clipped = true;
-        break;
+    // One pass over the components, sorted into what the walk needs.
+    Graphic* graphics[8];
+    int graphicCount = 0;
+    bool masked = false;
+    for (const auto& c : go->components()) {
+      Component* component = c.get();
+      if (auto* canvas = FastCast<Canvas>(component)) {
+        if (go != gameObject() && (!canvas->enabled() || canvas->separate_)) return;
+      } else if (auto* group = FastCast<CanvasGroup>(component)) {
+        if (group->enabled()) st.group = group->Combine(st.group);
+      } else if (auto* mask = FastCast<RectMask2D>(component)) {
+        masked = masked || mask->enabled();
+      } else if (auto* graphic = FastCast<Graphic>(component)) {
+        if (graphicCount < 8) graphics[graphicCount++] = graphic;
       }
     }
-    for (Graphic* g : go->GetComponents<Graphic>())
-      if (g->isActiveAndEnabled()) visit(*g, st, depth++);
+    RectTransform* rt = FastCast<RectTransform>(go->transform());
+    if (rt) rt->Refresh();
+    st.pose = Compose(st.pose, *go->transform());
+    if (rt && masked) {
+      Vector3 world[4];
+      rt->GetLocalCorners(world);
+      for (Vector3& corner : world) corner = st.pose.Apply(corner);
+      Vector2 screen[4];
+      for (int i = 0; i < 4; ++i) screen[i] = visit.ToScreen(world[i]);
+      Rect box = ScreenBox(screen);
+      st.clip = st.clipped ? IntersectRects(st.clip, box) : box;
+      st.clipped = true;
+    }
+    for (int i = 0; i < graphicCount; ++i)
+      if (graphics[i]->isActiveAndEnabled()) visit(*graphics[i], st, depth++);
     for (size_t i = 0; i < go->children().size(); ++i) self(self, go->children()[i].get(), st);
   };
   walk(walk, gameObject(), start);
@@ -242,7 +264,9 @@ struct DrawVisitor {
     if (st.group.alpha <= 0) return;
     context.out->SetClip(st.clipped, st.clip);
     context.alpha = st.group.alpha;
+    context.pose = &st.pose;
     g.Emit(context);
+    context.pose = nullptr;
   }
 };
 

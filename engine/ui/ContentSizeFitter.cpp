@@ -10,6 +10,9 @@ VESTREL_TYPE(ContentSizeFitter) {
   type.Field("verticalFit", &ContentSizeFitter::verticalFit_);
 }
 
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::RegisterController(this); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::UnregisterController(this); }
+
 void ContentSizeFitter::Fit(int axis) {
   auto* rt = dynamic_cast<RectTransform*>(transform());
   if (!rt) return;

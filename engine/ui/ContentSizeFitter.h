@@ -18,6 +18,8 @@ public:
   FitMode verticalFit() const { return verticalFit_; }
   void SetVerticalFit(FitMode m) { verticalFit_ = m; }
 
+  void OnEnable() override;
+  void OnDisable() override;
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }
   bool controlsSelf() const override { return true; }

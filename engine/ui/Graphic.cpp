@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ void Graphic::Awake() {
   if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return FastCast<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const {
   for (GameObject* go = gameObject(); go; go = go->parent())
@@ -31,7 +32,7 @@ Color Graphic::DrawColor(float groupAlpha) const {
 }
 
 void Graphic::ScreenCorners(const UiDrawContext& context, const Rect& r, Vector2 out[4]) const {
-  WorldPose pose = WorldPose::Of(transform());
+  WorldPose pose = context.pose ? *context.pose : WorldPose::Of(transform());
   const Vector3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0},
                             {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
   for (int i = 0; i < 4; ++i) out[i] = context.ToScreen(pose.Apply(local[i]));

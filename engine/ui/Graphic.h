@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawables.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct UiDrawContext {
   DrawListBuilder* out = nullptr;
   const CameraView* view = nullptr;  // world-space canvases; null: world space is screen space
   float alpha = 1;                   // from the canvas groups above
+  const WorldPose* pose = nullptr;   // the element's world pose, when the canvas walk knows it
 
   Vector2 ToScreen(Vector3 world) const {
     return view ? view->WorldToScreen(world) : Vector2(world.x, world.y);

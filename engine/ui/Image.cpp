@@ -122,7 +122,7 @@ void Image::EmitRadial(UiDrawContext& ctx, const Rect& r, Color color) {
   std::sort(angles.begin() + 1, angles.end(),
             [&](float a, float b) { return sweep < 0 ? a > b : a < b; });
   angles.push_back(start + sweep);
-  WorldPose pose = WorldPose::Of(transform());
+  WorldPose pose = ctx.pose ? *ctx.pose : WorldPose::Of(transform());
   auto vertex = [&](Vector2 p) {
     float fx = (p.x - r.x) / r.width, fy = (p.y - r.y) / r.height;
     DrawVertex v;

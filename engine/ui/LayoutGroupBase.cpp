@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FastCast.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -20,14 +22,17 @@ VESTREL_TYPE(LayoutGroupBase) {
 }
 
 RectTransform* LayoutGroupBase::rectTransform() const {
-  return dynamic_cast<RectTransform*>(transform());
+  return FastCast<RectTransform>(transform());
 }
+
+void LayoutGroupBase::OnEnable() { LayoutRebuilder::RegisterController(this); }
+void LayoutGroupBase::OnDisable() { LayoutRebuilder::UnregisterController(this); }
 
 void LayoutGroupBase::CalculateLayoutInputHorizontal() {
   children_.clear();
   for (const auto& child : gameObject()->children()) {
     if (!child->activeInHierarchy()) continue;
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) children_.push_back(rt);
+    if (auto* rt = FastCast<RectTransform>(child->transform())) children_.push_back(rt);
   }
 }
 

@@ -30,6 +30,9 @@ public:
   TextAnchor childAlignment() const { return childAlignment_; }
   void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   void CalculateLayoutInputHorizontal() override;
   float minWidth() const override { return totalMin_[0]; }
   float preferredWidth() const override { return totalPreferred_[0]; }

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -51,6 +52,46 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
   return Largest(rt, [axis](const ILayoutElement& e) {
     return axis == 0 ? e.flexibleWidth() : e.flexibleHeight();
   });
+}
+
+namespace {
+
+std::vector<Behaviour*>& Controllers() {
+  static std::vector<Behaviour*>* list = new std::vector<Behaviour*>();
+  return *list;
+}
+
+}  // namespace
+
+void LayoutRebuilder::RegisterController(Behaviour* controller) {
+  auto& list = Controllers();
+  if (std::find(list.begin(), list.end(), controller) == list.end()) list.push_back(controller);
+}
+
+void LayoutRebuilder::UnregisterController(Behaviour* controller) {
+  auto& list = Controllers();
+  list.erase(std::remove(list.begin(), list.end(), controller), list.end());
+}
+
+void LayoutRebuilder::RebuildAll() {
+  std::vector<Behaviour*> controllers = Controllers();
+  if (controllers.empty()) return;
+  std::unordered_set<const GameObject*> owners;
+  for (Behaviour* b : controllers)
+    if (b->isActiveAndEnabled()) owners.insert(b->gameObject());
+  std::vector<RectTransform*> roots;
+  for (const GameObject* go : owners) {
+    bool topmost = true;
+    for (const GameObject* p = go->parent(); p && topmost; p = p->parent())
+      topmost = !owners.count(p);
+    if (!topmost) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) roots.push_back(rt);
+  }
+  // A stable order, so results never depend on hashing.
+  std::sort(roots.begin(), roots.end(), [](const RectTransform* a, const RectTransform* b) {
+    return a->creationOrder() < b->creationOrder();
+  });
+  for (RectTransform* rt : roots) Rebuild(rt);
 }
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {

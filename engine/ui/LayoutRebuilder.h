@@ -11,9 +11,17 @@
 
 namespace engine {
 
+class Behaviour;
+
 class LayoutRebuilder {
 public:
   static void Rebuild(RectTransform* root);
+  // Rebuilds the tree of every enabled layout controller that has no controller above it (what
+  // the canvases do each frame). Elements outside such trees have nothing to lay them out.
+  static void RebuildAll();
+  // Layout groups and size fitters take part while enabled.
+  static void RegisterController(Behaviour* controller);
+  static void UnregisterController(Behaviour* controller);
   // The same, named as widget code expects after filling a list (positions are right at once).
   static void ForceRebuildLayoutImmediate(RectTransform* root) { Rebuild(root); }
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Geometry.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void Put(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+  if (auto* p = FastCast<RectTransform>(parent())) return p->rect();
   return Rect();
 }
 
@@ -65,7 +66,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::PrepareTree() const {
   for (const auto& child : gameObject()->children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) {
+    if (auto* rt = FastCast<RectTransform>(child->transform())) {
       rt->Sync();
       rt->PrepareTree();
     }
@@ -74,7 +75,7 @@ void RectTransform::PrepareTree() const {
 
 void RectTransform::ApplyTree() const {
   for (const auto& child : gameObject()->children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) {
+    if (auto* rt = FastCast<RectTransform>(child->transform())) {
       rt->Apply();
       rt->ApplyTree();
     }
