@@ -39,8 +39,8 @@ struct Scene {
     texture = Texture::FromPixels("atlas", 64, 64, pixels);
     for (int i = 0; i < 8; ++i)
       sprites.push_back(Sprite::Create("Maid" + std::to_string(i), texture.get(),
-                                       Rect(static_cast<float>(i % 4) * 16, 0, 16, 32),
-                                       {0.5f, 0}, 32));
+                                       Rect(static_cast<float>(i % 4) * 16, 0, 16, 32), {0.5f, 0},
+                                       32));
     sprites.push_back(Sprite::CreatePlaceholder("MissingArt", {40, 60}));
 
     SortingLayer::Define("Characters");
@@ -50,8 +50,8 @@ struct Scene {
     camGo->AddComponent<Camera>()->SetOrthographicSize(5);
     for (int i = 0; i < SPRITES; ++i) {
       GameObject* unit = GameObject::Create("Unit");
-      unit->transform()->SetPosition({static_cast<float>(i % 30) * 0.4f - 6,
-                                      static_cast<float>(i / 30) * 0.8f - 4, 0});
+      unit->transform()->SetPosition(
+          {static_cast<float>(i % 30) * 0.4f - 6, static_cast<float>(i / 30) * 0.8f - 4, 0});
       auto* r = unit->AddComponent<SpriteRenderer>();
       r->SetSprite(sprites[static_cast<size_t>(i) % sprites.size()].get());
       r->SetSortingLayerName("Characters");
@@ -65,7 +65,9 @@ struct Scene {
       Vector2 at(static_cast<float>(i % 20) * 60 - 570, static_cast<float>(i / 20) * 60 - 270);
       switch (i % 4) {
         case 0: UiFactory::CreateImage(parent, "Icon", at, {50, 50}); break;
-        case 1: UiFactory::CreateText(parent, "Label", "체력 1200 / 攻撃 95", at, {56, 40}, 12); break;
+        case 1:
+          UiFactory::CreateText(parent, "Label", "체력 1200 / 攻撃 95", at, {56, 40}, 12);
+          break;
         case 2: UiFactory::CreateButton(parent, "Button", "OK", at, {50, 30}); break;
         default: {
           Image* image = UiFactory::CreateImage(parent, "Gauge", at, {50, 10});

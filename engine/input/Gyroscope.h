@@ -8,7 +8,7 @@
 namespace engine {
 
 class Gyroscope {
-public:
+ public:
   virtual ~Gyroscope() = default;
   virtual bool enabled() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class DesktopGyroscope : public Gyroscope {
-public:
+ public:
   bool enabled() const override { return enabled_; }
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
   float updateInterval() const override { return updateInterval_; }
@@ -31,14 +31,15 @@ public:
   Vector3 rotationRateUnbiased() const override { return {}; }
   Quaternion attitude() const override { return Quaternion::identity(); }
 
-private:
+ private:
   bool enabled_ = false;
   float updateInterval_ = 1.0f / 60.0f;
 };
 
-// A gyroscope whose readings tests set. Rates read zero while it is disabled, as a real device's do.
+// A gyroscope whose readings tests set. Rates read zero while it is disabled, as a real device's
+// do.
 class FakeGyroscope : public DesktopGyroscope {
-public:
+ public:
   void SetRates(Vector3 rate, Vector3 unbiased) {
     rate_ = rate;
     unbiased_ = unbiased;
@@ -46,7 +47,7 @@ public:
   Vector3 rotationRate() const override { return enabled() ? rate_ : Vector3{}; }
   Vector3 rotationRateUnbiased() const override { return enabled() ? unbiased_ : Vector3{}; }
 
-private:
+ private:
   Vector3 rate_;
   Vector3 unbiased_;
 };

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Input {
-public:
+ public:
   static int touchCount();
   // The touch at `index` (0 .. touchCount()-1) in the order the fingers came down; an index out
   // of range logs an error and gives a default touch.

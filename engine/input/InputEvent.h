@@ -54,7 +54,7 @@ struct RawInputEvent {
 // Where raw events come from: the SDL window sets itself as the current source while it exists.
 // The input system drains it once per frame in step 3.
 class PlatformEventSource {
-public:
+ public:
   virtual ~PlatformEventSource() = default;
   // Appends the events that arrived since the last call.
   virtual void PollEvents(std::vector<RawInputEvent>& out) = 0;

@@ -78,9 +78,9 @@ void InputSystem::UpdateForFrame() {
   bool allWait = false;
   for (RawInputEvent& e : incoming_) {
     int64_t channel = Channel(e);
-    bool wait = allWait || (channel != NO_CHANNEL &&
-                            std::find(waitingChannels.begin(), waitingChannels.end(), channel) !=
-                                waitingChannels.end());
+    bool wait = allWait ||
+                (channel != NO_CHANNEL && std::find(waitingChannels.begin(), waitingChannels.end(),
+                                                    channel) != waitingChannels.end());
     if (!wait && Apply(e)) continue;
     if (e.kind == RawInputKind::FocusLost) allWait = true;
     if (channel != NO_CHANNEL) waitingChannels.push_back(channel);
@@ -158,11 +158,11 @@ bool InputSystem::Apply(const RawInputEvent& e) {
     }
     case RawInputKind::Text: inputString_ += e.text; return true;
     case RawInputKind::FocusLost: {
-      bool pressedNow = std::any_of(mouse_.down.begin(), mouse_.down.end(), [](bool d) { return d; }) ||
-                        std::any_of(keys_.down.begin(), keys_.down.end(), [](bool d) { return d; }) ||
-                        std::any_of(slots_.begin(), slots_.end(), [](const TouchSlot& s) {
-                          return s.touch.phase == TouchPhase::Began;
-                        });
+      bool pressedNow =
+          std::any_of(mouse_.down.begin(), mouse_.down.end(), [](bool d) { return d; }) ||
+          std::any_of(keys_.down.begin(), keys_.down.end(), [](bool d) { return d; }) ||
+          std::any_of(slots_.begin(), slots_.end(),
+                      [](const TouchSlot& s) { return s.touch.phase == TouchPhase::Began; });
       if (pressedNow) return false;
       for (TouchSlot& s : slots_)
         if (s.touch.phase != TouchPhase::Ended) s.touch.phase = TouchPhase::Canceled;

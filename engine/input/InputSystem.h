@@ -31,7 +31,7 @@
 namespace engine {
 
 class InputSystem : public FrameSystem {
-public:
+ public:
   InputSystem();
   ~InputSystem() override;
   InputSystem(const InputSystem&) = delete;
@@ -82,7 +82,7 @@ public:
   // Asks the platform for on-screen text entry (the focused input field does).
   void SetTextInputActive(bool active);
 
-private:
+ private:
   static constexpr int BUTTONS = 3;
   static constexpr int KEYS = 16;
   static bool ValidButton(int b) { return b >= 0 && b < BUTTONS; }

@@ -88,7 +88,8 @@ CameraView Camera::MakeView() const {
   v.halfHeight = orthographicSize_;
   v.halfWidth = orthographicSize_ * aspect();
   if (v.halfWidth <= 0) v.halfWidth = 1e-4f;
-  Vector3 right = rotation * Vector3(v.halfWidth, 0, 0), up = rotation * Vector3(0, v.halfHeight, 0);
+  Vector3 right = rotation * Vector3(v.halfWidth, 0, 0),
+          up = rotation * Vector3(0, v.halfHeight, 0);
   float ex = std::fabs(right.x) + std::fabs(up.x), ey = std::fabs(right.y) + std::fabs(up.y);
   // Depth is not culled: a 2D view sees everything in front of and behind its plane.
   v.viewBounds = Bounds(Vector3(v.position.x, v.position.y, 0), Vector3(2 * ex, 2 * ey, 1e30f));
@@ -138,8 +139,8 @@ bool Camera::ScreenToGround(Vector2 screen, Vector3& ground) const {
   Plane plane(Vector3(0, 0, 1), Vector3(0, 0, 0));
   float enter = 0;
   // A ray that starts on the plane (enter 0) still names its point.
-  if (!plane.Raycast(ray, enter) && !(enter == 0 && std::fabs(ray.origin.z) < 1e-6f &&
-                                      std::fabs(ray.direction.z) > 1e-6f))
+  if (!plane.Raycast(ray, enter) &&
+      !(enter == 0 && std::fabs(ray.origin.z) < 1e-6f && std::fabs(ray.direction.z) > 1e-6f))
     return false;
   ground = ray.GetPoint(enter);
   return true;

@@ -19,7 +19,7 @@ namespace engine {
 
 class Camera : public Behaviour {
   VESTREL_OBJECT(Camera, Behaviour)
-public:
+ public:
   enum class ClearFlags : int { SolidColor, DepthOnly, Nothing };
 
   Camera();
@@ -67,7 +67,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   float orthographicSize_ = 5;
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 1};
   ClearFlags clearFlags_ = ClearFlags::SolidColor;

@@ -14,14 +14,29 @@ struct NamedColor {
 };
 
 constexpr NamedColor NAMES[] = {
-    {"red", {1, 0, 0, 1}},          {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},
-    {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},      {"yellow", {1, 1, 0, 1}},
-    {"cyan", {0, 1, 1, 1}},         {"aqua", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}},
-    {"fuchsia", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-    {"lime", {0, 1, 0, 1}},         {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}},
-    {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"maroon", {0.5f, 0, 0, 1}}, {"navy", {0, 0, 0.5f, 1}},
-    {"olive", {0.5f, 0.5f, 0, 1}},  {"teal", {0, 0.5f, 0.5f, 1}}, {"silver", {0.75f, 0.75f, 0.75f, 1}},
-    {"darkblue", {0, 0, 0.545f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"yellow", {1, 1, 0, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"fuchsia", {1, 0, 1, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"orange", {1, 0.647f, 0, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {"maroon", {0.5f, 0, 0, 1}},
+    {"navy", {0, 0, 0.5f, 1}},
+    {"olive", {0.5f, 0.5f, 0, 1}},
+    {"teal", {0, 0.5f, 0.5f, 1}},
+    {"silver", {0.75f, 0.75f, 0.75f, 1}},
+    {"darkblue", {0, 0, 0.545f, 1}},
+    {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
     {"clear", {0, 0, 0, 0}},
 };
 
@@ -66,7 +81,9 @@ bool TryParseHtmlColor(std::string_view text, Color& out) {
 }
 
 std::string ToHtmlColor(Color c) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   char buf[10];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
   return buf;

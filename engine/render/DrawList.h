@@ -36,17 +36,17 @@ struct DrawCommand {
   bool placeholder = false;  // part of the stand-in for a missing sprite
   bool clipped = false;
   const Texture* texture = nullptr;
-  Color color;                         // Quad / Triangles / Text tint; Clear colour
-  Color dark{0, 0, 0, 1};              // two-colour tint: what black in the texture becomes
-  Vector2 corners[4];                  // Quad / Text
-  Rect uv{0, 0, 1, 1};                 // Quad: (x, y) top-left; a negative size mirrors
-  Rect rect;                           // Clear: the area
-  Rect clip;                           // when `clipped`: only this screen area is drawn
-  uint32_t first = 0, count = 0;       // Triangles
-  const Font* font = nullptr;          // Text
-  int pixelSize = 0;                   // Text: glyph size in screen pixels
-  std::string_view text;               // Text (UTF-8)
-  int32_t sourceId = 0;                // instance id of the component that drew it
+  Color color;                    // Quad / Triangles / Text tint; Clear colour
+  Color dark{0, 0, 0, 1};         // two-colour tint: what black in the texture becomes
+  Vector2 corners[4];             // Quad / Text
+  Rect uv{0, 0, 1, 1};            // Quad: (x, y) top-left; a negative size mirrors
+  Rect rect;                      // Clear: the area
+  Rect clip;                      // when `clipped`: only this screen area is drawn
+  uint32_t first = 0, count = 0;  // Triangles
+  const Font* font = nullptr;     // Text
+  int pixelSize = 0;              // Text: glyph size in screen pixels
+  std::string_view text;          // Text (UTF-8)
+  int32_t sourceId = 0;           // instance id of the component that drew it
 };
 
 struct DrawList {
@@ -64,7 +64,7 @@ struct DrawList {
 // Helpers that the renderers and the canvases use to add to a list. The builder carries the
 // clip rectangle that applies to what is added (a camera's viewport, a masked scroll view).
 class DrawListBuilder {
-public:
+ public:
   explicit DrawListBuilder(DrawList& list) : list_(list) {}
   DrawList& list() { return list_; }
 
@@ -89,7 +89,7 @@ public:
   void AddPlaceholder(const Vector2 corners[4], Color tint, std::string_view label,
                       int32_t sourceId);
 
-private:
+ private:
   DrawCommand& Push(DrawKind kind, int32_t sourceId);
 
   DrawList& list_;

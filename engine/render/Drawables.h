@@ -23,12 +23,12 @@ class Camera;
 // A camera's view for one frame: world to screen for an orthographic camera.
 struct CameraView {
   const Camera* camera = nullptr;
-  Rect pixelRect;           // viewport in screen pixels
+  Rect pixelRect;  // viewport in screen pixels
   Vector3 position;
   Quaternion inverseRotation;
-  float halfWidth = 1;      // world units from the view's centre to its edges
+  float halfWidth = 1;  // world units from the view's centre to its edges
   float halfHeight = 1;
-  Bounds viewBounds;        // world box the view covers (x, y)
+  Bounds viewBounds;  // world box the view covers (x, y)
 
   Vector2 WorldToScreen(Vector3 world) const {
     Vector3 local = inverseRotation * (world - position);
@@ -41,7 +41,7 @@ struct CameraView {
 };
 
 class WorldDrawable {
-public:
+ public:
   virtual ~WorldDrawable();
   // The GameObject layer, for the cameras' culling masks.
   virtual int drawLayer() const = 0;
@@ -59,17 +59,17 @@ public:
   uint64_t drawSequence() const { return sequence_; }
   static const std::vector<WorldDrawable*>& all();
 
-protected:
+ protected:
   void RegisterDrawable();
   void UnregisterDrawable();
 
-private:
+ private:
   int32_t index_ = -1;
   uint64_t sequence_ = 0;
 };
 
 class OverlayDrawable {
-public:
+ public:
   virtual ~OverlayDrawable();
   virtual int overlaySortOrder() const = 0;
   virtual void EmitOverlay(DrawListBuilder& out, int screenWidth, int screenHeight) = 0;
@@ -77,24 +77,24 @@ public:
   uint64_t drawSequence() const { return sequence_; }
   static const std::vector<OverlayDrawable*>& all();
 
-protected:
+ protected:
   void RegisterOverlay();
   void UnregisterOverlay();
 
-private:
+ private:
   int32_t index_ = -1;
   uint64_t sequence_ = 0;
 };
 
 class FramePreparer {
-public:
+ public:
   virtual ~FramePreparer();
   virtual void PrepareFrame(int screenWidth, int screenHeight) = 0;
   static const std::vector<FramePreparer*>& all();
   void RegisterPreparer();
   void UnregisterPreparer();
 
-private:
+ private:
   bool registered_ = false;
 };
 

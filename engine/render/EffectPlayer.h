@@ -14,7 +14,7 @@ namespace engine {
 
 class EffectPlayer : public Behaviour {
   VESTREL_OBJECT(EffectPlayer, Behaviour)
-public:
+ public:
   float duration() const { return duration_; }
   void SetDuration(float seconds) { duration_ = seconds; }
   bool loop() const { return loop_; }
@@ -34,7 +34,7 @@ public:
   void OnDisable() override { playing_ = false; }
   void Update() override;
 
-private:
+ private:
   float duration_ = 1;
   bool loop_ = false;
   bool useUnscaledTime_ = false;

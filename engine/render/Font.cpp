@@ -63,8 +63,7 @@ std::unique_ptr<Font> Font::FromFile(std::string name, std::string path, int fac
   return f;
 }
 
-std::unique_ptr<Font> Font::FromMemory(std::string name, std::vector<uint8_t> data,
-                                       int faceIndex) {
+std::unique_ptr<Font> Font::FromMemory(std::string name, std::vector<uint8_t> data, int faceIndex) {
   auto f = std::make_unique<Font>();
   f->SetName(std::move(name));
   f->SetData(std::move(data), faceIndex);
@@ -150,9 +149,9 @@ Result<void> Font::Load() const {
     return Fail(error_);
   }
   if (!Face(16)) {
-    error_ = Str("font ", name(), ": cannot open ",
-                 path_.empty() ? Str(data_.size(), " bytes in memory") : path_, ": ",
-                 TTF_GetError());
+    error_ =
+        Str("font ", name(), ": cannot open ",
+            path_.empty() ? Str(data_.size(), " bytes in memory") : path_, ": ", TTF_GetError());
     Log::Error(error_);
     return Fail(error_);
   }

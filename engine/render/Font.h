@@ -27,7 +27,7 @@ namespace engine {
 
 class Font : public Object {
   VESTREL_OBJECT(Font, Object)
-public:
+ public:
   // Where Default() looks, in order.
   static const std::vector<std::string>& DefaultFontPaths();
 
@@ -59,7 +59,7 @@ public:
   // The SDL2_ttf face at a size, for the backend; null when the font is unavailable.
   TTF_Font* Face(int size) const;
 
-private:
+ private:
   void Close();
   static int ClampSize(int size);
 

@@ -15,7 +15,7 @@
 namespace engine {
 
 class FrameCapture : public FrameSystem {
-public:
+ public:
   FrameCapture(std::string path, int frame);
   ~FrameCapture() override;
 
@@ -28,7 +28,7 @@ public:
 
   void EndOfFrame() override;
 
-private:
+ private:
   std::string path_;
   int frame_;
   int seen_ = 0;

@@ -12,7 +12,8 @@ float FramePacer::WaitForNextFrame() {
   int fps = Screen::targetFrameRate();
   Clock::time_point now = Clock::now();
   if (fps > 0) {
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     due_ += period;
     // After a long stall, start counting again from now instead of racing to catch up.
     if (due_ < now - period) due_ = now;

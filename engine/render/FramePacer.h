@@ -11,11 +11,11 @@
 namespace engine {
 
 class FramePacer {
-public:
+ public:
   FramePacer();
   float WaitForNextFrame();
 
-private:
+ private:
   using Clock = std::chrono::steady_clock;
   Clock::time_point last_;
   Clock::time_point due_;

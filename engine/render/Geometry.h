@@ -19,9 +19,7 @@ struct Bounds {
   constexpr Vector3 size() const { return extents * 2.0f; }
   constexpr Vector3 min() const { return center - extents; }
   constexpr Vector3 max() const { return center + extents; }
-  static Bounds FromMinMax(Vector3 lo, Vector3 hi) {
-    return Bounds((lo + hi) * 0.5f, hi - lo);
-  }
+  static Bounds FromMinMax(Vector3 lo, Vector3 hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
   // Inclusive on every face: a point on the edge of a flat sprite's box is inside.
   constexpr bool Contains(Vector3 p) const {
     Vector3 lo = min(), hi = max();

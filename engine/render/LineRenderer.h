@@ -11,7 +11,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
   VESTREL_OBJECT(LineRenderer, Renderer)
-public:
+ public:
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // Growing adds points at the origin; shrinking drops the last ones.
   void SetPositionCount(int count);
@@ -45,7 +45,7 @@ public:
   Bounds worldBounds() const override;
   void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
 
-private:
+ private:
   std::vector<Vector3> positions_;
   float startWidth_ = 0.1f;
   float endWidth_ = 0.1f;

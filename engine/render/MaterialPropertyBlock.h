@@ -12,7 +12,7 @@
 namespace engine {
 
 class MaterialPropertyBlock {
-public:
+ public:
   void SetColor(std::string_view name, Color value);
   // `fallback` when the block has no colour of that name.
   Color GetColor(std::string_view name, Color fallback = Color()) const;
@@ -20,7 +20,7 @@ public:
   void Clear() { colors_.clear(); }
   bool isEmpty() const { return colors_.empty(); }
 
-private:
+ private:
   std::vector<std::pair<std::string, Color>> colors_;
 };
 

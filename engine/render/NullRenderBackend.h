@@ -10,7 +10,7 @@
 namespace engine {
 
 class NullRenderBackend : public RenderBackend {
-public:
+ public:
   explicit NullRenderBackend(int width = 1280, int height = 720);
 
   const char* name() const override { return "null"; }
@@ -29,7 +29,7 @@ public:
   // Off: frames are counted but not copied (benchmarks).
   void SetRecording(bool on) { recording_ = on; }
 
-private:
+ private:
   int width_;
   int height_;
   int frames_ = 0;

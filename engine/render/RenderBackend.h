@@ -12,7 +12,7 @@
 namespace engine {
 
 class RenderBackend {
-public:
+ public:
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   // Size of the drawing area in pixels.

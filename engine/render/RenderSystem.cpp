@@ -52,7 +52,9 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Current() { return currentRender; }
 
-void RenderSystem::RequestScreenshot(std::string path) { backend_->RequestCapture(std::move(path)); }
+void RenderSystem::RequestScreenshot(std::string path) {
+  backend_->RequestCapture(std::move(path));
+}
 
 uint64_t RenderSystem::buildStamp() { return activeStamp; }
 
@@ -86,8 +88,8 @@ const DrawList& RenderSystem::BuildFrame() {
       int layer = d->drawLayer();
       if (layer < 0 || layer > 31 || !(mask & (1u << layer)) || !d->hasContent()) continue;
       if (!view.viewBounds.Overlaps2D(d->worldBounds())) continue;
-      items.push_back({d->sortingLayerValue(), d->sortingOrderValue(), view.Depth(d->sortPosition()),
-                       d->drawSequence(), d});
+      items.push_back({d->sortingLayerValue(), d->sortingOrderValue(),
+                       view.Depth(d->sortPosition()), d->drawSequence(), d});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
@@ -103,11 +105,12 @@ const DrawList& RenderSystem::BuildFrame() {
   }
 
   std::vector<OverlayDrawable*> overlays = OverlayDrawable::all();
-  std::sort(overlays.begin(), overlays.end(), [](const OverlayDrawable* a, const OverlayDrawable* b) {
-    if (a->overlaySortOrder() != b->overlaySortOrder())
-      return a->overlaySortOrder() < b->overlaySortOrder();
-    return a->drawSequence() < b->drawSequence();
-  });
+  std::sort(overlays.begin(), overlays.end(),
+            [](const OverlayDrawable* a, const OverlayDrawable* b) {
+              if (a->overlaySortOrder() != b->overlaySortOrder())
+                return a->overlaySortOrder() < b->overlaySortOrder();
+              return a->drawSequence() < b->drawSequence();
+            });
   for (OverlayDrawable* o : overlays) {
     builder.SetClip(false, Rect());
     o->EmitOverlay(builder, w, h);

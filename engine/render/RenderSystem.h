@@ -23,7 +23,7 @@
 namespace engine {
 
 class RenderSystem : public FrameSystem {
-public:
+ public:
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
   ~RenderSystem() override;
   RenderSystem(const RenderSystem&) = delete;
@@ -46,7 +46,7 @@ public:
   // Saves the next drawn frame as a PNG at `path` (the backend reports the outcome).
   void RequestScreenshot(std::string path);
 
-private:
+ private:
   std::unique_ptr<RenderBackend> backend_;
   DrawList list_;
   int64_t framesDrawn_ = 0;

@@ -100,8 +100,10 @@ void Renderer::DispatchVisibility() {
       if (!c) continue;
       if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
       auto* listener = dynamic_cast<VisibilityListener*>(c);
-      if (change.visible) listener->OnBecameVisible();
-      else listener->OnBecameInvisible();
+      if (change.visible)
+        listener->OnBecameVisible();
+      else
+        listener->OnBecameInvisible();
     }
   }
 }

@@ -20,7 +20,7 @@ namespace engine {
 
 class Renderer : public Behaviour, public WorldDrawable {
   VESTREL_OBJECT(Renderer, Behaviour)
-public:
+ public:
   static constexpr const char* COLOR_PROPERTY = "_Color";
   static constexpr const char* BLACK_PROPERTY = "_Black";
 
@@ -61,7 +61,7 @@ public:
   // Called by the render system after each drawn frame: sends the visibility notifications.
   static void DispatchVisibility();
 
-private:
+ private:
   std::string sortingLayerName_ = "Default";
   int sortingOrder_ = 0;
   Color tint_{1, 1, 1, 1};

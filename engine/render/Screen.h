@@ -8,7 +8,7 @@ namespace engine {
 class RenderBackend;
 
 class Screen {
-public:
+ public:
   static constexpr int NEVER_SLEEP = -1;
   static constexpr int SYSTEM_SETTING = -2;
   static constexpr int DEFAULT_WIDTH = 1280;

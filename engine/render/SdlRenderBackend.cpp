@@ -87,16 +87,19 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::Create(const Setting
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Asked for software: the window's own surface must not be backed by a GPU renderer either.
-  if (settings.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (settings.software)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  b->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, std::max(1, settings.width),
-                                std::max(1, settings.height), flags);
+  b->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, settings.width), std::max(1, settings.height), flags);
   if (!b->window_) return Fail(Str("render: cannot open a window: ", SDL_GetError()));
   if (!settings.software) {
     b->renderer_ = SDL_CreateRenderer(
-        b->window_, -1, SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        b->window_, -1,
+        SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!b->renderer_)
       Log::Warning(Str("render: no accelerated renderer (", SDL_GetError(),
                        "); using the software renderer"));
@@ -137,13 +140,17 @@ void SdlRenderBackend::Resize(int width, int height, bool fullscreen) {
 }
 
 void SdlRenderBackend::SetScreenSaverAllowed(bool allowed) {
-  if (allowed) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 void SdlRenderBackend::SetTextInputActive(bool active) {
-  if (active) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (active)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 SDL_Texture* SdlRenderBackend::DeviceTexture(const Texture* texture) {
@@ -168,7 +175,8 @@ SDL_Texture* SdlRenderBackend::DeviceTexture(const Texture* texture) {
   }
   SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->width() * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textures_[key] = CachedTexture{t, texture->revision(), texture->width(), texture->height(), frame_};
+  textures_[key] =
+      CachedTexture{t, texture->revision(), texture->width(), texture->height(), frame_};
   return t;
 }
 
@@ -330,7 +338,8 @@ void SdlRenderBackend::Submit(const DrawList& list) {
           break;
         }
         bool twoColor = c.dark.r > 0 || c.dark.g > 0 || c.dark.b > 0;
-        SDL_Texture* t = twoColor ? TintedTexture(c.texture, c.color, c.dark) : DeviceTexture(c.texture);
+        SDL_Texture* t =
+            twoColor ? TintedTexture(c.texture, c.color, c.dark) : DeviceTexture(c.texture);
         if (!t) break;
         if (twoColor) {
           // The tint is baked in; only the alpha is left to apply.
@@ -358,8 +367,10 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     captureResult_ = Capture(capturePath_);
-    if (captureResult_) Log::Info(Str("render: frame saved to ", capturePath_));
-    else Log::Error(captureResult_.errorMessage());
+    if (captureResult_)
+      Log::Info(Str("render: frame saved to ", capturePath_));
+    else
+      Log::Error(captureResult_.errorMessage());
     capturePath_.clear();
   }
   SDL_RenderPresent(renderer_);
@@ -443,7 +454,7 @@ void SdlRenderBackend::Translate(const SDL_Event& e, std::vector<RawInputEvent>&
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      r.kind = e.type == SDL_FINGERDOWN   ? RawInputKind::TouchDown
+      r.kind = e.type == SDL_FINGERDOWN ? RawInputKind::TouchDown
                : e.type == SDL_FINGERUP ? RawInputKind::TouchUp
                                         : RawInputKind::TouchMove;
       r.fingerId = static_cast<int64_t>(e.tfinger.fingerId);

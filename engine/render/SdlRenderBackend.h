@@ -31,7 +31,7 @@ union SDL_Event;
 namespace engine {
 
 class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
-public:
+ public:
   struct Settings {
     std::string title = "Vestrel";
     int width = 1280;
@@ -61,7 +61,7 @@ public:
   size_t cachedTextureCount() const { return textures_.size(); }
   size_t cachedTextCount() const { return texts_.size(); }
 
-private:
+ private:
   SdlRenderBackend() = default;
 
   struct CachedTexture {
@@ -72,8 +72,7 @@ private:
   };
 
   SDL_Texture* DeviceTexture(const Texture* texture);
-  SDL_Texture* TintedTexture(const Texture* texture, const Color& light,
-                             const Color& dark);
+  SDL_Texture* TintedTexture(const Texture* texture, const Color& light, const Color& dark);
   CachedTexture* TextTexture(const Font* font, int pixelSize, std::string_view text);
   void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
   void DrawTriangles(const DrawList& list, const DrawCommand& c);

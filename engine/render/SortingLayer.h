@@ -11,7 +11,7 @@
 namespace engine {
 
 class SortingLayer {
-public:
+ public:
   // Appends a layer above all others; defining an existing name again changes nothing.
   // Returns the layer's value (its place from the bottom, "Default" is 0).
   static int Define(std::string name);

@@ -17,8 +17,8 @@ VESTREL_TYPE(Sprite) {
 Sprite::Sprite() { UseAssetInstanceId(); }
 Sprite::~Sprite() = default;
 
-std::unique_ptr<Sprite> Sprite::Create(std::string name, Texture* texture, Rect rect,
-                                       Vector2 pivot, float pixelsPerUnit) {
+std::unique_ptr<Sprite> Sprite::Create(std::string name, Texture* texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
   auto s = std::make_unique<Sprite>();
   s->SetName(std::move(name));
   s->SetTexture(texture);

@@ -18,7 +18,7 @@ namespace engine {
 
 class Sprite : public Object {
   VESTREL_OBJECT(Sprite, Object)
-public:
+ public:
   // The size a missing sprite without a rectangle of its own is drawn at, in pixels.
   static constexpr float PLACEHOLDER_PIXELS = 100;
 
@@ -27,8 +27,7 @@ public:
 
   // `rect` in texture pixels from the top-left corner; an empty rect means the whole texture.
   static std::unique_ptr<Sprite> Create(std::string name, Texture* texture, Rect rect = {},
-                                        Vector2 pivot = {0.5f, 0.5f},
-                                        float pixelsPerUnit = 100);
+                                        Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
   // A sprite without a texture: always drawn as a placeholder of `pixelSize`.
   static std::unique_ptr<Sprite> CreatePlaceholder(std::string name, Vector2 pixelSize,
                                                    float pixelsPerUnit = 100);
@@ -57,7 +56,7 @@ public:
   // Missing sprites are opaque everywhere.
   float AlphaAtNormalized(Vector2 fraction) const;
 
-private:
+ private:
   Ref<Texture> texture_;
   Rect rect_;
   Vector2 pivot_{0.5f, 0.5f};

@@ -12,7 +12,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
   VESTREL_OBJECT(SpriteRenderer, Renderer)
-public:
+ public:
   Sprite* sprite() const { return sprite_.Get(); }
   void SetSprite(Sprite* sprite) { sprite_ = Ref<Sprite>(sprite); }
   Color color() const { return color_; }
@@ -31,7 +31,7 @@ public:
   Bounds worldBounds() const override;
   void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
 
-private:
+ private:
   // Corners and position computed for the frame being built (see RenderSystem::buildStamp).
   bool FrameCorners(Vector3 out[4]) const;
 

@@ -64,8 +64,10 @@ std::vector<TextSpan> TextLayout::ParseRichText(std::string_view text, Color bas
   std::vector<Color> stack{base};
   auto emit = [&](std::string_view piece) {
     if (piece.empty()) return;
-    if (!spans.empty() && spans.back().color == stack.back()) spans.back().text.append(piece);
-    else spans.push_back({std::string(piece), stack.back()});
+    if (!spans.empty() && spans.back().color == stack.back())
+      spans.back().text.append(piece);
+    else
+      spans.push_back({std::string(piece), stack.back()});
   };
   if (!rich) {
     emit(text);
@@ -131,7 +133,7 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& s
     std::vector<Line> lines;
     Line line;
     bool open = false;
-    float pending = 0;    // width of spaces not yet followed by a word
+    float pending = 0;  // width of spaces not yet followed by a word
     size_t pendingEnd = 0;
     auto finish = [&]() {
       lines.push_back(line);
@@ -212,8 +214,9 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& s
   float top = row == 0 ? 0 : row == 1 ? (st.extents.y - total) * 0.5f : st.extents.y - total;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
-    float left = column == 0 ? 0 : column == 1 ? (st.extents.x - l.width) * 0.5f
-                                                : st.extents.x - l.width;
+    float left = column == 0   ? 0
+                 : column == 1 ? (st.extents.x - l.width) * 0.5f
+                               : st.extents.x - l.width;
     float y = top + result.lineHeight * static_cast<float>(i);
     size_t runStart = l.begin;
     float x = left;

@@ -75,7 +75,7 @@ struct TextSpan {
 };
 
 class TextLayout {
-public:
+ public:
   static std::vector<TextSpan> ParseRichText(std::string_view text, Color baseColor, bool rich);
   // The text without its colour tags.
   static std::string StripTags(std::string_view text);

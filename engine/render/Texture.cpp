@@ -88,9 +88,9 @@ Result<void> Texture::Load() const {
     return Fail(error_);
   }
   if (!surface) {
-    error_ = Str("texture ", name(), ": cannot decode ",
-                 path_.empty() ? Str(encoded_.size(), " bytes in memory") : path_, ": ",
-                 IMG_GetError());
+    error_ =
+        Str("texture ", name(), ": cannot decode ",
+            path_.empty() ? Str(encoded_.size(), " bytes in memory") : path_, ": ", IMG_GetError());
     Log::Error(error_);
     return Fail(error_);
   }

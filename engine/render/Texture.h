@@ -19,7 +19,7 @@ namespace engine {
 
 class Texture : public Object {
   VESTREL_OBJECT(Texture, Object)
-public:
+ public:
   Texture();
   ~Texture() override;
 
@@ -49,7 +49,7 @@ public:
   // Changes whenever the pixels change, so backends can refresh their device copies.
   uint32_t revision() const { return revision_; }
 
-private:
+ private:
   void Forget();
 
   std::string path_;

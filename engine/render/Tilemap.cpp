@@ -70,7 +70,8 @@ void Tilemap::SetTile(Vector3Int cell, Sprite* tile) {
     return;
   }
   int x0 = std::min(origin_.x, cell.x), y0 = std::min(origin_.y, cell.y);
-  int x1 = std::max(origin_.x + size_.x, cell.x + 1), y1 = std::max(origin_.y + size_.y, cell.y + 1);
+  int x1 = std::max(origin_.x + size_.x, cell.x + 1),
+      y1 = std::max(origin_.y + size_.y, cell.y + 1);
   origin_ = Vector3Int(x0, y0, 0);
   size_ = Vector3Int(x1 - x0, y1 - y0, 1);
 }
@@ -191,8 +192,10 @@ void Tilemap::EmitWorld(DrawListBuilder& out, const CameraView& view) {
                          view.WorldToScreen(pose.Apply(Vector3(lx1, ly0, 0))),
                          view.WorldToScreen(pose.Apply(Vector3(lx1, ly1, 0))),
                          view.WorldToScreen(pose.Apply(Vector3(lx0, ly1, 0)))};
-    if (s->missing()) out.AddPlaceholder(screen, light, s->name(), GetInstanceID());
-    else out.AddQuad(screen, s->texture(), s->uv(), light, blackColor(), GetInstanceID());
+    if (s->missing())
+      out.AddPlaceholder(screen, light, s->name(), GetInstanceID());
+    else
+      out.AddQuad(screen, s->texture(), s->uv(), light, blackColor(), GetInstanceID());
   }
 }
 

@@ -55,7 +55,7 @@ struct TileCell {
 
 class Tilemap : public Renderer {
   VESTREL_OBJECT(Tilemap, Renderer)
-public:
+ public:
   enum class Layout : int { Rectangle, Isometric };
 
   Vector3 cellSize() const { return cellSize_; }
@@ -90,7 +90,7 @@ public:
   Bounds worldBounds() const override;
   void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
 
-private:
+ private:
   static uint64_t Key(int x, int y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
   }

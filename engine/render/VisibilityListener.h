@@ -16,7 +16,7 @@
 namespace engine {
 
 class VisibilityListener {
-public:
+ public:
   virtual ~VisibilityListener() = default;
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}

@@ -12,14 +12,14 @@ namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
   VESTREL_OBJECT(Button, Selectable)
-public:
+ public:
   Event<>& onClick() { return onClick_; }
   // True when the click went through.
   bool Click();
 
   void OnPointerClick(PointerEventData& data) override;
 
-private:
+ private:
   Event<> onClick_;
 };
 

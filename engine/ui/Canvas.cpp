@@ -36,7 +36,7 @@ std::vector<Canvas*>& EnabledCanvases() {
 
 // Lays the canvases out before each drawn frame.
 class UiPreparer : public FramePreparer {
-public:
+ public:
   void PrepareFrame(int w, int h) override { Canvas::UpdateAllCanvases(w, h); }
 };
 
@@ -146,7 +146,8 @@ void Canvas::PlaceOnScreen(int w, int h) {
   float s = 1;
   if (scaleMode_ == ScaleMode::ScaleWithScreenSize && referenceResolution_.x > 0 &&
       referenceResolution_.y > 0) {
-    float logW = std::log2(w / referenceResolution_.x), logH = std::log2(h / referenceResolution_.y);
+    float logW = std::log2(w / referenceResolution_.x),
+          logH = std::log2(h / referenceResolution_.y);
     float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
     s = std::exp2(logW + (logH - logW) * m);
   } else if (scaleMode_ == ScaleMode::ConstantPixelSize) {
@@ -338,7 +339,8 @@ Bounds Canvas::ComputeBounds() {
       Vector3 corners[4];
       rt->GetWorldCorners(corners);
       Bounds gb = BoundsOfPoints(corners, 4);
-      if (!*any) *b = gb;
+      if (!*any)
+        *b = gb;
       else {
         b->Encapsulate(gb.min());
         b->Encapsulate(gb.max());

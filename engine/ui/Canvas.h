@@ -33,7 +33,7 @@ class RectTransform;
 
 class Canvas : public Behaviour, public OverlayDrawable, public WorldDrawable {
   VESTREL_OBJECT(Canvas, Behaviour)
-public:
+ public:
   enum class RenderMode : int { ScreenSpaceOverlay, WorldSpace };
   enum class ScaleMode : int { ConstantPixelSize, ScaleWithScreenSize };
   // Sprites' pixels per unit that map one sprite pixel to one canvas unit (native sizes).
@@ -98,7 +98,7 @@ public:
   Bounds worldBounds() const override { return bounds_; }
   void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
 
-private:
+ private:
   void PlaceOnScreen(int w, int h);
   void UpdateRole();
   Bounds ComputeBounds();

@@ -12,7 +12,7 @@ class GameObject;
 
 class CanvasGroup : public Behaviour {
   VESTREL_OBJECT(CanvasGroup, Behaviour)
-public:
+ public:
   float alpha() const { return alpha_; }
   void SetAlpha(float a);  // clamped to 0 .. 1
   bool interactable() const { return interactable_; }
@@ -32,7 +32,7 @@ public:
   // Folds this group into the effect inherited from above.
   Effect Combine(const Effect& inherited) const;
 
-private:
+ private:
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

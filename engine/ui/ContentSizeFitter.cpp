@@ -10,6 +10,7 @@ VESTREL_TYPE(ContentSizeFitter) {
   type.Field("verticalFit", &ContentSizeFitter::verticalFit_);
 }
 
+ContentSizeFitter::~ContentSizeFitter() { LayoutRebuilder::UnregisterController(this); }
 void ContentSizeFitter::OnEnable() { LayoutRebuilder::RegisterController(this); }
 void ContentSizeFitter::OnDisable() { LayoutRebuilder::UnregisterController(this); }
 
@@ -20,9 +21,8 @@ void ContentSizeFitter::Fit(int axis) {
   if (mode == FitMode::Unconstrained) return;
   float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                         : LayoutUtility::GetPreferredSize(rt, axis);
-  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal
-                                          : RectTransform::Axis::Vertical,
-                                size);
+  rt->SetSizeWithCurrentAnchors(
+      axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 }  // namespace engine

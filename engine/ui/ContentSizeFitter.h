@@ -10,7 +10,7 @@ namespace engine {
 
 class ContentSizeFitter : public Behaviour, public ILayoutController {
   VESTREL_OBJECT(ContentSizeFitter, Behaviour)
-public:
+ public:
   enum class FitMode : int { Unconstrained, MinSize, PreferredSize };
 
   FitMode horizontalFit() const { return horizontalFit_; }
@@ -18,13 +18,14 @@ public:
   FitMode verticalFit() const { return verticalFit_; }
   void SetVerticalFit(FitMode m) { verticalFit_ = m; }
 
+  ~ContentSizeFitter() override;
   void OnEnable() override;
   void OnDisable() override;
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }
   bool controlsSelf() const override { return true; }
 
-private:
+ private:
   void Fit(int axis);
 
   FitMode horizontalFit_ = FitMode::Unconstrained;

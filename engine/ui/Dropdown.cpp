@@ -86,7 +86,8 @@ void Dropdown::Show() {
   Graphic* ownGraphic = gameObject()->GetComponent<Graphic>();
   Canvas* canvas = ownGraphic ? ownGraphic->canvas() : nullptr;
   if (!canvas)
-    for (GameObject* go = gameObject(); go && !canvas; go = go->parent()) canvas = go->GetComponent<Canvas>();
+    for (GameObject* go = gameObject(); go && !canvas; go = go->parent())
+      canvas = go->GetComponent<Canvas>();
   if (!own || !canvas) return;
   Canvas* root = canvas->rootCanvas();
 

@@ -26,7 +26,7 @@ struct DropdownOption {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
   VESTREL_OBJECT(Dropdown, Selectable)
-public:
+ public:
   // Sort order of the open list's canvas (its blocker is one below).
   static constexpr int LIST_SORT_ORDER = 30000;
 
@@ -63,7 +63,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   void Set(int v, bool notify);
   void Pick(int index);
 

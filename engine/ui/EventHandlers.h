@@ -14,72 +14,72 @@
 namespace engine {
 
 class IPointerEnterHandler {
-public:
+ public:
   virtual ~IPointerEnterHandler() = default;
   virtual void OnPointerEnter(PointerEventData& data) = 0;
 };
 class IPointerExitHandler {
-public:
+ public:
   virtual ~IPointerExitHandler() = default;
   virtual void OnPointerExit(PointerEventData& data) = 0;
 };
 class IPointerDownHandler {
-public:
+ public:
   virtual ~IPointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 class IPointerUpHandler {
-public:
+ public:
   virtual ~IPointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& data) = 0;
 };
 // A press and release on the same handler, without a drag in between.
 class IPointerClickHandler {
-public:
+ public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& data) = 0;
 };
 // At the press, to the object that would receive a drag.
 class IInitializePotentialDragHandler {
-public:
+ public:
   virtual ~IInitializePotentialDragHandler() = default;
   virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
 };
 class IBeginDragHandler {
-public:
+ public:
   virtual ~IBeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& data) = 0;
 };
 class IDragHandler {
-public:
+ public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& data) = 0;
 };
 class IEndDragHandler {
-public:
+ public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 // A drag released over this object.
 class IDropHandler {
-public:
+ public:
   virtual ~IDropHandler() = default;
   virtual void OnDrop(PointerEventData& data) = 0;
 };
 // The mouse wheel turned while the pointer is over this object.
 class IScrollHandler {
-public:
+ public:
   virtual ~IScrollHandler() = default;
   virtual void OnScroll(PointerEventData& data) = 0;
 };
 // The EventSystem's selected object changed to or from this one.
 class ISelectHandler {
-public:
+ public:
   virtual ~ISelectHandler() = default;
   virtual void OnSelect() = 0;
 };
 class IDeselectHandler {
-public:
+ public:
   virtual ~IDeselectHandler() = default;
   virtual void OnDeselect() = 0;
 };

@@ -69,20 +69,22 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) const {
   results.clear();
   for (Canvas* c : Canvas::separateCanvases()) c->Raycast(screen, results);
-  std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    bool overlayA = a.camera == nullptr, overlayB = b.camera == nullptr;
-    if (overlayA != overlayB) return overlayA;
-    auto* ca = dynamic_cast<Canvas*>(a.canvas.Get());
-    auto* cb = dynamic_cast<Canvas*>(b.canvas.Get());
-    if (ca != cb && ca && cb) {
-      if (!overlayA && ca->sortingLayerValue() != cb->sortingLayerValue())
-        return ca->sortingLayerValue() > cb->sortingLayerValue();
-      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-      return overlayA ? ca->OverlayDrawable::drawSequence() > cb->OverlayDrawable::drawSequence()
-                      : ca->WorldDrawable::drawSequence() > cb->WorldDrawable::drawSequence();
-    }
-    return a.depth > b.depth;
-  });
+  std::stable_sort(
+      results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        bool overlayA = a.camera == nullptr, overlayB = b.camera == nullptr;
+        if (overlayA != overlayB) return overlayA;
+        auto* ca = dynamic_cast<Canvas*>(a.canvas.Get());
+        auto* cb = dynamic_cast<Canvas*>(b.canvas.Get());
+        if (ca != cb && ca && cb) {
+          if (!overlayA && ca->sortingLayerValue() != cb->sortingLayerValue())
+            return ca->sortingLayerValue() > cb->sortingLayerValue();
+          if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+          return overlayA
+                     ? ca->OverlayDrawable::drawSequence() > cb->OverlayDrawable::drawSequence()
+                     : ca->WorldDrawable::drawSequence() > cb->WorldDrawable::drawSequence();
+        }
+        return a.depth > b.depth;
+      });
 }
 
 void EventSystem::Raycast(PointerEventData& data) {
@@ -95,7 +97,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
   if (selected_.Get() == go) return;
   GameObject* old = selected_.Get();
   selected_ = Ref<GameObject>(go);
-  if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+  if (old)
+    ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
   if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
@@ -120,8 +123,8 @@ void EventSystem::ProcessInput() {
   if (in->mouseHeld(0)) ProcessDrag(mouse);
   if (mouse.scrollDelta.sqrMagnitude() > 0) {
     GameObject* target = mouse.pointerCurrentRaycast.gameObject.Get();
-    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
-        target, [&](IScrollHandler& h) { h.OnScroll(mouse); });
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(target,
+                                                    [&](IScrollHandler& h) { h.OnScroll(mouse); });
   }
 
   mouseDrivesTouch_ = false;
@@ -186,7 +189,8 @@ void EventSystem::ProcessPress(PointerEventData& data) {
 void EventSystem::ProcessRelease(PointerEventData& data, bool canceled, bool isTouch) {
   GameObject* press = data.pointerPress.Get();
   if (press)
-    ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   GameObject* go = data.pointerCurrentRaycast.gameObject.Get();
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(go);
   // The press target may have gone during the up handlers: check again.
@@ -214,11 +218,13 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
   if (!data.dragging) {
     float threshold = data.useDragThreshold ? DRAG_THRESHOLD_PIXELS : 0;
     if ((data.position - data.pressPosition).sqrMagnitude() < threshold * threshold) return;
-    ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                              [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     data.dragging = true;
   }
   if (GameObject* press = data.pointerPress.Get(); press && press != drag) {
-    ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress = {};
     data.rawPointerPress = {};
@@ -244,14 +250,16 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
   if (old == newEnter) return;
   GameObject* common = old ? CommonRoot(old, newEnter) : nullptr;
   for (GameObject* t = old; t && t != common; t = t->parent()) {
-    ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    ExecuteEvents::Execute<IPointerExitHandler>(
+        t, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     std::erase_if(data.hovered, [t](const Ref<GameObject>& r) { return r.Get() == t || !r; });
   }
   data.pointerEnter = Ref<GameObject>(newEnter);
   std::vector<GameObject*> chain;
   for (GameObject* t = newEnter; t && t != common; t = t->parent()) chain.push_back(t);
   for (GameObject* t : chain) {
-    ExecuteEvents::Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    ExecuteEvents::Execute<IPointerEnterHandler>(
+        t, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     data.hovered.emplace_back(t);
   }
 }

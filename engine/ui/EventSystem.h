@@ -31,7 +31,7 @@
 namespace engine {
 
 class EventSystem : public FrameSystem {
-public:
+ public:
   static constexpr float DRAG_THRESHOLD_PIXELS = 10;
   static constexpr float DOUBLE_CLICK_SECONDS = 0.3f;
 
@@ -56,7 +56,7 @@ public:
   // Sends Deselect to the old selection and Select to the new one.
   void SetSelectedGameObject(GameObject* go);
 
-private:
+ private:
   PointerEventData& Pointer(int id);
   void Raycast(PointerEventData& data);
   void ProcessPress(PointerEventData& data);

@@ -13,7 +13,7 @@
 namespace engine {
 
 class ExecuteEvents {
-public:
+ public:
   template <typename Handler>
   static bool CanHandle(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
@@ -55,7 +55,7 @@ public:
     return target;
   }
 
-private:
+ private:
   template <typename Handler>
   static bool Handles(Component* c) {
     if (!dynamic_cast<Handler*>(c)) return false;

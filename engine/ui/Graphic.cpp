@@ -33,8 +33,10 @@ Color Graphic::DrawColor(float groupAlpha) const {
 
 void Graphic::ScreenCorners(const UiDrawContext& context, const Rect& r, Vector2 out[4]) const {
   WorldPose pose = context.pose ? *context.pose : WorldPose::Of(transform());
-  const Vector3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0},
-                            {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
+  const Vector3 local[4] = {{r.xMin(), r.yMin(), 0},
+                            {r.xMax(), r.yMin(), 0},
+                            {r.xMax(), r.yMax(), 0},
+                            {r.xMin(), r.yMax(), 0}};
   for (int i = 0; i < 4; ++i) out[i] = context.ToScreen(pose.Apply(local[i]));
 }
 

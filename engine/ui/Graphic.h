@@ -31,7 +31,7 @@ struct UiDrawContext {
 
 class Graphic : public Behaviour {
   VESTREL_OBJECT(Graphic, Behaviour)
-public:
+ public:
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }
@@ -58,11 +58,11 @@ public:
 
   void Awake() override;
 
-protected:
+ protected:
   // Screen corners of a local rectangle of this element.
   void ScreenCorners(const UiDrawContext& context, const Rect& local, Vector2 out[4]) const;
 
-private:
+ private:
   Color color_{1, 1, 1, 1};
   bool raycastTarget_ = true;
   Color tint_{1, 1, 1, 1};

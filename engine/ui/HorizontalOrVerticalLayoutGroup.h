@@ -13,7 +13,7 @@ namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroupBase {
   VESTREL_OBJECT(HorizontalOrVerticalLayoutGroup, LayoutGroupBase)
-public:
+ public:
   float spacing() const { return spacing_; }
   void SetSpacing(float s) { spacing_ = s; }
   bool childControlWidth() const { return childControlWidth_; }
@@ -30,10 +30,10 @@ public:
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
 
-protected:
+ protected:
   virtual bool isVertical() const = 0;
 
-private:
+ private:
   void ChildSizes(const RectTransform* child, int axis, float& min, float& preferred,
                   float& flexible) const;
   void CalcAlongAxis(int axis);
@@ -48,13 +48,13 @@ private:
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   VESTREL_OBJECT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-protected:
+ protected:
   bool isVertical() const override { return false; }
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   VESTREL_OBJECT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-protected:
+ protected:
   bool isVertical() const override { return true; }
 };
 

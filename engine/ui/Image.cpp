@@ -80,17 +80,22 @@ void Image::Emit(UiDrawContext& ctx) {
     } else {
       part.height = r.height * f;
       float vh = uv.height * f;
-      if (fillOrigin_ == 1) part.y = r.yMax() - part.height;
-      else uv.y = uv.y + uv.height - vh;
+      if (fillOrigin_ == 1)
+        part.y = r.yMax() - part.height;
+      else
+        uv.y = uv.y + uv.height - vh;
       uv.height = vh;
     }
   }
   Vector2 corners[4];
   ScreenCorners(ctx, part, corners);
   int32_t id = GetInstanceID();
-  if (!s) ctx.out->AddSolid(corners, color, id);
-  else if (s->missing()) ctx.out->AddPlaceholder(corners, color, s->name(), id);
-  else ctx.out->AddQuad(corners, s->texture(), uv, color, Color(0, 0, 0, 1), id);
+  if (!s)
+    ctx.out->AddSolid(corners, color, id);
+  else if (s->missing())
+    ctx.out->AddPlaceholder(corners, color, s->name(), id);
+  else
+    ctx.out->AddQuad(corners, s->texture(), uv, color, Color(0, 0, 0, 1), id);
 }
 
 void Image::EmitRadial(UiDrawContext& ctx, const Rect& r, Color color) {

@@ -19,7 +19,7 @@ namespace engine {
 
 class Image : public Graphic, public ILayoutElement {
   VESTREL_OBJECT(Image, Graphic)
-public:
+ public:
   enum class Type : int { Simple, Filled };
   enum class FillMethod : int { Horizontal, Vertical, Radial360 };
 
@@ -53,7 +53,7 @@ public:
   float preferredWidth() const override { return nativeSize().x; }
   float preferredHeight() const override { return nativeSize().y; }
 
-private:
+ private:
   void EmitRadial(UiDrawContext& context, const Rect& r, Color color);
 
   Ref<Sprite> sprite_;

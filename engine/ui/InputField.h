@@ -22,7 +22,7 @@ namespace engine {
 
 class InputField : public Selectable, public IPointerClickHandler {
   VESTREL_OBJECT(InputField, Selectable)
-public:
+ public:
   const std::string& text() const { return text_; }
   void SetText(std::string text) { Set(std::move(text), true); }
   void SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
@@ -47,7 +47,7 @@ public:
   void OnDisable() override;
   void Update() override;
 
-private:
+ private:
   void Set(std::string text, bool notify);
   void EndEdit(bool restore, bool notify);
   void UpdateLabel();

@@ -25,6 +25,7 @@ RectTransform* LayoutGroupBase::rectTransform() const {
   return FastCast<RectTransform>(transform());
 }
 
+LayoutGroupBase::~LayoutGroupBase() { LayoutRebuilder::UnregisterController(this); }
 void LayoutGroupBase::OnEnable() { LayoutRebuilder::RegisterController(this); }
 void LayoutGroupBase::OnDisable() { LayoutRebuilder::UnregisterController(this); }
 
@@ -72,8 +73,10 @@ void LayoutGroupBase::SetChildAlongAxis(RectTransform* child, int axis, float po
   }
   Vector2 p = child->anchoredPosition();
   Vector2 pivot = child->pivot();
-  if (axis == 0) p.x = pos + size * pivot.x;
-  else p.y = -pos - size * (1 - pivot.y);
+  if (axis == 0)
+    p.x = pos + size * pivot.x;
+  else
+    p.y = -pos - size * (1 - pivot.y);
   child->SetAnchoredPosition(p);
 }
 

@@ -24,12 +24,13 @@ struct RectOffset {
 
 class LayoutGroupBase : public Behaviour, public ILayoutElement, public ILayoutController {
   VESTREL_OBJECT(LayoutGroupBase, Behaviour)
-public:
+ public:
   RectOffset padding() const { return padding_; }
   void SetPadding(RectOffset p) { padding_ = p; }
   TextAnchor childAlignment() const { return childAlignment_; }
   void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
 
+  ~LayoutGroupBase() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -41,7 +42,7 @@ public:
   float preferredHeight() const override { return totalPreferred_[1]; }
   float flexibleHeight() const override { return totalFlexible_[1]; }
 
-protected:
+ protected:
   RectTransform* rectTransform() const;
   const std::vector<RectTransform*>& rectChildren() const { return children_; }
   void SetTotals(int axis, float min, float preferred, float flexible);
@@ -54,7 +55,7 @@ protected:
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size = -1);
   static float ChildSize(const RectTransform* child, int axis);
 
-private:
+ private:
   RectOffset padding_;
   TextAnchor childAlignment_ = TextAnchor::UpperLeft;
   std::vector<RectTransform*> children_;

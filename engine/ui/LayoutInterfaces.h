@@ -13,7 +13,7 @@
 namespace engine {
 
 class ILayoutElement {
-public:
+ public:
   virtual ~ILayoutElement() = default;
   virtual void CalculateLayoutInputHorizontal() {}
   virtual void CalculateLayoutInputVertical() {}
@@ -26,7 +26,7 @@ public:
 };
 
 class ILayoutController {
-public:
+ public:
   virtual ~ILayoutController() = default;
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;

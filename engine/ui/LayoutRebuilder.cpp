@@ -36,9 +36,8 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
-  return Largest(rt, [axis](const ILayoutElement& e) {
-    return axis == 0 ? e.minWidth() : e.minHeight();
-  });
+  return Largest(
+      rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.minWidth() : e.minHeight(); });
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
@@ -109,8 +108,10 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
       for (const auto& c : (*it)->components()) {
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
         if (!e || !Active(c.get())) continue;
-        if (axis == 0) e->CalculateLayoutInputHorizontal();
-        else e->CalculateLayoutInputVertical();
+        if (axis == 0)
+          e->CalculateLayoutInputHorizontal();
+        else
+          e->CalculateLayoutInputVertical();
       }
     }
     for (GameObject* go : nodes) {
@@ -118,8 +119,10 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
         for (const auto& c : go->components()) {
           auto* ctl = dynamic_cast<ILayoutController*>(c.get());
           if (!ctl || !Active(c.get()) || ctl->controlsSelf() != (selfFirst == 1)) continue;
-          if (axis == 0) ctl->SetLayoutHorizontal();
-          else ctl->SetLayoutVertical();
+          if (axis == 0)
+            ctl->SetLayoutHorizontal();
+          else
+            ctl->SetLayoutVertical();
         }
       }
     }

@@ -14,7 +14,7 @@ namespace engine {
 class Behaviour;
 
 class LayoutRebuilder {
-public:
+ public:
   static void Rebuild(RectTransform* root);
   // Rebuilds the tree of every enabled layout controller that has no controller above it (what
   // the canvases do each frame). Elements outside such trees have nothing to lay them out.
@@ -27,7 +27,7 @@ public:
 };
 
 class LayoutUtility {
-public:
+ public:
   // axis 0 horizontal, 1 vertical. The largest value the element's enabled layout components
   // offer; 0 (flexible: 0) when none offers one. Preferred is never below minimum.
   static float GetMinSize(const RectTransform* rt, int axis);

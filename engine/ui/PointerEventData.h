@@ -16,7 +16,7 @@ class Canvas;
 // One hit of a ray cast at a screen point, topmost first in a list of hits.
 struct RaycastResult {
   Ref<GameObject> gameObject;
-  Ref<Object> canvas;  // the Canvas whose graphic was hit
+  Ref<Object> canvas;              // the Canvas whose graphic was hit
   const Camera* camera = nullptr;  // the camera of a world-space canvas; null for overlays
   int sortingOrder = 0;
   int depth = 0;  // drawing order inside its canvas (higher: drawn later, on top)
@@ -31,16 +31,16 @@ struct PointerEventData {
   int pointerId = -1;
   InputButton button = InputButton::Left;
   Vector2 position;
-  Vector2 delta;          // movement since the last frame
+  Vector2 delta;  // movement since the last frame
   Vector2 pressPosition;
-  Vector2 scrollDelta;    // wheel notches this frame; y > 0 away from the user
+  Vector2 scrollDelta;  // wheel notches this frame; y > 0 away from the user
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   Ref<GameObject> pointerEnter;     // the object the pointer is over (hover / touch)
   Ref<GameObject> pointerPress;     // the object that took the press
   Ref<GameObject> rawPointerPress;  // the object hit by the press, handler or not
   Ref<GameObject> lastPress;
-  Ref<GameObject> pointerDrag;      // the object that receives the drag
+  Ref<GameObject> pointerDrag;           // the object that receives the drag
   std::vector<Ref<GameObject>> hovered;  // pointerEnter and its parents that got Enter
   bool eligibleForClick = false;
   bool dragging = false;

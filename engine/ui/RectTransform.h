@@ -27,7 +27,7 @@ class Camera;
 
 class RectTransform : public Transform {
   VESTREL_OBJECT(RectTransform, Transform)
-public:
+ public:
   enum class Axis : int { Horizontal = 0, Vertical = 1 };
   enum class Edge : int { Left, Right, Top, Bottom };
 
@@ -72,7 +72,7 @@ public:
   // The parent's rectangle (empty when the parent is not a RectTransform).
   Rect ParentRect() const;
 
-private:
+ private:
   Vector2 AnchorReference(const Rect& parentRect) const;
   // Brings anchoredPosition in line with moves made through the Transform setters.
   void Sync() const;

@@ -91,8 +91,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (!(axis == 0 ? horizontal_ : vertical_)) continue;
     float lo = At(content.min, axis) + At(delta, axis);
     float hi = At(content.max, axis) + At(delta, axis);
-    if (lo > At(view.min, axis)) At(offset, axis) = At(view.min, axis) - lo;
-    else if (hi < At(view.max, axis)) At(offset, axis) = At(view.max, axis) - hi;
+    if (lo > At(view.min, axis))
+      At(offset, axis) = At(view.min, axis) - lo;
+    else if (hi < At(view.max, axis))
+      At(offset, axis) = At(view.max, axis) - hi;
   }
   return offset;
 }

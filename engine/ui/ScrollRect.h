@@ -27,7 +27,7 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
   VESTREL_OBJECT(ScrollRect, Behaviour)
-public:
+ public:
   enum class MovementType : int { Unrestricted, Elastic, Clamped };
 
   RectTransform* content() const { return content_.Get(); }
@@ -62,7 +62,7 @@ public:
   void OnScroll(PointerEventData& data) override;
   void LateUpdate() override;
 
-private:
+ private:
   struct Box {
     Vector2 min, max;
     Vector2 size() const { return max - min; }

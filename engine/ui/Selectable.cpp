@@ -41,7 +41,7 @@ void Selectable::SetColors(Color normal, Color highlighted, Color pressed, Color
 void Selectable::UpdateVisual() {
   Graphic* g = targetGraphic_.Get();
   if (!g) return;
-  Color c = !IsInteractable()            ? disabledColor_
+  Color c = !IsInteractable()                ? disabledColor_
             : pointerDown_ && pointerInside_ ? pressedColor_
             : pointerInside_                 ? highlightedColor_
                                              : normalColor_;

@@ -20,7 +20,7 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
   VESTREL_OBJECT(Selectable, Behaviour)
-public:
+ public:
   bool interactable() const { return interactable_; }
   void SetInteractable(bool v);
   // The own flag, the canvas groups above, and an active, enabled component.
@@ -51,10 +51,10 @@ public:
   // Keeps the tint in step with canvas groups that change underneath.
   void LateUpdate() override { UpdateVisual(); }
 
-protected:
+ protected:
   void UpdateVisual();
 
-private:
+ private:
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
   Color normalColor_{1, 1, 1, 1};

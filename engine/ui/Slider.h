@@ -15,11 +15,9 @@
 
 namespace engine {
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
   VESTREL_OBJECT(Slider, Selectable)
-public:
+ public:
   enum class Direction : int { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   float value() const { return value_; }
@@ -53,7 +51,7 @@ public:
   void OnDrag(PointerEventData& data) override;
   void OnEnable() override;
 
-private:
+ private:
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& data);

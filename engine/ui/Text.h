@@ -17,7 +17,7 @@ namespace engine {
 
 class Text : public Graphic, public ILayoutElement {
   VESTREL_OBJECT(Text, Graphic)
-public:
+ public:
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   Font* font() const { return font_.Get(); }
@@ -42,7 +42,7 @@ public:
 
   void Emit(UiDrawContext& context) override;
 
-private:
+ private:
   TextSettings Settings(Vector2 extents) const;
 
   std::string text_;

@@ -11,10 +11,9 @@
 
 namespace engine {
 
-
 class Toggle : public Selectable, public IPointerClickHandler {
   VESTREL_OBJECT(Toggle, Selectable)
-public:
+ public:
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) { Set(on, true); }
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
@@ -29,7 +28,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   friend class ToggleGroup;
   void Set(bool on, bool notify);
   void ShowGraphic();

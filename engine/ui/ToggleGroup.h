@@ -14,7 +14,7 @@ class Toggle;
 
 class ToggleGroup : public Behaviour {
   VESTREL_OBJECT(ToggleGroup, Behaviour)
-public:
+ public:
   bool allowSwitchOff() const { return allowSwitchOff_; }
   void SetAllowSwitchOff(bool v) { allowSwitchOff_ = v; }
 
@@ -29,7 +29,7 @@ public:
   void Register(Toggle* toggle);
   void Unregister(Toggle* toggle);
 
-private:
+ private:
   bool allowSwitchOff_ = false;
   std::vector<Ref<Toggle>> toggles_;
 };

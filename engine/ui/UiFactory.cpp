@@ -35,7 +35,8 @@ GameObject* UiFactory::CreateCanvas(std::string name, int sortingOrder) {
 
 GameObject* UiFactory::CreateElement(GameObject* parent, std::string name, Vector2 position,
                                      Vector2 size) {
-  GameObject* go = parent ? parent->CreateChild(std::move(name)) : GameObject::Create(std::move(name));
+  GameObject* go =
+      parent ? parent->CreateChild(std::move(name)) : GameObject::Create(std::move(name));
   go->SetLayer(UI_LAYER);
   auto* rt = go->AddComponent<RectTransform>();
   rt->SetSizeDelta(size);
@@ -84,7 +85,8 @@ Toggle* UiFactory::CreateToggle(GameObject* parent, std::string name, Vector2 po
 
 Slider* UiFactory::CreateSlider(GameObject* parent, std::string name, Vector2 position,
                                 Vector2 size) {
-  Image* background = CreateImage(parent, std::move(name), position, size, Color(0.3f, 0.3f, 0.3f, 1));
+  Image* background =
+      CreateImage(parent, std::move(name), position, size, Color(0.3f, 0.3f, 0.3f, 1));
   GameObject* go = background->gameObject();
   GameObject* fillArea = CreateElement(go, "Fill Area", Vector2(), Vector2());
   Stretch(Rt(fillArea));

@@ -25,7 +25,7 @@ class Toggle;
 class RectTransform;
 
 class UiFactory {
-public:
+ public:
   static constexpr int UI_LAYER = 5;
 
   // A screen-space overlay canvas at the top level of the active scene.

@@ -22,8 +22,8 @@ int UniformGridLayoutGroup::ColumnCount() const {
   RectTransform* rt = rectTransform();
   float width = rt ? rt->rect().width : 0;
   float step = cellSize_.x + spacing_.x;
-  int fit = step > 0 ? static_cast<int>(std::floor((width - padding().horizontal() + spacing_.x +
-                                                   0.001f) / step))
+  int fit = step > 0 ? static_cast<int>(std::floor(
+                           (width - padding().horizontal() + spacing_.x + 0.001f) / step))
                      : 1;
   return std::max(1, fit);
 }

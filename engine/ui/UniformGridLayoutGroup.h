@@ -12,7 +12,7 @@ namespace engine {
 
 class UniformGridLayoutGroup : public LayoutGroupBase {
   VESTREL_OBJECT(UniformGridLayoutGroup, LayoutGroupBase)
-public:
+ public:
   enum class Constraint : int { Flexible, FixedColumnCount, FixedRowCount };
 
   Vector2 cellSize() const { return cellSize_; }
@@ -33,7 +33,7 @@ public:
   void SetLayoutHorizontal() override {}
   void SetLayoutVertical() override;
 
-private:
+ private:
   Vector2 cellSize_{100, 100};
   Vector2 spacing_;
   Constraint constraint_ = Constraint::Flexible;

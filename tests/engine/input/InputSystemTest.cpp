@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+ protected:
   testing::TestEngine engine;
   InputSystem input;
 

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,9 +14,7 @@
 namespace engine {
 namespace {
 
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + name;
-}
+std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
 
 // Writes a 3 x 2 PNG: the top row red, the bottom row transparent.
 std::string WritePng(const char* name) {
@@ -47,7 +44,8 @@ TEST(TextureTest, DecodesOnFirstUseFromAFileOrMemory) {
   EXPECT_FLOAT_EQ(fromFile->AlphaAt(7, 7), 0) << "outside the image";
 
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   auto fromMemory = Texture::FromMemory("red", bytes);
   EXPECT_EQ(fromMemory->width(), 3);
   EXPECT_GT(fromFile->GetInstanceID(), 0) << "textures are assets";

@@ -14,11 +14,12 @@ namespace engine {
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+ protected:
   testing::TestEngine engine;
   RenderSystem render{std::make_unique<NullRenderBackend>(800, 600)};
 
-  Camera* MakeCamera(Vector3 position, float size, float rotationZ = 0, Rect viewport = {0, 0, 1, 1}) {
+  Camera* MakeCamera(Vector3 position, float size, float rotationZ = 0,
+                     Rect viewport = {0, 0, 1, 1}) {
     GameObject* go = GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
     go->transform()->SetPosition(position);
@@ -42,7 +43,13 @@ TEST_F(CameraTest, ScreenPointsMapToTheWorldAndBack) {
       {"centre", {0, 0, -10}, 5, 0, {0, 0, 1, 1}, {400, 300}, {0, 0}},
       {"top-right corner", {0, 0, -10}, 5, 0, {0, 0, 1, 1}, {800, 600}, {5 * 800 / 600.0f, 5}},
       {"bottom-left corner", {0, 0, -10}, 5, 0, {0, 0, 1, 1}, {0, 0}, {-5 * 800 / 600.0f, -5}},
-      {"moved and zoomed", {3, 2, -10}, 2, 0, {0, 0, 1, 1}, {600, 300}, {3 + 2 * 4 / 3.0f * 0.5f, 2}},
+      {"moved and zoomed",
+       {3, 2, -10},
+       2,
+       0,
+       {0, 0, 1, 1},
+       {600, 300},
+       {3 + 2 * 4 / 3.0f * 0.5f, 2}},
       {"turned a quarter", {0, 0, -10}, 5, 90, {0, 0, 1, 1}, {600, 300}, {0, 5 * 4 / 3.0f * 0.5f}},
       {"right half of the screen", {0, 0, -10}, 5, 0, {0.5f, 0, 0.5f, 1}, {600, 300}, {0, 0}},
       {"right half, its right edge", {0, 0, -10}, 6, 0, {0.5f, 0, 0.5f, 1}, {800, 300}, {4, 0}},

@@ -20,7 +20,7 @@
 namespace enginetest {
 
 class RenderFixture : public ::testing::Test {
-protected:
+ protected:
   engine::testing::TestEngine engine;
   engine::RenderSystem render{std::make_unique<engine::NullRenderBackend>(800, 600)};
   engine::Camera* camera = nullptr;

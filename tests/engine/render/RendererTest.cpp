@@ -14,7 +14,7 @@ std::vector<std::string>& Notes() {
 
 class Watcher : public Behaviour, public VisibilityListener {
   VESTREL_OBJECT(Watcher, Behaviour)
-public:
+ public:
   void OnBecameVisible() override { Notes().push_back(gameObject()->name() + " visible"); }
   void OnBecameInvisible() override { Notes().push_back(gameObject()->name() + " invisible"); }
 };
@@ -23,7 +23,7 @@ VESTREL_TYPE(Watcher) {}
 using Lines = std::vector<std::string>;
 
 class RendererTest : public enginetest::RenderFixture {
-protected:
+ protected:
   void SetUp() override { Notes().clear(); }
 };
 
@@ -104,7 +104,8 @@ TEST_F(RendererTest, SortingLayersThenOrdersThenDepthDecideTheDrawingOrder) {
 }
 
 TEST_F(RendererTest, SpritesSitOnTheirPivotMirrorWhenFlippedAndCarryTheTint) {
-  auto low = Sprite::Create("Low", texture.get(), {}, {0.5f, 0}, 2);  // 1 x 1 unit, pivot at the feet
+  auto low =
+      Sprite::Create("Low", texture.get(), {}, {0.5f, 0}, 2);  // 1 x 1 unit, pivot at the feet
   SpriteRenderer* r = MakeSprite("Unit", {1, 0, 0}, low.get());
   Bounds b = r->bounds();
   EXPECT_NEAR(b.min().y, 0, 1e-5f);

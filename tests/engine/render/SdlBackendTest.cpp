@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +20,7 @@ namespace {
 
 // The SDL2 backend in a real (offscreen) window; the test script sets SDL_VIDEODRIVER=offscreen.
 class SdlBackendTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SdlRenderBackend::Settings settings;
@@ -63,7 +62,8 @@ TEST_F(SdlBackendTest, ASavedFrameShowsTheSceneAndIsNotBlank) {
 
   GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
   UiFactory::CreateImage(canvas, "Bar", {0, -90}, {300, 30}, Color(0.2f, 0.9f, 0.2f, 1));
-  Text* label = UiFactory::CreateText(canvas, "Label", "안녕 こんにちは Hi", {0, 90}, {300, 40}, 24);
+  Text* label =
+      UiFactory::CreateText(canvas, "Label", "안녕 こんにちは Hi", {0, 90}, {300, 40}, 24);
   label->SetColor(Color(1, 1, 1, 1));
 
   std::string path = ::testing::TempDir() + "sdl-smoke.png";

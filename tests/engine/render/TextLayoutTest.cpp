@@ -10,7 +10,7 @@ namespace {
 
 // Expectations are built from the font's own measurements, so they hold for any font (or none).
 class TextLayoutTest : public ::testing::Test {
-protected:
+ protected:
   const Font* font = Font::Default();
   TextSettings Box(float width, float height, TextAnchor align = TextAnchor::UpperLeft) {
     TextSettings s;
@@ -56,10 +56,8 @@ TEST_F(TextLayoutTest, TagsThatAreNotOursStayText) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a<b>c</b>", "a<b>c</b>"},
-      {"<color=nope>x</color>", "<color=nope>x</color>"},
-      {"5 < 6 > 4", "5 < 6 > 4"},
-      {"open <color=red>end", "open end"},
+      {"a<b>c</b>", "a<b>c</b>"},         {"<color=nope>x</color>", "<color=nope>x</color>"},
+      {"5 < 6 > 4", "5 < 6 > 4"},         {"open <color=red>end", "open end"},
       {"</color>stray", "</color>stray"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextLayout::StripTags(c.in), c.out) << c.in;
@@ -85,7 +83,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkCharacters) {
 }
 
 TEST_F(TextLayoutTest, NewlinesAlignmentAndTruncation) {
-  TextLayoutResult r = TextLayout::Layout("one\ntwo\nthree", Box(500, 1000, TextAnchor::UpperRight));
+  TextLayoutResult r =
+      TextLayout::Layout("one\ntwo\nthree", Box(500, 1000, TextAnchor::UpperRight));
   EXPECT_EQ(Lines(r), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_NEAR(r.runs[0].x, 500 - W("one"), 1e-3f);
   EXPECT_FLOAT_EQ(r.preferredHeight, 3 * r.lineHeight);
@@ -134,8 +133,10 @@ TEST(ColorUtilityTest, HtmlColoursAndNames) {
   for (const auto& c : cases) {
     Color out(0.3f, 0.3f, 0.3f, 0.3f);
     EXPECT_EQ(TryParseHtmlColor(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out, c.color) << c.text;
-    else EXPECT_EQ(out, Color(0.3f, 0.3f, 0.3f, 0.3f)) << "untouched on failure: " << c.text;
+    if (c.ok)
+      EXPECT_EQ(out, c.color) << c.text;
+    else
+      EXPECT_EQ(out, Color(0.3f, 0.3f, 0.3f, 0.3f)) << "untouched on failure: " << c.text;
   }
   EXPECT_EQ(ToHtmlColor(Color(1, 0, 0, 0.5f)), "#FF000080");
 }

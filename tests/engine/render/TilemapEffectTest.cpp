@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class TilemapTest : public enginetest::RenderFixture {
-protected:
+ protected:
   Tilemap* map = GameObject::Create("Floor")->AddComponent<Tilemap>();
 };
 
@@ -79,7 +79,7 @@ TEST_F(TilemapTest, CopiesKnowTheirTilesAndDrawThem) {
 }
 
 class EffectPlayerTest : public enginetest::RenderFixture {
-protected:
+ protected:
   GameObject* go = GameObject::Create("CommonHit");
   EffectPlayer* effect = go->AddComponent<EffectPlayer>();
   void SetUp() override {

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class ButtonTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = nullptr;
   Button* button = nullptr;
   int clicks = 0;

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class DropdownTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Tool", 0);
   Dropdown* dropdown = UiFactory::CreateDropdown(canvas, "Units", {0, 100}, {200, 30});
   std::vector<int> changes;
@@ -53,7 +53,7 @@ TEST_F(DropdownTest, ValuesStayInRange) {
 }
 
 class InputFieldTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Coupon", 0);
   InputField* field = UiFactory::CreateInputField(canvas, "CodeInput", {0, 0}, {240, 36});
   std::vector<std::string> ended;

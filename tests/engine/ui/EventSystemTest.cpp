@@ -23,7 +23,7 @@ class Watcher : public Behaviour,
                 public IDragHandler,
                 public IEndDragHandler {
   VESTREL_OBJECT(Watcher, Behaviour)
-public:
+ public:
   void Note(const char* what) { Events().push_back(gameObject()->name() + "." + what); }
   void OnPointerEnter(PointerEventData&) override { Note("enter"); }
   void OnPointerExit(PointerEventData&) override { Note("exit"); }
@@ -39,7 +39,7 @@ VESTREL_TYPE(Watcher) {}
 using Lines = std::vector<std::string>;
 
 class EventSystemTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Room", 0);
   Image* panel = UiFactory::CreateImage(canvas, "Panel", {}, {300, 300});
   Image* icon = UiFactory::CreateImage(panel->gameObject(), "Icon", {50, 0}, {50, 50});
@@ -95,7 +95,7 @@ TEST_F(EventSystemTest, PointerOverAWidgetIsAskedPerPointer) {
 
 TEST_F(EventSystemTest, AHandlerThatDestroysItselfMidEventIsSafe) {
   class SelfDestroying : public Behaviour, public IPointerDownHandler {
-  public:
+   public:
     void OnPointerDown(PointerEventData&) override { Destroy(gameObject()); }
   };
   Image* bomb = UiFactory::CreateImage(canvas, "Bomb", {-100, 0}, {40, 40});

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class LayoutTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Screen", 0);
 
   // Top-left corner of an element relative to its parent's top-left corner (y downwards).
@@ -28,7 +28,8 @@ TEST_F(LayoutTest, AVerticalListWithASizeFitterGrowsWithItsRows) {
   auto* group = list->AddComponent<VerticalLayoutGroup>();
   group->SetPadding({5, 5, 5, 5});
   group->SetSpacing(10);
-  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
   std::vector<GameObject*> rows;
   for (int i = 0; i < 3; ++i) rows.push_back(UiFactory::CreateElement(list, "Row", {}, {100, 50}));
   GameObject* hidden = UiFactory::CreateElement(list, "Hidden", {}, {100, 50});
@@ -84,7 +85,8 @@ TEST_F(LayoutTest, AGridFillsRowsAsWideAsItFits) {
 TEST_F(LayoutTest, CanvasesLayOutEveryFrame) {
   GameObject* list = UiFactory::CreateElement(canvas, "Content", {}, {300, 10});
   list->AddComponent<VerticalLayoutGroup>();
-  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  list->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
   UiFactory::CreateElement(list, "Row", {}, {100, 40});
   engine.Step();
   EXPECT_FLOAT_EQ(Rt(list)->rect().height, 40);

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class RaycastTest : public enginetest::UiFixture {
-protected:
+ protected:
   const Vector2 center{400, 300};
 
   std::vector<std::string> HitsAt(Vector2 at) {

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class RectTransformTest : public ::testing::Test {
-protected:
+ protected:
   testing::TestEngine engine;
   RectTransform* parent = nullptr;
 
@@ -26,24 +26,60 @@ protected:
 struct Case {
   const char* what;
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  Rect rect;              // expected local rect
-  Vector2 worldMin;       // expected bottom-left world corner
+  Rect rect;         // expected local rect
+  Vector2 worldMin;  // expected bottom-left world corner
 };
 
 TEST_F(RectTransformTest, RectAndCornersFollowAnchorsPivotAndSize) {
   const Case cases[] = {
-      {"point anchor at the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-       {-50, -25, 100, 50}, {-40, -5}},
-      {"top-left anchor, top-left pivot", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50},
-       {0, -50, 100, 50}, {-190, 90}},
-      {"bottom-right anchor, pivot at the right", {1, 0}, {1, 0}, {1, 0.5f}, {-5, 30}, {60, 20},
-       {-60, -10, 60, 20}, {135, -130}},
-      {"stretched both ways with an inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-       {-190, -130, 380, 260}, {-190, -130}},
-      {"stretched across, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40},
-       {-200, -40, 400, 40}, {-200, 110}},
-      {"stretched over the left half", {0, 0}, {0.5f, 1}, {0, 0}, {5, 0}, {-10, 0},
-       {0, 0, 190, 300}, {-195, -150}},
+      {"point anchor at the centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 20},
+       {100, 50},
+       {-50, -25, 100, 50},
+       {-40, -5}},
+      {"top-left anchor, top-left pivot",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {10, -10},
+       {100, 50},
+       {0, -50, 100, 50},
+       {-190, 90}},
+      {"bottom-right anchor, pivot at the right",
+       {1, 0},
+       {1, 0},
+       {1, 0.5f},
+       {-5, 30},
+       {60, 20},
+       {-60, -10, 60, 20},
+       {135, -130}},
+      {"stretched both ways with an inset",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, -40},
+       {-190, -130, 380, 260},
+       {-190, -130}},
+      {"stretched across, fixed height at the top",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 0},
+       {0, 40},
+       {-200, -40, 400, 40},
+       {-200, 110}},
+      {"stretched over the left half",
+       {0, 0},
+       {0.5f, 1},
+       {0, 0},
+       {5, 0},
+       {-10, 0},
+       {0, 0, 190, 300},
+       {-195, -150}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,7 +106,8 @@ TEST_F(RectTransformTest, StretchedChildrenFollowTheParentAtOnce) {
   RectTransform* stretched = Child("Stretched");
   stretched->SetAnchors({0, 0}, {1, 1});
   stretched->SetSizeDelta({-20, -20});
-  RectTransform* grandchild = stretched->gameObject()->CreateChild("G")->AddComponent<RectTransform>();
+  RectTransform* grandchild =
+      stretched->gameObject()->CreateChild("G")->AddComponent<RectTransform>();
   grandchild->SetAnchors({1, 1}, {1, 1});
   grandchild->SetSizeDelta({10, 10});
 

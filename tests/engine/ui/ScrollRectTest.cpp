@@ -10,7 +10,7 @@ namespace {
 
 // A 200 x 200 view at the screen's centre (x 300..500, y 200..400) over a 600-high list.
 class ScrollRectTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("List", 0);
   ScrollRect* scroll = UiFactory::CreateScrollView(canvas, "Scroll", {}, {200, 200});
   RectTransform* content = scroll->content();

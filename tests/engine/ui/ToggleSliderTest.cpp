@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class ToggleTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Settings", 0);
   std::vector<std::pair<std::string, bool>> changes;
 
@@ -66,7 +66,7 @@ TEST_F(ToggleTest, AGroupKeepsOneOn) {
 }
 
 class SliderTest : public enginetest::UiFixture {
-protected:
+ protected:
   GameObject* canvas = UiFactory::CreateCanvas("Settings", 0);
   Slider* slider = UiFactory::CreateSlider(canvas, "Volume", {0, 0}, {200, 20});
   std::vector<float> changes;
@@ -83,8 +83,8 @@ TEST_F(SliderTest, ValuesAreClampedAndRounded) {
     bool whole;
     float set, expected;
   } cases[] = {
-      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, 1.5f, 1},       {0, 1, false, -3, 0},
-      {0, 100, true, 42.4f, 42},   {0, 100, true, 42.5f, 43},    {0, 100, true, 250, 100},
+      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, 1.5f, 1},    {0, 1, false, -3, 0},
+      {0, 100, true, 42.4f, 42},   {0, 100, true, 42.5f, 43}, {0, 100, true, 250, 100},
       {10, 20, false, 5, 10},      {0, 1, false, NAN, 0},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,7 @@
 namespace enginetest {
 
 class UiFixture : public ::testing::Test {
-protected:
+ protected:
   engine::testing::TestEngine engine;
   engine::InputSystem input;
   engine::EventSystem events;
