@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -30,18 +31,19 @@ constexpr int SPRITES = 300;
 constexpr int WIDGETS = 200;
 
 struct Scene {
-  std::unique_ptr<Texture> texture;
   std::vector<std::unique_ptr<Sprite>> sprites;
 
   Scene() {
-    std::vector<uint8_t> pixels(64 * 64 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
-    texture = Texture::FromPixels("atlas", 64, 64, pixels);
-    for (int i = 0; i < 8; ++i)
-      sprites.push_back(Sprite::Create("Maid" + std::to_string(i), texture.get(),
-                                       Rect(static_cast<float>(i % 4) * 16, 0, 16, 32), {0.5f, 0},
-                                       32));
-    sprites.push_back(Sprite::CreatePlaceholder("MissingArt", {40, 60}));
+    for (int i = 0; i < 8; ++i) {
+      PixelImage image{16, 32, std::vector<uint8_t>(16 * 32 * 4)};
+      for (size_t p = 0; p < image.rgba.size(); ++p)
+        image.rgba[p] = static_cast<uint8_t>(p * 7 + i);
+      auto sprite = Sprite::FromImage("Maid" + std::to_string(i), std::move(image));
+      sprite->pixelsPerUnit = 32;
+      sprite->pivot = {0.5f, 0};
+      sprites.push_back(std::move(sprite));
+    }
+    sprites.push_back(Sprite::FromImage("MissingArt", PixelImage{}));
 
     SortingLayer::Define("Characters");
     GameObject* camGo = GameObject::Create("Main Camera");

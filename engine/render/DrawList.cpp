@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Font.h"
+#include "engine/render/FontFaces.h"
 
 namespace engine {
 
@@ -30,11 +30,11 @@ void DrawListBuilder::AddClear(Rect area, Color color) {
   c.clipped = false;
 }
 
-void DrawListBuilder::AddQuad(const Vector2 corners[4], const Texture* texture, Rect uv,
-                              Color color, Color dark, int32_t sourceId) {
+void DrawListBuilder::AddQuad(const Vector2 corners[4], Sprite* sprite, Rect uv, Color color,
+                              Color dark, int32_t sourceId) {
   DrawCommand& c = Push(DrawKind::Quad, sourceId);
   std::copy(corners, corners + 4, c.corners);
-  c.texture = texture;
+  c.sprite = sprite;
   c.uv = uv;
   c.color = color;
   c.dark = dark;
@@ -45,13 +45,13 @@ void DrawListBuilder::AddSolid(const Vector2 corners[4], Color color, int32_t so
 }
 
 DrawCommand& DrawListBuilder::AddTriangles(const DrawVertex* vertices, uint32_t count,
-                                           const Texture* texture, int32_t sourceId) {
+                                           Sprite* sprite, int32_t sourceId) {
   uint32_t first = static_cast<uint32_t>(list_.vertices.size());
   list_.vertices.insert(list_.vertices.end(), vertices, vertices + count);
   DrawCommand& c = Push(DrawKind::Triangles, sourceId);
   c.first = first;
   c.count = count;
-  c.texture = texture;
+  c.sprite = sprite;
   return c;
 }
 
@@ -86,9 +86,9 @@ void DrawListBuilder::AddPlaceholder(const Vector2 corners[4], Color tint, std::
   }
   // Label: centred, at most 16 px, clipped to the rectangle's screen box.
   if (!label.empty() && lu > 6 && lv > 6) {
-    const Font* font = Font::Default();
+    const Font* font = FontFaces::Default();
     int size = std::clamp(static_cast<int>(lv * 0.3f), 8, 16);
-    float w = font->Measure(label, size), h = font->LineHeight(size);
+    float w = FontFaces::Measure(font, label, size), h = FontFaces::LineHeight(font, size);
     Vector2 center = (corners[0] + corners[2]) * 0.5f;
     Vector2 axisU = u / lu, axisV = v / lv;
     Vector2 textCorners[4] = {

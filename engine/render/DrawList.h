@@ -4,7 +4,7 @@
 //
 // Coordinates are screen pixels with the origin at the bottom-left corner and y up. A quad's
 // corners go bottom-left, bottom-right, top-right, top-left of its own (possibly rotated or
-// mirrored) rectangle. Texts and textures are referenced, not copied: they are valid while the
+// mirrored) rectangle. Texts and sprites are referenced, not copied: they are valid while the
 // backend draws the list inside RenderSystem::Render, and not after.
 
 #include <cstdint>
@@ -16,18 +16,18 @@
 namespace engine {
 
 class Font;
-class Texture;
+class Sprite;
 
 enum class DrawKind : uint8_t {
   Clear,      // fill `rect` with `color` (a camera's background)
-  Quad,       // a textured (or, without texture, solid) quad
+  Quad,       // a sprite's image (or, without a sprite, a solid colour) on a quad
   Triangles,  // vertices[first .. first + count), three per triangle
   Text,       // one run of text in one colour, drawn into the quad's corners
 };
 
 struct DrawVertex {
   Vector2 position;
-  Vector2 uv;  // texture coordinates, (0, 0) top-left
+  Vector2 uv;  // image coordinates, (0, 0) top-left
   Color color;
 };
 
@@ -35,9 +35,9 @@ struct DrawCommand {
   DrawKind kind = DrawKind::Quad;
   bool placeholder = false;  // part of the stand-in for a missing sprite
   bool clipped = false;
-  const Texture* texture = nullptr;
+  Sprite* sprite = nullptr;       // Quad / Triangles: the image drawn (decoded, not missing)
   Color color;                    // Quad / Triangles / Text tint; Clear colour
-  Color dark{0, 0, 0, 1};         // two-colour tint: what black in the texture becomes
+  Color dark{0, 0, 0, 1};         // two-colour tint: what black in the image becomes
   Vector2 corners[4];             // Quad / Text
   Rect uv{0, 0, 1, 1};            // Quad: (x, y) top-left; a negative size mirrors
   Rect rect;                      // Clear: the area
@@ -76,11 +76,11 @@ class DrawListBuilder {
   Rect clip() const { return clip_; }
 
   void AddClear(Rect area, Color color);
-  void AddQuad(const Vector2 corners[4], const Texture* texture, Rect uv, Color color, Color dark,
+  void AddQuad(const Vector2 corners[4], Sprite* sprite, Rect uv, Color color, Color dark,
                int32_t sourceId);
   void AddSolid(const Vector2 corners[4], Color color, int32_t sourceId);
   // Adds `count` vertices (three per triangle) and returns the command to fill in.
-  DrawCommand& AddTriangles(const DrawVertex* vertices, uint32_t count, const Texture* texture,
+  DrawCommand& AddTriangles(const DrawVertex* vertices, uint32_t count, Sprite* sprite,
                             int32_t sourceId);
   void AddText(const Vector2 corners[4], const Font* font, int pixelSize, std::string_view text,
                Color color, int32_t sourceId);

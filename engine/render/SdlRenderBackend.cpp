@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/ColorUtility.h"
-#include "engine/render/Font.h"
+#include "engine/render/FontFaces.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -153,64 +153,74 @@ void SdlRenderBackend::SetTextInputActive(bool active) {
     SDL_StopTextInput();
 }
 
-SDL_Texture* SdlRenderBackend::DeviceTexture(const Texture* texture) {
-  if (!texture || !texture->loaded()) return nullptr;
-  uint64_t key = SlotKey(texture);
+SDL_Texture* SdlRenderBackend::DeviceTexture(Sprite* sprite, int& width, int& height) {
+  width = height = 0;
+  if (!sprite) return nullptr;
+  uint64_t key = SlotKey(sprite);
   auto it = textures_.find(key);
-  if (it != textures_.end() && it->second.revision == texture->revision()) {
+  if (it != textures_.end()) {
     it->second.lastUsed = frame_;
+    width = it->second.width;
+    height = it->second.height;
     return it->second.texture;
   }
-  if (it != textures_.end()) {
-    SDL_DestroyTexture(it->second.texture);
-    textures_.erase(it);
+  CachedTexture entry{nullptr, 0, 0, 0, frame_};
+  Result<const PixelImage*> image = sprite->Decode();
+  if (image.ok() && image.value()->width > 0 && image.value()->height > 0) {
+    const PixelImage& px = *image.value();
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      px.width, px.height);
+    if (entry.texture) {
+      SDL_UpdateTexture(entry.texture, nullptr, px.rgba.data(), px.width * 4);
+      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      entry.width = px.width;
+      entry.height = px.height;
+    } else {
+      Log::Error(Str("render: the texture of ", sprite->name(), " (", px.width, " x ", px.height,
+                     ") cannot be made: ", SDL_GetError()));
+    }
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     texture->width(), texture->height());
-  if (!t) {
-    Log::Error(Str("render: texture ", texture->name(), " (", texture->width(), " x ",
-                   texture->height(), ") cannot be made: ", SDL_GetError()));
-    textures_[key] = CachedTexture{nullptr, texture->revision(), 0, 0, frame_};
-    return nullptr;
-  }
-  SDL_UpdateTexture(t, nullptr, texture->pixels().data(), texture->width() * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textures_[key] =
-      CachedTexture{t, texture->revision(), texture->width(), texture->height(), frame_};
-  return t;
+  // A failure is remembered too, so it is reported once.
+  textures_[key] = entry;
+  width = entry.width;
+  height = entry.height;
+  return entry.texture;
 }
 
-SDL_Texture* SdlRenderBackend::TintedTexture(const Texture* texture, const Color& light,
+SDL_Texture* SdlRenderBackend::TintedTexture(Sprite* sprite, const Color& light,
                                              const Color& dark) {
-  if (!texture || !texture->loaded()) return nullptr;
-  std::string key = Str(SlotKey(texture), ':', texture->revision(), ':',
-                        ToHtmlColor(Color(light.r, light.g, light.b, 1)), ToHtmlColor(dark));
+  if (!sprite) return nullptr;
+  std::string key = Str(SlotKey(sprite), ':', ToHtmlColor(Color(light.r, light.g, light.b, 1)),
+                        ToHtmlColor(dark));
   auto it = tinted_.find(key);
   if (it != tinted_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
+  Result<const PixelImage*> image = sprite->Decode();
+  if (!image.ok() || image.value()->width <= 0 || image.value()->height <= 0) return nullptr;
   if (tinted_.size() >= MAX_TINTED) DropOldest(tinted_);
-  std::vector<uint8_t> pixels = texture->pixels();
+  const PixelImage& px = *image.value();
+  std::vector<uint8_t> pixels = px.rgba;
+  const float light3[3] = {light.r, light.g, light.b}, dark3[3] = {dark.r, dark.g, dark.b};
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    const float light3[3] = {light.r, light.g, light.b}, dark3[3] = {dark.r, dark.g, dark.b};
     for (int c = 0; c < 3; ++c) {
       float v = pixels[i + c] / 255.0f;
       pixels[i + c] = ToByte(v * light3[c] + (1 - v) * dark3[c]);
     }
   }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     texture->width(), texture->height());
+                                     px.width, px.height);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, pixels.data(), texture->width() * 4);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), px.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  tinted_[key] = CachedTexture{t, 0, texture->width(), texture->height(), frame_};
+  tinted_[key] = CachedTexture{t, 0, px.width, px.height, frame_};
   return t;
 }
 
 SdlRenderBackend::CachedTexture* SdlRenderBackend::TextTexture(const Font* font, int pixelSize,
                                                                std::string_view text) {
-  if (!font || text.empty() || !font->available()) return nullptr;
+  if (!font || text.empty() || !FontFaces::Available(font)) return nullptr;
   std::string key = Str(static_cast<const void*>(font), ':', pixelSize, ':');
   key.append(text);
   auto it = texts_.find(key);
@@ -219,7 +229,7 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::TextTexture(const Font* font,
     return &it->second;
   }
   if (texts_.size() >= MAX_TEXTS) DropOldest(texts_);
-  TTF_Font* face = font->Face(pixelSize);
+  TTF_Font* face = FontFaces::Face(font, pixelSize);
   if (!face) return nullptr;
   std::string z(text);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(face, z.c_str(), SDL_Color{255, 255, 255, 255});
@@ -298,7 +308,8 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int 
 
 void SdlRenderBackend::DrawTriangles(const DrawList& list, const DrawCommand& c) {
   if (c.first + c.count > list.vertices.size()) return;
-  SDL_Texture* texture = DeviceTexture(c.texture);
+  int tw = 0, th = 0;
+  SDL_Texture* texture = DeviceTexture(c.sprite, tw, th);
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -333,21 +344,22 @@ void SdlRenderBackend::Submit(const DrawList& list) {
         break;
       }
       case DrawKind::Quad: {
-        if (!c.texture) {
+        if (!c.sprite) {
           DrawQuad(c, nullptr, 0, 0);
           break;
         }
+        int tw = 0, th = 0;
+        SDL_Texture* plain = DeviceTexture(c.sprite, tw, th);
         bool twoColor = c.dark.r > 0 || c.dark.g > 0 || c.dark.b > 0;
-        SDL_Texture* t =
-            twoColor ? TintedTexture(c.texture, c.color, c.dark) : DeviceTexture(c.texture);
+        SDL_Texture* t = twoColor && plain ? TintedTexture(c.sprite, c.color, c.dark) : plain;
         if (!t) break;
         if (twoColor) {
           // The tint is baked in; only the alpha is left to apply.
           DrawCommand alphaOnly = c;
           alphaOnly.color = Color(1, 1, 1, c.color.a);
-          DrawQuad(alphaOnly, t, c.texture->width(), c.texture->height());
+          DrawQuad(alphaOnly, t, tw, th);
         } else {
-          DrawQuad(c, t, c.texture->width(), c.texture->height());
+          DrawQuad(c, t, tw, th);
         }
         break;
       }

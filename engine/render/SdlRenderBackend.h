@@ -8,10 +8,11 @@
 // window sets Screen::closeRequested().
 //
 // Drawing: quads that stay rectangles (rotated, scaled, mirrored) are copied with
-// SDL_RenderCopyExF; other shapes go through SDL_RenderGeometry. Device textures are made from
-// Texture pixels on first use and kept while used; rendered text runs are cached per font, size
-// and text (drawn white and tinted per run), and two-colour tints are baked per texture and
-// colour pair. Entries not used for a few seconds of frames are dropped.
+// SDL_RenderCopyExF; other shapes go through SDL_RenderGeometry. Device textures are made from a
+// sprite's decoded pixels on first use and kept while used (sprites are immutable assets);
+// rendered text runs are cached per font, size and text (drawn white and tinted per run), and
+// two-colour tints are baked per sprite and colour pair. Entries not used for a few seconds of
+// frames, or whose sprite is gone, are dropped.
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +72,9 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
     int64_t lastUsed = 0;
   };
 
-  SDL_Texture* DeviceTexture(const Texture* texture);
-  SDL_Texture* TintedTexture(const Texture* texture, const Color& light, const Color& dark);
+  // The sprite's texture and its pixel size; null when it cannot be made.
+  SDL_Texture* DeviceTexture(Sprite* sprite, int& width, int& height);
+  SDL_Texture* TintedTexture(Sprite* sprite, const Color& light, const Color& dark);
   CachedTexture* TextTexture(const Font* font, int pixelSize, std::string_view text);
   void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
   void DrawTriangles(const DrawList& list, const DrawCommand& c);
@@ -90,7 +92,7 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   bool clipOn_ = false;
   std::string capturePath_;
   Result<void> captureResult_ = Ok();
-  std::unordered_map<uint64_t, CachedTexture> textures_;  // by texture slot and generation
+  std::unordered_map<uint64_t, CachedTexture> textures_;  // by sprite slot and generation
   std::unordered_map<std::string, CachedTexture> tinted_;
   std::unordered_map<std::string, CachedTexture> texts_;
 };

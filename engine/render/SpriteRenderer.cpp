@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteMetrics.h"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ VESTREL_TYPE(SpriteRenderer) {
 WorldPose WorldPose::Of(const Transform* t) {
   WorldPose pose;
   if (!t) return pose;
-  pose.position = t->position();
-  pose.rotation = t->rotation();
-  pose.scale = t->lossyScale();
+  TransformPose world = t->worldPose();
+  pose.position = world.position;
+  pose.rotation = world.rotation;
+  pose.scale = world.scale;
   return pose;
 }
 
@@ -36,8 +38,8 @@ Bounds BoundsOfPoints(const Vector3* p, size_t count) {
 bool SpriteRenderer::WorldCorners(Vector3 out[4]) const {
   const Sprite* s = sprite_.Get();
   if (!s) return false;
-  Vector2 size = s->worldSize();
-  Vector2 pivot = s->pivot();
+  Vector2 size = SpriteMetrics::WorldSize(*s);
+  Vector2 pivot = s->pivot;
   float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
   float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
   float sx = flipX_ ? -1.0f : 1.0f, sy = flipY_ ? -1.0f : 1.0f;
@@ -80,14 +82,14 @@ void SpriteRenderer::EmitWorld(DrawListBuilder& out, const CameraView& view) {
   if (!FrameCorners(world)) return;
   Vector2 screen[4];
   for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
-  const Sprite* s = sprite_.Get();
+  Sprite* s = sprite_.Get();
   Color light(color_.r * tintColor().r, color_.g * tintColor().g, color_.b * tintColor().b,
               color_.a * tintColor().a);
-  if (s->missing()) {
+  if (SpriteMetrics::Missing(*s)) {
     out.AddPlaceholder(screen, light, s->name(), GetInstanceID());
     return;
   }
-  out.AddQuad(screen, s->texture(), s->uv(), light, blackColor(), GetInstanceID());
+  out.AddQuad(screen, s, Rect(0, 0, 1, 1), light, blackColor(), GetInstanceID());
 }
 
 }  // namespace engine

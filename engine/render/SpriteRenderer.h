@@ -4,9 +4,9 @@
 // the image about the object's origin. Without a sprite nothing is drawn (and the renderer is
 // never visible); a missing sprite draws as a labelled placeholder of its size.
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

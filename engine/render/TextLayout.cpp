@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/ColorUtility.h"
-#include "engine/render/Font.h"
+#include "engine/render/FontFaces.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {
@@ -117,14 +117,14 @@ std::string TextLayout::StripTags(std::string_view text) {
 
 TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& st) {
   TextLayoutResult result;
-  const Font* font = st.font ? st.font : Font::Default();
+  const Font* font = st.font ? st.font : FontFaces::Default();
   int size = std::max(1, st.fontSize);
-  result.lineHeight = font->LineHeight(size) * st.lineSpacing;
+  result.lineHeight = FontFaces::LineHeight(font, size) * st.lineSpacing;
   Styled styled = Flatten(ParseRichText(text, st.color, st.richText));
   const std::string& plain = styled.plain;
   std::vector<Token> tokens = Tokenize(plain);
   auto measure = [&](size_t b, size_t e) {
-    return font->Measure(std::string_view(plain).substr(b, e - b), size);
+    return FontFaces::Measure(font, std::string_view(plain).substr(b, e - b), size);
   };
 
   // Greedy filling, once with the box width (the laid-out lines) and once without (the

@@ -36,7 +36,7 @@ enum class HorizontalWrapMode : int { Wrap, Overflow };
 enum class VerticalWrapMode : int { Truncate, Overflow };
 
 struct TextSettings {
-  const Font* font = nullptr;  // null: Font::Default()
+  const Font* font = nullptr;  // null: FontFaces::Default()
   int fontSize = 14;           // pixels of the text's own space
   float lineSpacing = 1;
   bool richText = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteMetrics.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -183,19 +184,19 @@ void Tilemap::EmitWorld(DrawListBuilder& out, const CameraView& view) {
     return a->x < b->x;
   });
   for (const TileCell* t : order) {
-    const Sprite* s = t->sprite.Get();
+    Sprite* s = t->sprite.Get();
     Vector3 anchor = LocalOf(t->x + tileAnchor_.x, t->y + tileAnchor_.y);
-    Vector2 size = s->worldSize(), pivot = s->pivot();
+    Vector2 size = SpriteMetrics::WorldSize(*s), pivot = s->pivot;
     float lx0 = anchor.x - pivot.x * size.x, lx1 = lx0 + size.x;
     float ly0 = anchor.y - pivot.y * size.y, ly1 = ly0 + size.y;
     Vector2 screen[4] = {view.WorldToScreen(pose.Apply(Vector3(lx0, ly0, 0))),
                          view.WorldToScreen(pose.Apply(Vector3(lx1, ly0, 0))),
                          view.WorldToScreen(pose.Apply(Vector3(lx1, ly1, 0))),
                          view.WorldToScreen(pose.Apply(Vector3(lx0, ly1, 0)))};
-    if (s->missing())
+    if (SpriteMetrics::Missing(*s))
       out.AddPlaceholder(screen, light, s->name(), GetInstanceID());
     else
-      out.AddQuad(screen, s->texture(), s->uv(), light, blackColor(), GetInstanceID());
+      out.AddQuad(screen, s, Rect(0, 0, 1, 1), light, blackColor(), GetInstanceID());
   }
 }
 

@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/meta/Reflection.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-VESTREL_TYPE(Button) {}
+VESTREL_TYPE(Button) { type.Field("onClick", &Button::onClick_); }
 
 bool Button::Click() {
   if (!IsInteractable()) return false;

@@ -19,6 +19,7 @@ VESTREL_TYPE(Dropdown) {
   type.Field("value", &Dropdown::value_);
   type.Field("captionText", &Dropdown::captionText_);
   type.Field("captionImage", &Dropdown::captionImage_);
+  type.Field("onValueChanged", &Dropdown::onValueChanged_);
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {

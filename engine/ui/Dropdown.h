@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/meta/Reflection.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetEvent.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   int value() const { return value_; }
   void SetValue(int v) { Set(v, true); }
   void SetValueWithoutNotify(int v) { Set(v, false); }
-  Event<int>& onValueChanged() { return onValueChanged_; }
+  WidgetEvent<int>& onValueChanged() { return onValueChanged_; }
 
   Text* captionText() const { return captionText_.Get(); }
   void SetCaptionText(Text* t) {
@@ -71,7 +71,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   int value_ = 0;
   Ref<Text> captionText_;
   Ref<Image> captionImage_;
-  Event<int> onValueChanged_;
+  WidgetEvent<int> onValueChanged_;
   Ref<GameObject> list_;
   Ref<GameObject> blocker_;
 };

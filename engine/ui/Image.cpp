@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteMetrics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -27,7 +28,8 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f,
 Vector2 Image::nativeSize() const {
   const Sprite* s = sprite_.Get();
   if (!s) return {};
-  return s->pixelSize() * (Canvas::REFERENCE_PIXELS_PER_UNIT / s->pixelsPerUnit());
+  return SpriteMetrics::PixelSize(*s) *
+         (Canvas::REFERENCE_PIXELS_PER_UNIT / SpriteMetrics::PixelsPerUnit(*s));
 }
 
 void Image::SetNativeSize() {
@@ -57,14 +59,15 @@ void Image::Emit(UiDrawContext& ctx) {
   if (color.a <= 0) return;
   Rect r = DrawnRect();
   if (r.width <= 0 || r.height <= 0) return;
-  const Sprite* s = sprite_.Get();
+  Sprite* s = sprite_.Get();
+  bool missing = s && SpriteMetrics::Missing(*s);
   bool filled = type_ == Type::Filled && fillAmount_ < 1;
   if (filled && fillAmount_ <= 0) return;
   if (filled && fillMethod_ == FillMethod::Radial360) {
     EmitRadial(ctx, r, color);
     return;
   }
-  Rect uv = s && !s->missing() ? s->uv() : Rect(0, 0, 1, 1);
+  Rect uv(0, 0, 1, 1);
   Rect part = r;
   if (filled) {
     // Cut the rectangle and the texture coordinates alike (texture v grows downwards).
@@ -92,16 +95,16 @@ void Image::Emit(UiDrawContext& ctx) {
   int32_t id = GetInstanceID();
   if (!s)
     ctx.out->AddSolid(corners, color, id);
-  else if (s->missing())
+  else if (missing)
     ctx.out->AddPlaceholder(corners, color, s->name(), id);
   else
-    ctx.out->AddQuad(corners, s->texture(), uv, color, Color(0, 0, 0, 1), id);
+    ctx.out->AddQuad(corners, s, uv, color, Color(0, 0, 0, 1), id);
 }
 
 void Image::EmitRadial(UiDrawContext& ctx, const Rect& r, Color color) {
-  const Sprite* s = sprite_.Get();
-  bool textured = s && !s->missing();
-  Rect uv = textured ? s->uv() : Rect(0, 0, 1, 1);
+  Sprite* s = sprite_.Get();
+  bool textured = s && !SpriteMetrics::Missing(*s);
+  Rect uv(0, 0, 1, 1);
   // Angles in degrees, counter-clockwise from +x. Origins: bottom, right, top, left.
   const float starts[4] = {-90, 0, 90, 180};
   float start = starts[std::clamp(fillOrigin_, 0, 3)];
@@ -144,20 +147,20 @@ void Image::EmitRadial(UiDrawContext& ctx, const Rect& r, Color color) {
     verts.push_back(vertex(boundary(angles[i + 1])));
   }
   DrawCommand& cmd = ctx.out->AddTriangles(verts.data(), static_cast<uint32_t>(verts.size()),
-                                           textured ? s->texture() : nullptr, GetInstanceID());
+                                           textured ? s : nullptr, GetInstanceID());
   cmd.color = color;
   cmd.placeholder = s && !textured;
 }
 
 bool Image::HitTest(Vector2 local) const {
   if (alphaHitTestMinimumThreshold_ <= 0) return true;
-  const Sprite* s = sprite_.Get();
-  if (!s || s->missing()) return true;
+  Sprite* s = sprite_.Get();
+  if (!s || SpriteMetrics::Missing(*s)) return true;
   Rect r = DrawnRect();
   if (r.width <= 0 || r.height <= 0) return false;
   Vector2 f((local.x - r.x) / r.width, (local.y - r.y) / r.height);
   if (f.x < 0 || f.x > 1 || f.y < 0 || f.y > 1) return false;
-  return s->AlphaAtNormalized(f) >= alphaHitTestMinimumThreshold_;
+  return SpriteMetrics::AlphaAt(*s, f) >= alphaHitTestMinimumThreshold_;
 }
 
 }  // namespace engine

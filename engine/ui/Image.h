@@ -10,8 +10,8 @@
 // `alphaHitTestMinimumThreshold` above 0, pointer rays hit only where the sprite's alpha reaches
 // the threshold (missing sprites count as opaque). Its layout size is the sprite's native size.
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 

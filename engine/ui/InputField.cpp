@@ -16,6 +16,8 @@ VESTREL_TYPE(InputField) {
   type.Field("characterLimit", &InputField::characterLimit_);
   type.Field("textComponent", &InputField::textComponent_);
   type.Field("placeholder", &InputField::placeholder_);
+  type.Field("onValueChanged", &InputField::onValueChanged_);
+  type.Field("onEndEdit", &InputField::onEndEdit_);
 }
 
 namespace {

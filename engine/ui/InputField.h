@@ -13,10 +13,10 @@
 
 #include <string>
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetEvent.h"
 
 namespace engine {
 
@@ -34,8 +34,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   Graphic* placeholder() const { return placeholder_.Get(); }
   void SetPlaceholder(Graphic* g);
 
-  Event<std::string>& onValueChanged() { return onValueChanged_; }
-  Event<std::string>& onEndEdit() { return onEndEdit_; }
+  WidgetEvent<std::string>& onValueChanged() { return onValueChanged_; }
+  WidgetEvent<std::string>& onEndEdit() { return onEndEdit_; }
 
   bool isFocused() const { return focused_; }
   void ActivateInputField();
@@ -56,8 +56,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   int characterLimit_ = 0;
   Ref<Text> textComponent_;
   Ref<Graphic> placeholder_;
-  Event<std::string> onValueChanged_;
-  Event<std::string> onEndEdit_;
+  WidgetEvent<std::string> onValueChanged_;
+  WidgetEvent<std::string> onEndEdit_;
   bool focused_ = false;
   std::string original_;
   float focusTime_ = 0;

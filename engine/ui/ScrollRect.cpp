@@ -16,6 +16,7 @@ VESTREL_TYPE(ScrollRect) {
   type.Field("movementType", &ScrollRect::movementType_);
   type.Field("elasticity", &ScrollRect::elasticity_);
   type.Field("scrollSensitivity", &ScrollRect::scrollSensitivity_);
+  type.Field("onValueChanged", &ScrollRect::onValueChanged_);
 }
 
 namespace {

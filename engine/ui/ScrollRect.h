@@ -13,10 +13,10 @@
 // wheel's other axis scrolls it too. The viewport defaults to the scroll view's own rectangle.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetEvent.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ class ScrollRect : public Behaviour,
   float verticalNormalizedPosition() const;
   void SetVerticalNormalizedPosition(float v);
 
-  Event<Vector2>& onValueChanged() { return onValueChanged_; }
+  WidgetEvent<Vector2>& onValueChanged() { return onValueChanged_; }
   bool isDragging() const { return dragging_; }
 
   void OnInitializePotentialDrag(PointerEventData& data) override;
@@ -83,7 +83,7 @@ class ScrollRect : public Behaviour,
   MovementType movementType_ = MovementType::Elastic;
   float elasticity_ = 0.1f;
   float scrollSensitivity_ = 20;
-  Event<Vector2> onValueChanged_;
+  WidgetEvent<Vector2> onValueChanged_;
 
   bool dragging_ = false;
   Vector2 pointerStartLocal_;

@@ -15,6 +15,7 @@ VESTREL_TYPE(Slider) {
   type.Field("direction", &Slider::direction_);
   type.Field("fillRect", &Slider::fillRect_);
   type.Field("handleRect", &Slider::handleRect_);
+  type.Field("onValueChanged", &Slider::onValueChanged_);
 }
 
 float Slider::ClampValue(float v) const {

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/WidgetEvent.h"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   RectTransform* handleRect() const { return handleRect_.Get(); }
   void SetHandleRect(RectTransform* rt);
 
-  Event<float>& onValueChanged() { return onValueChanged_; }
+  WidgetEvent<float>& onValueChanged() { return onValueChanged_; }
   Event<float>& onPointerRelease() { return onPointerRelease_; }
 
   // The value clamped to the range and, with wholeNumbers, rounded.
@@ -69,7 +70,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   Direction direction_ = Direction::LeftToRight;
   Ref<RectTransform> fillRect_;
   Ref<RectTransform> handleRect_;
-  Event<float> onValueChanged_;
+  WidgetEvent<float> onValueChanged_;
   Event<float> onPointerRelease_;
   bool pressing_ = false;
 };

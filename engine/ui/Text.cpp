@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/FontFaces.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ VESTREL_TYPE(Text) {
 
 TextSettings Text::Settings(Vector2 extents) const {
   TextSettings s;
-  s.font = font_.Get() ? font_.Get() : Font::Default();
+  s.font = font_.Get() ? font_.Get() : FontFaces::Default();
   s.fontSize = std::max(1, fontSize_);
   s.lineSpacing = lineSpacing_;
   s.richText = supportRichText_;

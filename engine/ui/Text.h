@@ -1,14 +1,14 @@
 #pragma once
 // Text: a text laid out in the element's rectangle (see TextLayout for rich text, wrapping and
-// truncation). `font` null uses Font::Default(). Sizes are in canvas units and drawn at the
+// truncation). `font` null uses FontFaces::Default(). Sizes are in canvas units and drawn at the
 // matching screen pixel size. Its layout size is the text's preferred size (unwrapped width,
 // height wrapped to the current width). The layout is cached and redone when the text, the
 // settings or the rectangle change.
 
 #include <string>
 
+#include "engine/assets/Font.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"

@@ -9,6 +9,7 @@ VESTREL_TYPE(Toggle) {
   type.Field("isOn", &Toggle::isOn_);
   type.Field("graphic", &Toggle::graphic_);
   type.Field("group", &Toggle::group_);
+  type.Field("onValueChanged", &Toggle::onValueChanged_);
 }
 
 void Toggle::SetGraphic(Graphic* g) {

@@ -4,10 +4,10 @@
 // while on. In a ToggleGroup, switching one on switches the others off (they notify too, unless
 // the change was made without notifying), and the group may refuse to leave all off.
 
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/WidgetEvent.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) { Set(on, true); }
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
-  Event<bool>& onValueChanged() { return onValueChanged_; }
+  WidgetEvent<bool>& onValueChanged() { return onValueChanged_; }
 
   Graphic* graphic() const { return graphic_.Get(); }
   void SetGraphic(Graphic* g);
@@ -36,7 +36,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool isOn_ = false;
   Ref<Graphic> graphic_;
   Ref<ToggleGroup> group_;
-  Event<bool> onValueChanged_;
+  WidgetEvent<bool> onValueChanged_;
 };
 
 }  // namespace engine

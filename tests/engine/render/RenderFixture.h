@@ -12,10 +12,9 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayer.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
+#include "tests/engine/render/TestSprites.h"
 
 namespace enginetest {
 
@@ -24,9 +23,7 @@ class RenderFixture : public ::testing::Test {
   engine::testing::TestEngine engine;
   engine::RenderSystem render{std::make_unique<engine::NullRenderBackend>(800, 600)};
   engine::Camera* camera = nullptr;
-  std::unique_ptr<engine::Texture> texture =
-      engine::Texture::FromPixels("white", 2, 2, std::vector<uint8_t>(16, 255));
-  std::unique_ptr<engine::Sprite> sprite = engine::Sprite::Create("Block", texture.get());
+  std::unique_ptr<engine::Sprite> sprite = SolidSprite("Block", 2, 2);
 
   RenderFixture() {
     engine::SortingLayer::ResetForTesting();

@@ -105,7 +105,7 @@ TEST_F(RendererTest, SortingLayersThenOrdersThenDepthDecideTheDrawingOrder) {
 
 TEST_F(RendererTest, SpritesSitOnTheirPivotMirrorWhenFlippedAndCarryTheTint) {
   auto low =
-      Sprite::Create("Low", texture.get(), {}, {0.5f, 0}, 2);  // 1 x 1 unit, pivot at the feet
+      enginetest::SolidSprite("Low", 2, 2, {}, 2, {0.5f, 0});  // 1 x 1 unit, pivot at the feet
   SpriteRenderer* r = MakeSprite("Unit", {1, 0, 0}, low.get());
   Bounds b = r->bounds();
   EXPECT_NEAR(b.min().y, 0, 1e-5f);
@@ -136,14 +136,13 @@ TEST_F(RendererTest, SpritesSitOnTheirPivotMirrorWhenFlippedAndCarryTheTint) {
 }
 
 TEST_F(RendererTest, AMissingSpriteDrawsALabelledPlaceholderOfItsSize) {
-  auto missing = Sprite::CreatePlaceholder("MaidRovezodUltimate", {200, 100});
-  auto broken = Texture::FromFile("broken", "/nonexistent/rovezod.png");
-  auto undecodable = Sprite::Create("Broken", broken.get());
+  auto missing = enginetest::BrokenSprite("MaidRovezodUltimate", 200, 100);
+  auto undecodable = Sprite::FromImage("Empty", PixelImage{});
   SpriteRenderer* a = MakeSprite("A", {0, 0, 0}, missing.get());
   SpriteRenderer* b = MakeSprite("B", {-2, 0, 0}, undecodable.get());
   LogCapture log;
   engine.Step();
-  EXPECT_TRUE(log.Contains("/nonexistent/rovezod.png")) << "the failure names the file";
+  EXPECT_TRUE(log.Contains("MaidRovezodUltimate")) << "the failure names the sprite";
   for (SpriteRenderer* r : {a, b}) {
     std::vector<DrawCommand> cmds = CommandsOf(r);
     ASSERT_FALSE(cmds.empty());
@@ -156,7 +155,10 @@ TEST_F(RendererTest, AMissingSpriteDrawsALabelledPlaceholderOfItsSize) {
   for (size_t i = 0; i < backend().lastCommands().size(); ++i)
     labelled = labelled || texts[i] == "MaidRovezodUltimate";
   EXPECT_TRUE(labelled);
-  EXPECT_FALSE(CommandsOf(b).empty()) << "placeholder size without a texture: 100 pixels";
+  std::vector<DrawCommand> empty = CommandsOf(b);
+  ASSERT_FALSE(empty.empty());
+  EXPECT_NEAR(empty[0].corners[1].x - empty[0].corners[0].x, 100, 1e-3f)
+      << "a sprite without a size of its own stands in at 100 pixels";
 }
 
 TEST_F(RendererTest, LinesDrawAStripThroughTheirPoints) {

@@ -49,12 +49,11 @@ TEST_F(SdlBackendTest, ASavedFrameShowsTheSceneAndIsNotBlank) {
 
   std::vector<uint8_t> red(4 * 4 * 4);
   for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
-  auto texture = Texture::FromPixels("red", 4, 4, red);
-  auto sprite = Sprite::Create("Red", texture.get(), {}, {0.5f, 0.5f}, 4);  // one unit
+  auto sprite = enginetest::SolidSprite("Red", 4, 4, red, 4);  // one unit
   GameObject* unit = GameObject::Create("Unit");
   unit->transform()->SetPosition({-0.6f, 0, 0});
   unit->AddComponent<SpriteRenderer>()->SetSprite(sprite.get());
-  auto missing = Sprite::CreatePlaceholder("MissingArt", {80, 80});
+  auto missing = enginetest::BrokenSprite("MissingArt", 80, 80);
   GameObject* other = GameObject::Create("Other");
   other->transform()->SetPosition({0.8f, 0.4f, 0});
   other->transform()->SetEulerAngles({0, 0, 30});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ColorUtility.h"
-#include "engine/render/Font.h"
+#include "engine/render/FontFaces.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Utf8.h"
 
@@ -11,7 +11,7 @@ namespace {
 // Expectations are built from the font's own measurements, so they hold for any font (or none).
 class TextLayoutTest : public ::testing::Test {
  protected:
-  const Font* font = Font::Default();
+  const Font* font = FontFaces::Default();
   TextSettings Box(float width, float height, TextAnchor align = TextAnchor::UpperLeft) {
     TextSettings s;
     s.font = font;
@@ -30,7 +30,7 @@ class TextLayoutTest : public ::testing::Test {
     }
     return lines;
   }
-  float W(const char* s) { return font->Measure(s, 20); }
+  float W(const char* s) { return FontFaces::Measure(font, s, 20); }
 };
 
 TEST_F(TextLayoutTest, ColourTagsSplitRunsAndTransparentRunsKeepTheirSpace) {

@@ -44,7 +44,7 @@ TEST_F(TilemapTest, CellsAndWorldPointsConvertBothWays) {
 }
 
 TEST_F(TilemapTest, PaintingGrowsTheBoundsAndCompressingShrinksThem) {
-  auto tile = Sprite::Create("FloorTile", texture.get());
+  auto tile = enginetest::SolidSprite("FloorTile", 2, 2);
   map->SetTile({0, 0}, tile.get());
   map->SetTile({4, 2}, tile.get());
   map->SetTile({-1, 1}, tile.get());
@@ -65,7 +65,7 @@ TEST_F(TilemapTest, PaintingGrowsTheBoundsAndCompressingShrinksThem) {
 }
 
 TEST_F(TilemapTest, CopiesKnowTheirTilesAndDrawThem) {
-  auto tile = Sprite::Create("FloorTile", texture.get());
+  auto tile = enginetest::SolidSprite("FloorTile", 2, 2);
   auto tmpl = GameObject::CreateTemplate("Room");
   auto* source = tmpl->AddComponent<Tilemap>();
   source->SetTile({1, 1}, tile.get());

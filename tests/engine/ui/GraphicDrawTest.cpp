@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine {
@@ -13,8 +13,7 @@ namespace {
 class GraphicDrawTest : public enginetest::UiFixture {
  protected:
   GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
-  std::unique_ptr<Texture> texture = Texture::FromPixels("t", 4, 2, std::vector<uint8_t>(32, 255));
-  std::unique_ptr<Sprite> sprite = Sprite::Create("Wide", texture.get());  // 4 x 2 pixels
+  std::unique_ptr<Sprite> sprite = enginetest::SolidSprite("Wide", 4, 2);
 
   std::vector<DrawCommand> Drawn(const Component* c) {
     engine.Step();
@@ -59,7 +58,7 @@ TEST_F(GraphicDrawTest, FilledImagesShowTheirShareFromTheOrigin) {
 }
 
 TEST_F(GraphicDrawTest, NativeSizeAndPreservedAspect) {
-  auto hd = Sprite::Create("Portrait", texture.get(), {}, {0.5f, 0.5f}, 200);  // half-size
+  auto hd = enginetest::SolidSprite("Portrait", 4, 2, {}, 200);  // drawn at half its pixels
   Image* image = UiFactory::CreateImage(canvas, "Portrait", {}, {300, 300});
   image->SetSprite(sprite.get());
   image->SetPreserveAspect(true);
@@ -111,12 +110,12 @@ TEST_F(GraphicDrawTest, WorldSpaceTextIsDrawnAtItsScreenSize) {
 
 TEST_F(GraphicDrawTest, ImagesWithoutASpriteDrawTheirColourAndMissingOnesAPlaceholder) {
   Image* panel = UiFactory::CreateImage(canvas, "Panel", {}, {100, 100}, Color(0, 0, 1, 1));
-  auto missing = Sprite::CreatePlaceholder("ButtonFrame", {64, 64});
+  auto missing = enginetest::BrokenSprite("ButtonFrame", 64, 64);
   Image* frame = UiFactory::CreateImage(canvas, "Frame", {}, {100, 100});
   frame->SetSprite(missing.get());
   std::vector<DrawCommand> solid = Drawn(panel);
   ASSERT_EQ(solid.size(), 1u);
-  EXPECT_EQ(solid[0].texture, nullptr);
+  EXPECT_EQ(solid[0].sprite, nullptr);
   EXPECT_EQ(solid[0].color, Color(0, 0, 1, 1));
   EXPECT_FALSE(solid[0].placeholder);
   std::vector<DrawCommand> stand = Drawn(frame);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "tests/engine/render/TestSprites.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine {
@@ -84,8 +84,7 @@ TEST_F(RaycastTest, AMaskCutsOffWhatLiesOutsideIt) {
 
 TEST_F(RaycastTest, AlphaThresholdHitsOnlyOpaquePixels) {
   // 2 x 1 pixels: the left one transparent, the right one opaque.
-  auto texture = Texture::FromPixels("half", 2, 1, {255, 255, 255, 0, 255, 255, 255, 255});
-  auto sprite = Sprite::Create("half", texture.get());
+  auto sprite = enginetest::SolidSprite("half", 2, 1, {255, 255, 255, 0, 255, 255, 255, 255});
   GameObject* canvas = UiFactory::CreateCanvas("C", 0);
   Image* image = UiFactory::CreateImage(canvas, "Shape", {}, {100, 50});
   image->SetSprite(sprite.get());
@@ -93,7 +92,8 @@ TEST_F(RaycastTest, AlphaThresholdHitsOnlyOpaquePixels) {
   image->SetAlphaHitTestMinimumThreshold(0.1f);
   EXPECT_EQ(HitsAt({400 - 25, 300}), Names{});
   EXPECT_EQ(HitsAt({400 + 25, 300}), Names{"Shape"});
-  sprite->SetTexture(nullptr);
+  auto broken = enginetest::BrokenSprite("half", 2, 1);
+  image->SetSprite(broken.get());
   EXPECT_EQ(HitsAt({400 - 25, 300}), Names{"Shape"}) << "a missing sprite counts as opaque";
 }
 
