@@ -58,10 +58,6 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void PollEvents(std::vector<RawInputEvent>& out) override;
   void SetTextInputActive(bool active) override;
 
-  // How many device textures are cached (tests of the caches).
-  size_t cachedTextureCount() const { return textures_.size(); }
-  size_t cachedTextCount() const { return texts_.size(); }
-
  private:
   SdlRenderBackend() = default;
 

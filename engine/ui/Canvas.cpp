@@ -220,10 +220,9 @@ void Canvas::Traverse(Visit&& visit) {
   int depth = 0;
   auto walk = [&](auto&& self, GameObject* go, WalkState st) -> void {
     if (!go->activeInHierarchy()) return;
-    // One pass over the components, sorted into what the walk needs.
-    Graphic* graphics[8];
-    int graphicCount = 0;
+    // The element's canvas, groups and mask first; its graphics are drawn under their effect.
     bool masked = false;
+    bool hasGraphic = false;
     for (const auto& c : go->components()) {
       Component* component = c.get();
       if (auto* canvas = FastCast<Canvas>(component)) {
@@ -232,8 +231,8 @@ void Canvas::Traverse(Visit&& visit) {
         if (group->enabled()) st.group = group->Combine(st.group);
       } else if (auto* mask = FastCast<RectMask2D>(component)) {
         masked = masked || mask->enabled();
-      } else if (auto* graphic = FastCast<Graphic>(component)) {
-        if (graphicCount < 8) graphics[graphicCount++] = graphic;
+      } else {
+        hasGraphic = hasGraphic || FastCast<Graphic>(component) != nullptr;
       }
     }
     RectTransform* rt = FastCast<RectTransform>(go->transform());
@@ -249,8 +248,10 @@ void Canvas::Traverse(Visit&& visit) {
       st.clip = st.clipped ? IntersectRects(st.clip, box) : box;
       st.clipped = true;
     }
-    for (int i = 0; i < graphicCount; ++i)
-      if (graphics[i]->isActiveAndEnabled()) visit(*graphics[i], st, depth++);
+    if (hasGraphic)
+      for (const auto& c : go->components())
+        if (auto* graphic = FastCast<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
+          visit(*graphic, st, depth++);
     for (size_t i = 0; i < go->children().size(); ++i) self(self, go->children()[i].get(), st);
   };
   walk(walk, gameObject(), start);
@@ -260,10 +261,17 @@ namespace {
 
 struct DrawVisitor {
   UiDrawContext context;
+  bool baseClipped = false;  // the camera viewport's clip, for world-space canvases
+  Rect baseClip;
   Vector2 ToScreen(Vector3 world) const { return context.ToScreen(world); }
   void operator()(Graphic& g, const WalkState& st, int) {
     if (st.group.alpha <= 0) return;
-    context.out->SetClip(st.clipped, st.clip);
+    if (baseClipped && st.clipped)
+      context.out->SetClip(true, IntersectRects(baseClip, st.clip));
+    else if (baseClipped)
+      context.out->SetClip(true, baseClip);
+    else
+      context.out->SetClip(st.clipped, st.clip);
     context.alpha = st.group.alpha;
     context.pose = &st.pose;
     g.Emit(context);
@@ -282,7 +290,7 @@ void Canvas::EmitOverlay(DrawListBuilder& out, int, int) {
 void Canvas::EmitWorld(DrawListBuilder& out, const CameraView& view) {
   bool clipped = out.clipped();
   Rect clip = out.clip();
-  DrawVisitor v{UiDrawContext{&out, &view, 1}};
+  DrawVisitor v{UiDrawContext{&out, &view, 1}, clipped, clip};
   Traverse(v);
   out.SetClip(clipped, clip);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FastCast.h"
 
 namespace engine {
 
@@ -30,8 +31,9 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* object) {
   std::vector<const CanvasGroup*> groups;
   for (const GameObject* go = object; go; go = go->parent()) {
     bool stop = false;
-    for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : go->components()) {
+      const CanvasGroup* g = FastCast<CanvasGroup>(c.get());
+      if (!g || !g->enabled()) continue;
       groups.push_back(g);
       stop = stop || g->ignoreParentGroups_;
     }
