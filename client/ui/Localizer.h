@@ -62,3 +62,11 @@ public:
   using TableReader = std::function<engine::Result<std::string>(std::string_view path)>;
   static void SetTableReader(TableReader reader);
 };
+
+// Marks a translation key that code keeps in a constant or passes on before it is translated. The
+// content check of the tests (tests/client/ui/TranslationKeysTest.cpp) reads the game's sources
+// for the string literals given to these markers and to the translating calls (KeyToTerm,
+// ErrorKeyToTerm, LocalizeBehaviour::SetKey, AlertBoxCreator::CreateAlertBox, CreateDialogBox and
+// the message of CreateErrorAlertBox) and fails when a table lacks one.
+constexpr std::string_view TranslationKey(std::string_view key) { return key; }     // main tables
+constexpr std::string_view ErrorMessageKey(std::string_view key) { return key; }    // error table
