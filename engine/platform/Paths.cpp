@@ -58,7 +58,10 @@ fs::path Paths::ExecutableFolder() {
 
 fs::path Paths::StreamingAssetsFolder() {
   if (const char* direct = NonEmptyEnv("VESTREL_STREAMING_ASSETS_DIR")) return direct;
-  const fs::path exeFolder = ExecutableFolder();
+  return FindStreamingAssets(ExecutableFolder());
+}
+
+fs::path Paths::FindStreamingAssets(const fs::path& exeFolder) {
   const fs::path name(build::STREAMING_ASSETS_FOLDER_NAME);
   const fs::path candidates[] = {
       exeFolder / name,

@@ -20,6 +20,9 @@ public:
   static std::filesystem::path PersistentDataFolder();
   static std::filesystem::path SettingsFolder();
   static std::filesystem::path StreamingAssetsFolder();
+  // The streaming-assets folder for an executable in `executableFolder` (the search above without
+  // the environment variable).
+  static std::filesystem::path FindStreamingAssets(const std::filesystem::path& executableFolder);
   // The folder of the running executable (from /proc/self/exe); the current folder if unknown.
   static std::filesystem::path ExecutableFolder();
 

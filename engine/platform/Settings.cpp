@@ -30,6 +30,8 @@ Result<void> Settings::LoadFile(const std::filesystem::path& file) {
     fileValues_.clear();
     return Ok();
   }
+  if (!std::filesystem::is_regular_file(file, ec))
+    return Fail(Str("settings: ", file.string(), " is not a file"));
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(Str("settings: cannot read ", file.string()));
   std::ostringstream text;
