@@ -274,13 +274,11 @@ void Preferences::DeleteAll() {
   clearAll_ = true;
 }
 
-Result<void> Preferences::Commit(bool& corrupt) {
-  corrupt = false;
+Result<void> Preferences::Commit() {
   if (!db_) return Fail("preferences: the store is closed");
   bool began = false;
   auto failure = [&](const SqlStatus& status) -> Error {
     if (began) Exec(db_, "ROLLBACK");
-    corrupt = status.corrupt();
     return Fail(Str("preferences: saving failed: ", status.message));
   };
   SqlStatus status = Exec(db_, "BEGIN IMMEDIATE");
@@ -325,25 +323,7 @@ Result<void> Preferences::Commit(bool& corrupt) {
 
 Result<void> Preferences::Save() {
   if (!HasUnsavedChanges()) return Ok();
-  bool corrupt = false;
-  Result<void> committed = Commit(corrupt);
-  if (committed || !corrupt || file_.empty()) return committed;
-
-  // The file went bad under us. Memory holds every value, so move the file aside and write all of
-  // them into a fresh database.
-  Close();
-  fs::path aside = MoveAside(file_);
-  Log::Warning(Str("preferences: the database ", file_.string(), " is damaged (",
-                   committed.errorMessage(), "); ",
-                   aside.empty() ? std::string("removed it") : "moved it to " + aside.string(),
-                   " and rewrote the store"));
-  Result<std::unique_ptr<Preferences>> fresh = OpenDatabase(file_, corrupt);
-  if (!fresh) return Fail(Str("preferences: cannot rewrite the store: ", fresh.errorMessage()));
-  std::swap(db_, (*fresh)->db_);
-  clearAll_ = true;
-  pending_.clear();
-  for (const auto& [key, value] : values_) pending_[key] = value;
-  return Commit(corrupt);
+  return Commit();
 }
 
 void Preferences::EndOfFrame() {

@@ -77,7 +77,7 @@ private:
   static Result<std::unique_ptr<Preferences>> OpenDatabase(const std::filesystem::path& file,
                                                            bool& corrupt);
   Result<void> Load(bool& corrupt);
-  Result<void> Commit(bool& corrupt);
+  Result<void> Commit();
   void Put(std::string_view key, Value value);
   const Value* FindValue(std::string_view key) const;
   void Close();
