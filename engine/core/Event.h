@@ -126,6 +126,9 @@ public:
     return n;
   }
 
+  // Stored listeners, dead ones included (for tests of pruning).
+  size_t rawSize() const { return listeners_ ? listeners_->size() : 0; }
+
 private:
   struct Listener {
     Function fn;
@@ -139,6 +142,9 @@ private:
   ListenerId Push(Function fn, Ref<Object> owner, bool bound, std::optional<detail::MethodKey> key) {
     ListenerId id = detail::NextListenerId();
     Modify([&](std::vector<Listener>& list) {
+      // Adding also drops listeners whose owner is gone, so an event that is rarely raised
+      // does not gather dead listeners either.
+      std::erase_if(list, [](const Listener& l) { return l.bound && !l.owner; });
       list.push_back(Listener{std::move(fn), id, bound, owner, key.has_value(), key.value_or(detail::MethodKey{})});
     });
     return id;

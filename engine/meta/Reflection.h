@@ -36,6 +36,10 @@ struct ValueType {
   void (*assign)(void* dst, const void* src);
   void (*remap)(void* value, const RemapContext& ctx);
   bool hasRefs;
+  // JSON form (ValueTraits<T>::ReadJson / WriteJson); readJson returns false with the reason in
+  // the reader.
+  bool (*readJson)(const Json& json, void* value, JsonReader& reader);
+  void (*writeJson)(const void* value, JsonWriter& writer);
 };
 
 template <typename T>
@@ -44,7 +48,11 @@ const ValueType& ValueTypeOf() {
       [](const void* v) { return ValueTraits<T>::ToText(*static_cast<const T*>(v)); },
       [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); },
       [](void* v, const RemapContext& ctx) { ValueTraits<T>::Remap(*static_cast<T*>(v), ctx); },
-      ValueTraits<T>::HAS_REFS};
+      ValueTraits<T>::HAS_REFS,
+      [](const Json& j, void* v, JsonReader& r) {
+        return ValueTraits<T>::ReadJson(j, *static_cast<T*>(v), r);
+      },
+      [](const void* v, JsonWriter& w) { ValueTraits<T>::WriteJson(*static_cast<const T*>(v), w); }};
   return type;
 }
 

@@ -59,6 +59,16 @@ TEST(Event, OwnerBoundListenersAreSkippedAndPrunedOnceTheOwnerIsGone) {
   event.Invoke(2);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(event.listenerCount(), 0u);
+
+  // An event that is never raised still sheds dead listeners as new ones arrive.
+  Event<int> quiet;
+  for (int i = 0; i < 50; ++i) {
+    GameObject* temp = GameObject::Create("Temp");
+    quiet.Add(Ref<Object>(temp), [](int) {});
+    Destroy(temp);
+    engine.Step();
+  }
+  EXPECT_LE(quiet.rawSize(), 1u);
 }
 
 TEST(Event, AnInvokeWorksOnTheListAsItStoodWhenItBegan) {

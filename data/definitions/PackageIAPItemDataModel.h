@@ -1,0 +1,13 @@
+#pragma once
+// PackageIAPItemDataModel: a package item ("PACKAGEIAP_" + name) and its contents.
+
+#include <vector>
+
+#include "data/definitions/NonProperItem.h"
+#include "data/definitions/StageItem.h"
+
+class PackageIAPItemDataModel : public NonProperItem {
+  VESTREL_OBJECT(PackageIAPItemDataModel, NonProperItem)
+ public:
+  std::vector<StageItem> items;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// StageItem: one reward entry of a stage, obelisk floor, dispatch mission, package or furniture
+// piece: an item (empty = no entry), how many, and the drop chance (authored from 0 to 1).
+
+#include <cstdint>
+
+#include "data/definitions/ItemDataModel.h"
+#include "engine/meta/Reflection.h"
+
+struct StageItem {
+  VESTREL_RECORD(StageItem)
+
+  engine::Ref<ItemDataModel> item;
+  int32_t quantity = 0;
+  float probability = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// How the assets of each type come out of their files. A bundle or the resources look up the
+// loader of an asset's type (or of its nearest registered base) when the asset is first loaded.
+//
+// Built in: TextAsset, Sprite and Font from their bytes; every DataAsset subclass from its JSON
+// by reflection; object templates (GameObject) and scene files from their JSON (TemplateFile.h).
+// Other modules add theirs with VESTREL_ASSET_LOADER at start-up, e.g. for sound clips:
+//   VESTREL_ASSET_LOADER(AudioClip, engine::AssetLoader::Bytes(&LoadClip));
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetArchive.h"
+#include "engine/assets/Json.h"
+#include "engine/core/Object.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+class TypeInfo;
+
+struct AssetLoader {
+  // Media and other files: the object from the file's bytes, named `name`.
+  using FromBytes = Result<std::unique_ptr<Object>> (*)(std::string name,
+                                                        std::vector<uint8_t> bytes);
+  // JSON files, in two steps so that assets may refer to each other in cycles: `create` makes the
+  // object of `type` (a template makes its whole object tree) without reading any field; the
+  // archive then publishes it, and `fill` reads the fields, resolving references through the
+  // reader's resolver. A failed fill throws the object away; references to it read as gone.
+  using Create = Result<std::unique_ptr<Object>> (*)(const AssetEntry& entry, const TypeInfo& type,
+                                                     const Json& document, JsonReader& reader);
+  using Fill = bool (*)(Object& asset, const Json& document, JsonReader& reader);
+
+  FromBytes fromBytes = nullptr;
+  Create create = nullptr;
+  Fill fill = nullptr;
+
+  static AssetLoader Bytes(FromBytes f) { return AssetLoader{f, nullptr, nullptr}; }
+  static AssetLoader JsonFile(Create c, Fill f) { return AssetLoader{nullptr, c, f}; }
+};
+
+// Installs the loader of `type` (and of its subclasses without one of their own).
+void RegisterAssetLoader(const TypeInfo& type, AssetLoader loader);
+// The loader of `type` or of its nearest registered base; null when none.
+const AssetLoader* FindAssetLoader(const TypeInfo& type);
+
+}  // namespace engine
+
+#define VESTREL_ASSET_LOADER(Type, ...)                                              \
+  [[maybe_unused]] static const bool vestrelAssetLoader_##Type =                     \
+      (::engine::RegisterAssetLoader(Type::StaticType(), __VA_ARGS__), true)
