@@ -3,6 +3,10 @@
 #include <unordered_map>
 
 #include "client/ui/TranslationTable.h"
+#include "data/logics/ChipUtility.h"
+#include "data/logics/Utility.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -54,7 +58,9 @@ Language ChooseLanguage() {
 }
 
 engine::Result<std::string> ReadCompiledInTable(std::string_view path) {
-  return engine::Fail(engine::Str("the compiled-in resources hold no \"", path, "\""));
+  engine::Result<engine::TextAsset*> asset = engine::Resources::Load<engine::TextAsset>(path);
+  if (!asset) return asset.error();
+  return (*asset)->text();
 }
 
 void ReadTable(const char* path, TextMap& into) {
@@ -128,17 +134,14 @@ bool Localizer::HasKey(std::string_view key) { return Loaded().localizationItems
 
 void Localizer::GetChipLocalizerKey(std::string_view chipDataKey, std::string& localizerKey,
                                     std::optional<std::string>& number) {
-  number.reset();
-  size_t first = chipDataKey.find('_');
-  if (first == std::string_view::npos) {
-    localizerKey = engine::Str(chipDataKey, "_LABEL");
-    return;
-  }
-  size_t second = chipDataKey.find('_', first + 1);
-  localizerKey = engine::Str(chipDataKey.substr(0, second), "_LABEL");
-  if (second == std::string_view::npos) return;
-  size_t third = chipDataKey.find('_', second + 1);
-  number = std::string(chipDataKey.substr(second + 1, third - second - 1));
+  using Vestrel::Common::Logics::ChipUtility;
+  using Vestrel::Common::Logics::Utility;
+  std::string numberText;
+  ChipUtility::GetChipLocalizerKey(chipDataKey, localizerKey, numberText);
+  if (Utility::SplitKey(chipDataKey).size() >= 3)
+    number = std::move(numberText);
+  else
+    number.reset();
 }
 
 void Localizer::ChangeLanguage() {

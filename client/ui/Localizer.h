@@ -48,8 +48,8 @@ public:
 
   // The translation key of a chip's label and the chip's number, from its key split at '_':
   // "CHIP_CUPS_7" gives "CHIP_CUPS_LABEL" and "7"; "CHIP_FOOL" gives "CHIP_FOOL_LABEL" and no
-  // number. A key without '_' gives the key followed by "_LABEL". Screens show the label's text
-  // followed by the number.
+  // number (the chip rules' ChipUtility::GetChipLocalizerKey, with the number absent for a key of
+  // fewer than three parts). Screens show the label's text followed by the number.
   static void GetChipLocalizerKey(std::string_view chipDataKey, std::string& localizerKey,
                                   std::optional<std::string>& number);
 

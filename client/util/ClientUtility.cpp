@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/ui/Localizer.h"
+
 namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -16,6 +18,13 @@ bool ContinuesWord(unsigned char c) { return IsLetter(c) || IsAsciiDigit(c) || c
 
 char ToLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 char ToUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+ClientUtility::MasterNameSource& MasterName() {
+  static ClientUtility::MasterNameSource source;
+  return source;
+}
+
+std::string TermOf(std::string_view key) { return Localizer::KeyToTerm(key).value_or(std::string(key)); }
 
 }  // namespace
 
@@ -39,4 +48,46 @@ std::string ClientUtility::ToTitleCase(std::string_view text) {
 
 void ClientUtility::RemoveNullElements(std::vector<std::optional<std::string>>& list) {
   std::erase_if(list, [](const std::optional<std::string>& text) { return !text || text->empty(); });
+}
+
+void ClientUtility::SetMasterNameSource(MasterNameSource source) { MasterName() = std::move(source); }
+
+std::string ClientUtility::NarratorToName(Narrator narrator) {
+  switch (narrator) {
+    case Narrator::Null: return {};
+    case Narrator::Unknown: return "?";
+    case Narrator::Player: return MasterName() ? MasterName()() : std::string();
+    case Narrator::Vur: return TermOf(TranslationKey("NPC_VUR_NAME"));
+    case Narrator::Ruvi: return TermOf(TranslationKey("NPC_RUVI_NAME"));
+    default: break;
+  }
+  const std::string_view name = NarratorName(narrator);
+  std::string key = "MAID_";
+  for (char c : name) key += ToUpper(static_cast<unsigned char>(c));
+  key += "_NAME";
+  if (Localizer::HasKey(key)) return TermOf(key);
+  return std::string(name);
+}
+
+std::optional<std::string_view> ClientUtility::GetJobEnumLocalizationKey(
+    Vestrel::Common::JobEnum job) {
+  using Vestrel::Common::JobEnum;
+  switch (job) {
+    case JobEnum::defender: return TranslationKey("JOB_DEFENDER_DESCRIPTION");
+    case JobEnum::fighter: return TranslationKey("JOB_FIGHTER_DESCRIPTION");
+    case JobEnum::sniper: return TranslationKey("JOB_SNIPER_DESCRIPTION");
+    case JobEnum::caster: return TranslationKey("JOB_CASTER_DESCRIPTION");
+    case JobEnum::none: return TranslationKey("JOB_NONE_DESCRIPTION");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> ClientUtility::GetArcaneLocalizationKey(
+    Vestrel::Common::StaticData::Arcane arcane) {
+  using Vestrel::Common::StaticData::Arcane;
+  switch (arcane) {
+    case Arcane::major: return TranslationKey("CHIP_MAJOR_ARCANE_DESCRIPTION");
+    case Arcane::minor: return TranslationKey("CHIP_MINOR_ARCANE_DESCRIPTION");
+  }
+  return std::nullopt;
 }

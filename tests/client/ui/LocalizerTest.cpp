@@ -112,7 +112,7 @@ TEST(ChipLocalizerKey, SplitsTheChipKeyIntoLabelKeyAndNumber) {
       {"CHIP_SWORDS_A", "CHIP_SWORDS_LABEL", "A"},
       {"CHIP_CUPS_7_EXTRA", "CHIP_CUPS_LABEL", "7"},
       {"CHIP_FOOL", "CHIP_FOOL_LABEL", std::nullopt},
-      {"CHIP", "CHIP_LABEL", std::nullopt},
+      {"CHIP_CUPS_", "CHIP_CUPS_LABEL", ""},
   };
   for (const Case& c : cases) {
     std::string labelKey;

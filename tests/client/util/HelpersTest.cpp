@@ -4,8 +4,10 @@
 
 #include "client/util/BezierCurve.h"
 #include "client/util/ClientUtility.h"
+#include "client/util/ConditionalHideAttribute.h"
 #include "client/util/StringUtil.h"
 #include "engine/core/Random.h"
+#include "tests/client/ui/LocalizerFixture.h"
 
 namespace {
 
@@ -76,6 +78,96 @@ TEST(StringUtil, RandomStringDrawsItsLengthFromTheSixtyTwoCharacters) {
   const std::string first = StringUtil::RandomString(16);
   engine::Random::InitState(11);
   EXPECT_EQ(StringUtil::RandomString(16), first);
+}
+
+class NarratorNames : public LocalizerTest {
+protected:
+  void SetUp() override {
+    tables[Localizer::MAIN_TABLE] =
+        "Key\tKorean\tEnglish\tJapanese\n"
+        "NPC_VUR_NAME\t부르\tVur\tヴール\n"
+        "NPC_RUVI_NAME\t루비\tRuvi\tルビ\n"
+        "MAID_ROVEZOD_NAME\t로베조드\tRovezod\tロベゾド\n"
+        "MAID_YIRGACHEFFE_NAME\t예가체프\tYirgacheffe\tイルガチェフェ\n";
+    LocalizerTest::SetUp();
+    Preferences().SetInt(Localizer::LANGUAGE_KEY, static_cast<int>(Language::Japanese));
+  }
+  void TearDown() override {
+    ClientUtility::SetMasterNameSource(nullptr);
+    LocalizerTest::TearDown();
+  }
+};
+
+TEST_F(NarratorNames, EachSpeakerHasItsShownName) {
+  ClientUtility::SetMasterNameSource([] { return std::string("<b>Master</b> {level * 10}"); });
+  const std::pair<Narrator, std::string_view> cases[] = {
+      {Narrator::Null, ""},
+      {Narrator::Unknown, "?"},
+      {Narrator::Player, "<b>Master</b> {level * 10}"},  // as the player typed it
+      {Narrator::Vur, "ヴール"},
+      {Narrator::Ruvi, "ルビ"},
+      {Narrator::Rovezod, "ロベゾド"},
+      {Narrator::Yirgacheffe, "イルガチェフェ"},
+      {Narrator::Akina, "Akina"},  // no translation: the value's name
+      {Narrator::N3, "N3"},
+      {Narrator::Seraph, "Seraph"},
+  };
+  engine::LogCapture log;
+  for (auto [narrator, name] : cases)
+    EXPECT_EQ(ClientUtility::NarratorToName(narrator), name) << static_cast<int>(narrator);
+  EXPECT_TRUE(log.lines().empty());  // a speaker without a translation is not a missing key
+}
+
+TEST_F(NarratorNames, ThePlayerIsShownByTheCurrentMasterNameEvenWhenEmpty) {
+  EXPECT_EQ(ClientUtility::NarratorToName(Narrator::Player), "");
+  std::string masterName;
+  ClientUtility::SetMasterNameSource([&] { return masterName; });
+  EXPECT_EQ(ClientUtility::NarratorToName(Narrator::Player), "");
+  masterName = "Hana";
+  EXPECT_EQ(ClientUtility::NarratorToName(Narrator::Player), "Hana");
+}
+
+TEST(ClientUtility, JobAndArcanaDescriptionKeys) {
+  using Vestrel::Common::JobEnum;
+  using Vestrel::Common::StaticData::Arcane;
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::defender), "JOB_DEFENDER_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::fighter), "JOB_FIGHTER_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::sniper), "JOB_SNIPER_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::caster), "JOB_CASTER_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::none), "JOB_NONE_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(static_cast<JobEnum>(9)), std::nullopt);
+  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::major), "CHIP_MAJOR_ARCANE_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::minor), "CHIP_MINOR_ARCANE_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(static_cast<Arcane>(2)), std::nullopt);
+}
+
+TEST(ConditionalHideAttribute, EachControllingValueSaysWhenTheFieldIsHidden) {
+  using Vestrel::Common::ActiveSkillType;
+  using Vestrel::Common::Species;
+  struct Case {
+    ConditionalHideAttribute attribute;
+    std::string_view field;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {ConditionalHideAttribute("a"), "a", false},
+      {ConditionalHideAttribute("a", true), "a", true},
+      {ConditionalHideAttribute("a", Species::maid), "a", true},
+      {ConditionalHideAttribute("a", Species::nurse), "a", false},
+      {ConditionalHideAttribute("a", ActiveSkillType::none), "a", true},
+      {ConditionalHideAttribute("a", ActiveSkillType::single), "a", false},
+      {ConditionalHideAttribute("a", "b", ActiveSkillType::multiple, false), "b", false},
+      {ConditionalHideAttribute("a", "b", ActiveSkillType::multiple, true), "b", true},
+      {ConditionalHideAttribute("a", "b", ActiveSkillType::none, false), "b", true},
+      {ConditionalHideAttribute("a", Narrator::Null), "a", true},
+      {ConditionalHideAttribute("a", Narrator::Mei), "a", false},
+      {ConditionalHideAttribute("a", ItemCategory::consumables), "a", true},
+      {ConditionalHideAttribute("a", ItemCategory::material), "a", false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].attribute.ConditionalSourceField, cases[i].field) << i;
+    EXPECT_EQ(cases[i].attribute.HideInInspector, cases[i].hidden) << i;
+  }
 }
 
 }  // namespace
