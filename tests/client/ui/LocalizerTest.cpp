@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/LanguageISOCodeGetter.h"
+#include "client/ui/LanguageSetter.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/Harness.h"
 #include "tests/client/ui/LocalizerFixture.h"
 
 namespace {
@@ -129,6 +132,27 @@ TEST(LanguageISOCodeGetter, GivesTheGameCodesAndEnglishForAnythingElse) {
   EXPECT_EQ(LanguageISOCodeGetter::Get(Language::Japanese), "jp");
   EXPECT_EQ(LanguageISOCodeGetter::Get(static_cast<Language>(7)), "en");
   EXPECT_EQ(LanguageISOCodeGetter::Get(static_cast<Language>(-1)), "en");
+}
+
+}  // namespace
+
+TEST_F(LocalizerTest, SettingTheLanguageFromTheSettingsStoresItAndGoesBackToTitle) {
+  engine::testing::TestEngine engine;
+  engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { return engine::Ok(); });
+  engine::SceneManager::RegisterScene("Title", [](engine::Scene&) { return engine::Ok(); });
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Settings"));
+  EXPECT_EQ(*Localizer::KeyToTerm("GREETING"), "Hello");
+
+  LanguageSetter::SetLanguage(Language::Korean);
+  EXPECT_EQ(Preferences().GetInt(Localizer::LANGUAGE_KEY, -1), 0);
+  EXPECT_EQ(*Localizer::KeyToTerm("GREETING"), "안녕하세요");
+  engine.Step();
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "Title");
+
+  engine::LogCapture log;
+  LanguageSetter::SetLanguage(static_cast<Language>(5));
+  EXPECT_EQ(Preferences().GetInt(Localizer::LANGUAGE_KEY, -1), 0);
+  EXPECT_TRUE(log.Contains("no language"));
 }
 
 }  // namespace
