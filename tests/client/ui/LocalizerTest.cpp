@@ -134,8 +134,6 @@ TEST(LanguageISOCodeGetter, GivesTheGameCodesAndEnglishForAnythingElse) {
   EXPECT_EQ(LanguageISOCodeGetter::Get(static_cast<Language>(-1)), "en");
 }
 
-}  // namespace
-
 TEST_F(LocalizerTest, SettingTheLanguageFromTheSettingsStoresItAndGoesBackToTitle) {
   engine::testing::TestEngine engine;
   engine::SceneManager::RegisterScene("Settings", [](engine::Scene&) { return engine::Ok(); });
