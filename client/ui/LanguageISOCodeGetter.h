@@ -7,7 +7,7 @@
 #include "client/ui/Language.h"
 
 class LanguageISOCodeGetter {
-public:
+ public:
   // "ko", "en", "jp"; any other value "en".
   static std::string_view Get(Language language);
 };

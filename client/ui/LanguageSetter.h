@@ -9,7 +9,7 @@
 
 class LanguageSetter : public engine::Behaviour {
   VESTREL_OBJECT(LanguageSetter, engine::Behaviour)
-public:
+ public:
   static constexpr const char* TITLE_SCENE = "Title";
 
   // A value that is none of the three languages is refused with a log line.

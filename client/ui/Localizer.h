@@ -24,7 +24,7 @@
 #include "engine/core/Result.h"
 
 class Localizer {
-public:
+ public:
   static constexpr const char* LANGUAGE_KEY = "Language";
   static constexpr const char* MAIN_TABLE = "TextAssets/VestrelTranslation";
   static constexpr const char* DIALOG_TABLE = "TextAssets/DialogTranslation";
@@ -68,5 +68,5 @@ public:
 // for the string literals given to these markers and to the translating calls (KeyToTerm,
 // ErrorKeyToTerm, LocalizeBehaviour::SetKey, AlertBoxCreator::CreateAlertBox, CreateDialogBox and
 // the message of CreateErrorAlertBox) and fails when a table lacks one.
-constexpr std::string_view TranslationKey(std::string_view key) { return key; }     // main tables
-constexpr std::string_view ErrorMessageKey(std::string_view key) { return key; }    // error table
+constexpr std::string_view TranslationKey(std::string_view key) { return key; }   // main tables
+constexpr std::string_view ErrorMessageKey(std::string_view key) { return key; }  // error table

@@ -13,7 +13,8 @@ namespace {
 template <typename F>
 std::string FormatFixed(F value) {
   if (value == 0) value = 0;  // folds -0 into 0
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  if (!std::isfinite(value))
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
   char buffer[400];  // the longest double in fixed notation has 309 digits before the point
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (ec != std::errc()) return engine::Str(value);
@@ -130,9 +131,8 @@ std::string TextSubstitution::Apply(std::string_view text, const engine::Object*
   out += text.substr(0, start);
   while (start != std::string_view::npos) {
     size_t next = text.find(open, start + 1);
-    std::string_view piece = text.substr(start + 1, next == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : next - start - 1);
+    std::string_view piece = text.substr(
+        start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
     size_t end = piece.find(close);
     if (end == std::string_view::npos) {
       engine::Log::Error(engine::Str("LocalizeBehaviour: \"", key, "\": a '", open,

@@ -18,9 +18,10 @@
 //
 // Text form of numbers: integers in decimal; floating-point fields in plain decimal notation with
 // the fewest digits that read back as the same value (2.5f -> "2.5", 0.1f -> "0.1", 1e6f ->
-// "1000000", -0.0 -> "0"); formula results in the evaluator's form, engine::Expression::FormatNumber
-// (at most 15 significant digits: 30 -> "30", 1/3 -> "0.333333333333333"). A negative value put into
-// a formula is wrapped in parentheses, so "a - b" with b = -3 reads "5-(-3)".
+// "1000000", -0.0 -> "0"); formula results in the evaluator's form,
+// engine::Expression::FormatNumber (at most 15 significant digits: 30 -> "30", 1/3 ->
+// "0.333333333333333"). A negative value put into a formula is wrapped in parentheses, so "a - b"
+// with b = -3 reads "5-(-3)".
 //
 // A formula or field that does not resolve (no reference, no such field, a field that is no
 // number, an expression the evaluator refuses) is a data error: its part of the text is left as
@@ -34,7 +35,7 @@
 #include "engine/meta/Reflection.h"
 
 class TextSubstitution {
-public:
+ public:
   // `text` with its formulas or fields filled from `reference` (may be null when the text has
   // neither). `key` names the text in log lines.
   static std::string Apply(std::string_view text, const engine::Object* reference,

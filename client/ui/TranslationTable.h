@@ -18,7 +18,7 @@
 #include <vector>
 
 class TranslationTable {
-public:
+ public:
   struct Problem {
     int line = 0;  // 1-based line of the table text; the header is line 1
     std::string message;

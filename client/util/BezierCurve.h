@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 
 class BezierCurve {
-public:
+ public:
   // The point at parameter t of the cubic Bezier curve with control points p0 ... p3:
   // u^3 p0 + 3 u^2 t p1 + 3 u t^2 p2 + t^3 p3 with u = 1 - t, per component in single precision.
   // t is not clamped; callers pass 0 to 1 (0 gives p0, 1 gives p3). Keeps no state between calls.

@@ -24,7 +24,9 @@ ClientUtility::MasterNameSource& MasterName() {
   return source;
 }
 
-std::string TermOf(std::string_view key) { return Localizer::KeyToTerm(key).value_or(std::string(key)); }
+std::string TermOf(std::string_view key) {
+  return Localizer::KeyToTerm(key).value_or(std::string(key));
+}
 
 }  // namespace
 
@@ -47,10 +49,13 @@ std::string ClientUtility::ToTitleCase(std::string_view text) {
 }
 
 void ClientUtility::RemoveNullElements(std::vector<std::optional<std::string>>& list) {
-  std::erase_if(list, [](const std::optional<std::string>& text) { return !text || text->empty(); });
+  std::erase_if(list,
+                [](const std::optional<std::string>& text) { return !text || text->empty(); });
 }
 
-void ClientUtility::SetMasterNameSource(MasterNameSource source) { MasterName() = std::move(source); }
+void ClientUtility::SetMasterNameSource(MasterNameSource source) {
+  MasterName() = std::move(source);
+}
 
 std::string ClientUtility::NarratorToName(Narrator narrator) {
   switch (narrator) {

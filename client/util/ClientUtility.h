@@ -13,7 +13,7 @@
 #include "data/staticdata/ItemStaticData.h"
 
 class ClientUtility {
-public:
+ public:
   // Lower-cases the text, then capitalises the first letter of every word, as the "en-US" title
   // casing does: "ROVEZOD" -> "Rovezod", "IRON MAIDEN" -> "Iron Maiden". A word begins at a letter
   // that follows a separator (space, control character, punctuation other than the apostrophe,

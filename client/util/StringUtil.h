@@ -6,7 +6,7 @@
 namespace Vestrel::Client::Utils {
 
 class StringUtil {
-public:
+ public:
   static constexpr const char* CHARS =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 

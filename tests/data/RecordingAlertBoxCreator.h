@@ -8,7 +8,7 @@
 #include "data/AlertBoxCreator.h"
 
 class RecordingAlertBoxCreator : public AlertBoxCreator {
-public:
+ public:
   struct Box {
     std::string errorCode;
     std::string message;
@@ -38,11 +38,11 @@ public:
     return nullptr;
   }
 
-  std::vector<Box> boxes;                // error boxes
-  std::vector<std::string> alerts;       // alert boxes by key
-  std::vector<std::string> dialogs;      // dialog boxes by key
-  std::vector<Box> bans;                 // ban notices: days, reason
+  std::vector<Box> boxes;            // error boxes
+  std::vector<std::string> alerts;   // alert boxes by key
+  std::vector<std::string> dialogs;  // dialog boxes by key
+  std::vector<Box> bans;             // ban notices: days, reason
 
-private:
+ private:
   AlertBoxCreator* previous_;
 };

@@ -12,7 +12,7 @@
 #include "engine/platform/Settings.h"
 
 class LocalizerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
     SetDeviceLanguage("en_US.UTF-8");
@@ -40,8 +40,7 @@ protected:
        "GREETING\t안녕하세요\tHello\tこんにちは\n"
        "TWO_LINES\t첫째\\n둘째\tfirst\\nsecond\t一\\n二\n"
        "LEVEL_TEXT\t레벨 [level]\tLevel [level]\tレベル[level]\n"},
-      {Localizer::DIALOG_TABLE,
-       "Key\tKorean\tEnglish\tJapanese\nLINE_1\t대사\tA line\t台詞\n"},
+      {Localizer::DIALOG_TABLE, "Key\tKorean\tEnglish\tJapanese\nLINE_1\t대사\tA line\t台詞\n"},
       {Localizer::QUEST_TABLE,
        "Key\tKorean\tEnglish\tJapanese\nQUEST_1\t퀘스트\tA quest\tクエスト\n"},
       {Localizer::SERVER_ERROR_TABLE,

@@ -1,9 +1,8 @@
-#include "client/ui/Localizer.h"
-
 #include <gtest/gtest.h>
 
 #include "client/ui/LanguageISOCodeGetter.h"
 #include "client/ui/LanguageSetter.h"
+#include "client/ui/Localizer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
@@ -11,10 +10,9 @@
 
 namespace {
 
-
 TEST_F(LocalizerTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {
   const std::pair<std::string_view, Language> cases[] = {
-      {"ko_KR.UTF-8", Language::Korean}, {"ja_JP.UTF-8", Language::Japanese},
+      {"ko_KR.UTF-8", Language::Korean},  {"ja_JP.UTF-8", Language::Japanese},
       {"en_GB.UTF-8", Language::English}, {"fr_FR.UTF-8", Language::English},
       {"zh_TW.UTF-8", Language::English}, {"C", Language::English},
   };
@@ -111,10 +109,8 @@ TEST(ChipLocalizerKey, SplitsTheChipKeyIntoLabelKeyAndNumber) {
     std::optional<std::string> number;
   };
   const Case cases[] = {
-      {"CHIP_CUPS_7", "CHIP_CUPS_LABEL", "7"},
-      {"CHIP_SWORDS_A", "CHIP_SWORDS_LABEL", "A"},
-      {"CHIP_CUPS_7_EXTRA", "CHIP_CUPS_LABEL", "7"},
-      {"CHIP_FOOL", "CHIP_FOOL_LABEL", std::nullopt},
+      {"CHIP_CUPS_7", "CHIP_CUPS_LABEL", "7"},       {"CHIP_SWORDS_A", "CHIP_SWORDS_LABEL", "A"},
+      {"CHIP_CUPS_7_EXTRA", "CHIP_CUPS_LABEL", "7"}, {"CHIP_FOOL", "CHIP_FOOL_LABEL", std::nullopt},
       {"CHIP_CUPS_", "CHIP_CUPS_LABEL", ""},
   };
   for (const Case& c : cases) {

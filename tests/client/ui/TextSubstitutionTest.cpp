@@ -1,10 +1,9 @@
-#include "client/ui/TextSubstitution.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "client/ui/TextSubstitution.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -14,7 +13,7 @@ enum class Grade { common = 0, rare = 4 };
 // The component a translated text takes its values from.
 class SubstitutionSource : public engine::Object {
   VESTREL_OBJECT(SubstitutionSource, engine::Object)
-public:
+ public:
   int32_t level = 3;
   int32_t penalty = -3;
   int64_t hp = 9000000000;
@@ -114,8 +113,14 @@ TEST(TextSubstitution, TextFieldsNeverReachTheEvaluator) {
 
 TEST(TextSubstitution, NumbersHaveOneFixedTextForm) {
   const std::pair<float, std::string_view> floats[] = {
-      {2.5f, "2.5"},        {0.1f, "0.1"},          {3.0f, "3"},         {-0.0f, "0"},
-      {1e6f, "1000000"},    {1.0e-7f, "0.0000001"}, {-12.75f, "-12.75"}, {16777216.0f, "16777216"},
+      {2.5f, "2.5"},
+      {0.1f, "0.1"},
+      {3.0f, "3"},
+      {-0.0f, "0"},
+      {1e6f, "1000000"},
+      {1.0e-7f, "0.0000001"},
+      {-12.75f, "-12.75"},
+      {16777216.0f, "16777216"},
       {std::numeric_limits<float>::quiet_NaN(), "NaN"},
       {std::numeric_limits<float>::infinity(), "Infinity"},
   };
@@ -126,8 +131,12 @@ TEST(TextSubstitution, NumbersHaveOneFixedTextForm) {
   // Formula results take the evaluator's form: at most 15 significant digits.
   SubstitutionSource source;
   const Case results[] = {
-      {"{level * 10}", "30"},       {"{range * 2}", "5"},   {"{1 / 3}", "0.333333333333333"},
-      {"{0.1 + 0.2}", "0.3"},       {"{0 - 0}", "0"},       {"{penalty * 1.5}", "-4.5"},
+      {"{level * 10}", "30"},
+      {"{range * 2}", "5"},
+      {"{1 / 3}", "0.333333333333333"},
+      {"{0.1 + 0.2}", "0.3"},
+      {"{0 - 0}", "0"},
+      {"{penalty * 1.5}", "-4.5"},
       {"{1000000 * 1000000}", "1000000000000"},
   };
   for (const Case& c : results)

@@ -10,11 +10,11 @@
 // Keys built at run time (such as "MAID_" + name + "_NAME") are not checked here.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path SOURCE_DIR = VESTREL_SOURCE_DIR;
-const char* const GAME_FOLDERS[] = {"data",   "client",     "battle", "roster",
-                                    "collection", "lobby", "mansion"};
+const char* const GAME_FOLDERS[] = {"data",       "client", "battle", "roster",
+                                    "collection", "lobby",  "mansion"};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,8 +46,10 @@ std::string WithoutLineComments(const std::string& source) {
     char c = source[i];
     if (inString) {
       out += c;
-      if (c == '\\' && i + 1 < source.size()) out += source[++i];
-      else if (c == '"' || c == '\n') inString = false;
+      if (c == '\\' && i + 1 < source.size())
+        out += source[++i];
+      else if (c == '"' || c == '\n')
+        inString = false;
     } else if (c == '"') {
       inString = true;
       out += c;
@@ -165,7 +167,8 @@ KeyUses ScanGame() {
         ScanSource(path, uses);
     }
   }
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SOURCE_DIR / "content")) {
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(SOURCE_DIR / "content")) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     nlohmann::json json = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
     const std::string where = fs::relative(entry.path(), SOURCE_DIR).string();
@@ -180,7 +183,8 @@ fs::path TablePath(const char* resourcePath) {
 }
 
 // key -> its three texts, from the given tables; every problem of the tables fails the test.
-std::map<std::string, std::vector<std::string>> ReadTables(std::initializer_list<const char*> paths) {
+std::map<std::string, std::vector<std::string>> ReadTables(
+    std::initializer_list<const char*> paths) {
   std::map<std::string, std::vector<std::string>> texts;
   for (const char* path : paths) {
     const std::string text = ReadFile(TablePath(path));
@@ -191,7 +195,8 @@ std::map<std::string, std::vector<std::string>> ReadTables(std::initializer_list
         ADD_FAILURE() << path << " line " << problem.line << ": " << problem.message;
       for (auto& [key, term] : parsed.entries) {
         std::vector<std::string>& row = texts[key];
-        if (column == 1 && !row.empty()) ADD_FAILURE() << path << ": " << key << " is in two tables";
+        if (column == 1 && !row.empty())
+          ADD_FAILURE() << path << ": " << key << " is in two tables";
         row.push_back(term);
       }
     }
@@ -206,8 +211,7 @@ void ExpectTranslated(const std::vector<KeyUse>& uses,
   for (const KeyUse& use : uses) {
     auto it = texts.find(use.key);
     if (it == texts.end()) {
-      ADD_FAILURE() << use.where << " uses \"" << use.key << "\", which the " << tables
-                    << " lack";
+      ADD_FAILURE() << use.where << " uses \"" << use.key << "\", which the " << tables << " lack";
       continue;
     }
     for (size_t language = 0; language < 3; ++language)
@@ -219,10 +223,10 @@ void ExpectTranslated(const std::vector<KeyUse>& uses,
 
 TEST(TranslationKeys, EveryKeyTheGameUsesIsTranslatedInAllThreeLanguages) {
   const KeyUses uses = ScanGame();
-  ExpectTranslated(uses.main,
-                   ReadTables({Localizer::MAIN_TABLE, Localizer::DIALOG_TABLE,
-                               Localizer::QUEST_TABLE}),
-                   "translation tables");
+  ExpectTranslated(
+      uses.main,
+      ReadTables({Localizer::MAIN_TABLE, Localizer::DIALOG_TABLE, Localizer::QUEST_TABLE}),
+      "translation tables");
   ExpectTranslated(uses.error, ReadTables({Localizer::SERVER_ERROR_TABLE}),
                    "server error-message table");
 }

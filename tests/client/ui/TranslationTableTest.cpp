@@ -1,6 +1,6 @@
-#include "client/ui/TranslationTable.h"
-
 #include <gtest/gtest.h>
+
+#include "client/ui/TranslationTable.h"
 
 namespace {
 
@@ -13,16 +13,18 @@ TEST(TranslationTable, ReadsTheChosenColumnAfterTheHeader) {
       "BYE\t잘 가\tBye\tさようなら\n";
   EXPECT_EQ(TranslationTable::Parse(text, 1).entries,
             (Entries{{"HELLO", "안녕"}, {"BYE", "잘 가"}}));
-  EXPECT_EQ(TranslationTable::Parse(text, 2).entries, (Entries{{"HELLO", "Hello"}, {"BYE", "Bye"}}));
+  EXPECT_EQ(TranslationTable::Parse(text, 2).entries,
+            (Entries{{"HELLO", "Hello"}, {"BYE", "Bye"}}));
   TranslationTable::Parsed japanese = TranslationTable::Parse(text, 3);
   EXPECT_EQ(japanese.entries, (Entries{{"HELLO", "こんにちは"}, {"BYE", "さようなら"}}));
   EXPECT_TRUE(japanese.problems.empty());
 }
 
 TEST(TranslationTable, BackslashNBecomesALineBreakInEveryField) {
-  const std::string text = "Key\tKorean\tEnglish\n"
-                           "TWO\\nLINES\tA\\nB\tfirst\\nsecond\\n\n"
-                           "PATH\tC:\\\\\tC:\\temp\n";
+  const std::string text =
+      "Key\tKorean\tEnglish\n"
+      "TWO\\nLINES\tA\\nB\tfirst\\nsecond\\n\n"
+      "PATH\tC:\\\\\tC:\\temp\n";
   TranslationTable::Parsed parsed = TranslationTable::Parse(text, 2);
   // A lone backslash, or one before any other letter, stays as written.
   EXPECT_EQ(parsed.entries, (Entries{{"TWO\nLINES", "first\nsecond\n"}, {"PATH", "C:\\temp"}}));
@@ -30,11 +32,12 @@ TEST(TranslationTable, BackslashNBecomesALineBreakInEveryField) {
 }
 
 TEST(TranslationTable, EmptyCellsAreTextsAndEmptyRecordsArePassedOver) {
-  const std::string text = "Key\tKorean\tEnglish\tJapanese\n"
-                           "\n"
-                           "UNTRANSLATED\t미번역\t\t\n"
-                           "LAST\t끝\tEnd\t終わり\n"
-                           "\n";
+  const std::string text =
+      "Key\tKorean\tEnglish\tJapanese\n"
+      "\n"
+      "UNTRANSLATED\t미번역\t\t\n"
+      "LAST\t끝\tEnd\t終わり\n"
+      "\n";
   TranslationTable::Parsed parsed = TranslationTable::Parse(text, 2);
   EXPECT_EQ(parsed.entries, (Entries{{"UNTRANSLATED", ""}, {"LAST", "End"}}));
   EXPECT_TRUE(parsed.problems.empty());
@@ -47,12 +50,13 @@ TEST(TranslationTable, WindowsLineEndsLeaveNoCarriageReturnInTexts) {
 }
 
 TEST(TranslationTable, MalformedRecordsAreReportedWithTheirLineAndSkipped) {
-  const std::string text = "Key\tKorean\tEnglish\tJapanese\n"  // 1
-                           "GOOD\t좋음\tGood\t良い\n"         // 2
-                           "SHORT\t짧음\n"                    // 3: no English column
-                           "\tnokey\tNo key\t\n"              // 4: empty key
-                           "GOOD\t다시\tAgain\t再\n"          // 5: duplicate
-                           "ALSO_GOOD\t또\tAlso\tまた\n";     // 6
+  const std::string text =
+      "Key\tKorean\tEnglish\tJapanese\n"  // 1
+      "GOOD\t좋음\tGood\t良い\n"          // 2
+      "SHORT\t짧음\n"                     // 3: no English column
+      "\tnokey\tNo key\t\n"               // 4: empty key
+      "GOOD\t다시\tAgain\t再\n"           // 5: duplicate
+      "ALSO_GOOD\t또\tAlso\tまた\n";      // 6
   TranslationTable::Parsed parsed = TranslationTable::Parse(text, 2);
   EXPECT_EQ(parsed.entries, (Entries{{"GOOD", "Good"}, {"ALSO_GOOD", "Also"}}));
   ASSERT_EQ(parsed.problems.size(), 3u);

@@ -26,9 +26,9 @@ TEST(BezierCurve, EndsAtTheOuterControlPointsAndWeighsTheInnerOnesInTheMiddle) {
   // (p0 + 3 p1 + 3 p2 + p3) / 8
   ExpectNear(BezierCurve::GetPointOnBezierCurve(p0, p1, p2, p3, 0.5f), Vector3(4, 6, 1.25f));
   // A quarter of the way: u = 0.75 weighs 27/64, 27/64, 9/64, 1/64.
-  ExpectNear(BezierCurve::GetPointOnBezierCurve(p0, p1, p2, p3, 0.25f),
-             Vector3((27 * 2 + 9 * 6 + 8) / 64.0f, (27 * 8 + 9 * 8) / 64.0f,
-                     (-27 + 27 + 4) / 64.0f));
+  ExpectNear(
+      BezierCurve::GetPointOnBezierCurve(p0, p1, p2, p3, 0.25f),
+      Vector3((27 * 2 + 9 * 6 + 8) / 64.0f, (27 * 8 + 9 * 8) / 64.0f, (-27 + 27 + 4) / 64.0f));
 }
 
 TEST(ClientUtility, TitleCasesAsEnUsDoes) {
@@ -81,7 +81,7 @@ TEST(StringUtil, RandomStringDrawsItsLengthFromTheSixtyTwoCharacters) {
 }
 
 class NarratorNames : public LocalizerTest {
-protected:
+ protected:
   void SetUp() override {
     tables[Localizer::MAIN_TABLE] =
         "Key\tKorean\tEnglish\tJapanese\n"
@@ -130,14 +130,17 @@ TEST_F(NarratorNames, ThePlayerIsShownByTheCurrentMasterNameEvenWhenEmpty) {
 TEST(ClientUtility, JobAndArcanaDescriptionKeys) {
   using Vestrel::Common::JobEnum;
   using Vestrel::Common::StaticData::Arcane;
-  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::defender), "JOB_DEFENDER_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::defender),
+            "JOB_DEFENDER_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::fighter), "JOB_FIGHTER_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::sniper), "JOB_SNIPER_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::caster), "JOB_CASTER_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(JobEnum::none), "JOB_NONE_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetJobEnumLocalizationKey(static_cast<JobEnum>(9)), std::nullopt);
-  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::major), "CHIP_MAJOR_ARCANE_DESCRIPTION");
-  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::minor), "CHIP_MINOR_ARCANE_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::major),
+            "CHIP_MAJOR_ARCANE_DESCRIPTION");
+  EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(Arcane::minor),
+            "CHIP_MINOR_ARCANE_DESCRIPTION");
   EXPECT_EQ(ClientUtility::GetArcaneLocalizationKey(static_cast<Arcane>(2)), std::nullopt);
 }
 
