@@ -25,7 +25,8 @@ class LocalizerTest : public ::testing::Test {
   void TearDown() override {
     Localizer::SetTableReader(nullptr);
     engine::Settings::Global().Unset("platform.language");
-    engine::Preferences::SetShared(nullptr);
+    // A fresh store in memory, so nothing after the test opens the user's preferences file.
+    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
   }
 
   static void SetDeviceLanguage(std::string_view locale) {
