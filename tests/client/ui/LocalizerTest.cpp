@@ -102,6 +102,24 @@ TEST_F(LocalizerTest, SettingTheLanguageTranslatesInIt) {
   EXPECT_EQ(*Localizer::KeyToTerm("LINE_1"), "台詞");
 }
 
+TEST_F(LocalizerTest, WithoutAReaderTheShippedTablesAreRead) {
+  Localizer::SetTableReader(nullptr);
+  engine::LogCapture log;
+  const std::tuple<Language, std::string_view, std::string_view> cases[] = {
+      {Language::Korean, "BUTTON_YES", "예"},
+      {Language::English, "BUTTON_YES", "Yes"},
+      {Language::Japanese, "BUTTON_YES", "はい"},
+      {Language::English, "DIALOGUE_PROLOGUE_001", "Welcome to the mansion, Master."},
+      {Language::English, "QUEST_DAILY_LOGIN", "Log in today"},
+  };
+  for (auto [language, key, text] : cases) {
+    Localizer::SetLanguage(language);
+    EXPECT_EQ(Localizer::KeyToTerm(key), std::string(text)) << key;
+  }
+  EXPECT_EQ(*Localizer::ErrorKeyToTerm("NETWORK_NOT_REACHABLE"), "There is no network connection.");
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
+
 TEST(ChipLocalizerKey, SplitsTheChipKeyIntoLabelKeyAndNumber) {
   struct Case {
     std::string_view chipKey;
