@@ -42,7 +42,7 @@ Result<std::unique_ptr<Sprite>> Sprite::FromPng(std::string name, std::vector<ui
   return sprite;
 }
 
-std::unique_ptr<Sprite> Sprite::FromImage(std::string name, Image image) {
+std::unique_ptr<Sprite> Sprite::FromImage(std::string name, PixelImage image) {
   auto sprite = std::make_unique<Sprite>();
   sprite->SetName(std::move(name));
   sprite->width_ = image.width;
@@ -52,10 +52,10 @@ std::unique_ptr<Sprite> Sprite::FromImage(std::string name, Image image) {
   return sprite;
 }
 
-Result<const Image*> Sprite::Decode() {
+Result<const PixelImage*> Sprite::Decode() {
   if (state_ == State::Decoded) return &image_;
   if (state_ == State::Failed) return Fail(error_);
-  auto fail = [&](std::string why) -> Result<const Image*> {
+  auto fail = [&](std::string why) -> Result<const PixelImage*> {
     state_ = State::Failed;
     error_ = Str("cannot decode the sprite ", name(), ": ", why);
     png_.clear();

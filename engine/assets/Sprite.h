@@ -17,7 +17,8 @@
 
 namespace engine {
 
-struct Image {
+// Decoded pixels of a sprite. (The name Image belongs to the widget, engine/ui/Image.h.)
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
@@ -34,7 +35,7 @@ public:
   // Checks the PNG header and keeps the encoded bytes.
   static Result<std::unique_ptr<Sprite>> FromPng(std::string name, std::vector<uint8_t> png);
   // A sprite from pixels already decoded (tests, generated placeholders).
-  static std::unique_ptr<Sprite> FromImage(std::string name, Image image);
+  static std::unique_ptr<Sprite> FromImage(std::string name, PixelImage image);
 
   // Size in pixels, known from the header before decoding.
   int width() const { return width_; }
@@ -43,12 +44,12 @@ public:
   Vector2 pivot{0.5f, 0.5f};
 
   // Decodes on the first call; later calls return the first outcome.
-  Result<const Image*> Decode();
+  Result<const PixelImage*> Decode();
   bool IsDecoded() const { return state_ == State::Decoded; }
 
 private:
   std::vector<uint8_t> png_;
-  Image image_;
+  PixelImage image_;
   int width_ = 0;
   int height_ = 0;
   enum class State { Encoded, Decoded, Failed };

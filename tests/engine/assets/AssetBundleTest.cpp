@@ -120,7 +120,7 @@ TEST_F(BundleTest, SpritesDecodeOnFirstUse) {
   EXPECT_EQ(sprite->width(), 2);
   EXPECT_EQ(sprite->height(), 2);
   EXPECT_FALSE(sprite->IsDecoded());
-  Result<const Image*> image = sprite->Decode();
+  Result<const PixelImage*> image = sprite->Decode();
   ASSERT_TRUE(image) << image.errorMessage();
   EXPECT_TRUE(sprite->IsDecoded());
   const std::vector<uint8_t> expected = {255, 0, 0,   255, 0,   255, 0,   255,

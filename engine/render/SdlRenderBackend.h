@@ -1,0 +1,100 @@
+#pragma once
+// SdlRenderBackend: a resizable SDL2 window with an accelerated renderer, or the software renderer
+// when no accelerated one can be made (or when asked for). It also runs under
+// SDL_VIDEODRIVER=offscreen (and Xvfb), where frames can still be saved as PNG files.
+//
+// It is the platform's event source while it exists: mouse, touch, keys and text typed in the
+// window reach the InputSystem from it; window size changes update Screen, and closing the
+// window sets Screen::closeRequested().
+//
+// Drawing: quads that stay rectangles (rotated, scaled, mirrored) are copied with
+// SDL_RenderCopyExF; other shapes go through SDL_RenderGeometry. Device textures are made from a
+// sprite's decoded pixels on first use and kept while used (sprites are immutable assets);
+// rendered text runs are cached per font, size and text (drawn white and tinted per run), and
+// two-colour tints are baked per sprite and colour pair. Entries not used for a few seconds of
+// frames, or whose sprite is gone, are dropped.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
+ public:
+  struct Settings {
+    std::string title = "Vestrel";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool software = false;  // skip the accelerated renderer
+    bool vsync = false;
+  };
+
+  static Result<std::unique_ptr<SdlRenderBackend>> Create(const Settings& settings);
+  ~SdlRenderBackend() override;
+
+  const char* name() const override { return accelerated_ ? "sdl2-accelerated" : "sdl2-software"; }
+  bool accelerated() const { return accelerated_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void Resize(int width, int height, bool fullscreen) override;
+  void SetScreenSaverAllowed(bool allowed) override;
+  void Submit(const DrawList& list) override;
+  void RequestCapture(std::string path) override;
+  Result<void> lastCaptureResult() const override { return captureResult_; }
+
+  void PollEvents(std::vector<RawInputEvent>& out) override;
+  void SetTextInputActive(bool active) override;
+
+  // How many device textures are cached (tests of the caches).
+  size_t cachedTextureCount() const { return textures_.size(); }
+  size_t cachedTextCount() const { return texts_.size(); }
+
+ private:
+  SdlRenderBackend() = default;
+
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint32_t revision = 0;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+
+  // The sprite's texture and its pixel size; null when it cannot be made.
+  SDL_Texture* DeviceTexture(Sprite* sprite, int& width, int& height);
+  SDL_Texture* TintedTexture(Sprite* sprite, const Color& light, const Color& dark);
+  CachedTexture* TextTexture(const Font* font, int pixelSize, std::string_view text);
+  void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
+  void DrawTriangles(const DrawList& list, const DrawCommand& c);
+  void ApplyClip(const DrawCommand& c);
+  void Evict();
+  Result<void> Capture(const std::string& path);
+  void Translate(const SDL_Event& e, std::vector<RawInputEvent>& out);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool accelerated_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  int64_t frame_ = 0;
+  bool clipOn_ = false;
+  std::string capturePath_;
+  Result<void> captureResult_ = Ok();
+  std::unordered_map<uint64_t, CachedTexture> textures_;  // by sprite slot and generation
+  std::unordered_map<std::string, CachedTexture> tinted_;
+  std::unordered_map<std::string, CachedTexture> texts_;
+};
+
+}  // namespace engine

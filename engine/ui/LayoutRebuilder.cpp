@@ -1,0 +1,132 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutInterfaces.h"
+
+namespace engine {
+namespace {
+
+bool Active(const Component* c) {
+  auto* b = dynamic_cast<const Behaviour*>(c);
+  return !b || b->isActiveAndEnabled();
+}
+
+template <typename F>
+float Largest(const RectTransform* rt, F&& get) {
+  float best = -1;
+  if (!rt || !rt->gameObject()) return 0;
+  for (const auto& c : rt->gameObject()->components()) {
+    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    if (e && Active(c.get())) best = std::max(best, get(*e));
+  }
+  return std::max(best, 0.0f);
+}
+
+void Collect(GameObject* go, std::vector<GameObject*>& out) {
+  if (!go->activeInHierarchy()) return;
+  out.push_back(go);
+  for (const auto& child : go->children()) Collect(child.get(), out);
+}
+
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
+  return Largest(
+      rt, [axis](const ILayoutElement& e) { return axis == 0 ? e.minWidth() : e.minHeight(); });
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
+  float pref = Largest(rt, [axis](const ILayoutElement& e) {
+    return axis == 0 ? e.preferredWidth() : e.preferredHeight();
+  });
+  return std::max(pref, GetMinSize(rt, axis));
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
+  return Largest(rt, [axis](const ILayoutElement& e) {
+    return axis == 0 ? e.flexibleWidth() : e.flexibleHeight();
+  });
+}
+
+namespace {
+
+std::vector<Behaviour*>& Controllers() {
+  static std::vector<Behaviour*>* list = new std::vector<Behaviour*>();
+  return *list;
+}
+
+}  // namespace
+
+void LayoutRebuilder::RegisterController(Behaviour* controller) {
+  auto& list = Controllers();
+  if (std::find(list.begin(), list.end(), controller) == list.end()) list.push_back(controller);
+}
+
+void LayoutRebuilder::UnregisterController(Behaviour* controller) {
+  auto& list = Controllers();
+  list.erase(std::remove(list.begin(), list.end(), controller), list.end());
+}
+
+void LayoutRebuilder::RebuildAll() {
+  std::vector<Behaviour*> controllers = Controllers();
+  if (controllers.empty()) return;
+  std::unordered_set<const GameObject*> owners;
+  for (Behaviour* b : controllers)
+    if (b->isActiveAndEnabled()) owners.insert(b->gameObject());
+  std::vector<RectTransform*> roots;
+  for (const GameObject* go : owners) {
+    bool topmost = true;
+    for (const GameObject* p = go->parent(); p && topmost; p = p->parent())
+      topmost = !owners.count(p);
+    if (!topmost) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) roots.push_back(rt);
+  }
+  // A stable order, so results never depend on hashing.
+  std::sort(roots.begin(), roots.end(), [](const RectTransform* a, const RectTransform* b) {
+    return a->creationOrder() < b->creationOrder();
+  });
+  for (RectTransform* rt : roots) Rebuild(rt);
+}
+
+void LayoutRebuilder::Rebuild(RectTransform* root) {
+  if (!root || !root->gameObject()) return;
+  std::vector<GameObject*> nodes;
+  Collect(root->gameObject(), nodes);
+  bool any = false;
+  for (GameObject* go : nodes)
+    for (const auto& c : go->components())
+      if (dynamic_cast<ILayoutElement*>(c.get()) || dynamic_cast<ILayoutController*>(c.get()))
+        any = true;
+  if (!any) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+      for (const auto& c : (*it)->components()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e || !Active(c.get())) continue;
+        if (axis == 0)
+          e->CalculateLayoutInputHorizontal();
+        else
+          e->CalculateLayoutInputVertical();
+      }
+    }
+    for (GameObject* go : nodes) {
+      for (int selfFirst = 1; selfFirst >= 0; --selfFirst) {
+        for (const auto& c : go->components()) {
+          auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+          if (!ctl || !Active(c.get()) || ctl->controlsSelf() != (selfFirst == 1)) continue;
+          if (axis == 0)
+            ctl->SetLayoutHorizontal();
+          else
+            ctl->SetLayoutVertical();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace engine
