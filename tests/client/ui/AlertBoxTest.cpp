@@ -4,6 +4,7 @@
 #include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
@@ -187,6 +188,19 @@ TEST_F(AlertBoxTest, ASceneChangeTakesOpenBoxesWithIt) {
   engine::SceneManager::LoadScene("Title");
   engine.Step();
   EXPECT_FALSE(box);
+}
+
+TEST_F(AlertBoxTest, WithoutACreatorEveryBoxGoesToTheLogInstead) {
+  AlertBoxCreator::Install(nullptr);
+  engine::LogCapture log;
+  EXPECT_EQ(AlertBoxCreator::CreateAlertBox("GREETING"), nullptr);
+  EXPECT_EQ(AlertBoxCreator::CreateErrorAlertBox("E1", "Broken"), nullptr);
+  EXPECT_EQ(AlertBoxCreator::CreateDialogBox("QUIT_CONFIRM", {}, {}), nullptr);
+  EXPECT_EQ(AlertBoxCreator::CreateBanAlertBox(2, "Reason"), nullptr);
+  ASSERT_EQ(log.lines().size(), 4u);
+  for (const char* text : {"GREETING", "Broken", "QUIT_CONFIRM", "Reason"})
+    EXPECT_TRUE(log.Contains(text)) << text;
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootObjects().size(), 0u);
 }
 
 }  // namespace
