@@ -279,6 +279,34 @@ public:                                                                  \
   using Super = Base;                                                    \
   static const ::engine::TypeInfo& StaticType();
 
+// Two forms of VESTREL_TYPE for names that would otherwise meet in the registry:
+//  - a record nested in a class (a request group's parameter records), registered as
+//    "Outer.Type"; write it in the .cpp inside the namespace of Outer:
+//      VESTREL_NESTED_TYPE(BattleController, StartParams) { type.Field("stageId", ...); }
+//  - a type whose unqualified name another type already uses, registered under `name`:
+//      VESTREL_TYPE_NAMED(Chip, "Possessions.Chip") { ... }
+#define VESTREL_NESTED_TYPE(Outer, Type)                                                  \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Outer::Type>& type);                  \
+  const ::engine::TypeInfo& Outer::Type::StaticType() {                                   \
+    static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Outer::Type>(  \
+        #Outer "." #Type, &VestrelDescribe_##Type);                                       \
+    return info;                                                                          \
+  }                                                                                       \
+  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Outer##_##Type =  \
+      Outer::Type::StaticType();                                                          \
+  void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Outer::Type>& type)
+
+#define VESTREL_TYPE_NAMED(Type, name)                                                    \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                         \
+  const ::engine::TypeInfo& Type::StaticType() {                                          \
+    static const ::engine::TypeInfo& info =                                               \
+        ::engine::TypeRegistry::Define<Type>(name, &VestrelDescribe_##Type);              \
+    return info;                                                                          \
+  }                                                                                       \
+  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type =            \
+      Type::StaticType();                                                                 \
+  void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
+
 #define VESTREL_TYPE(Type)                                                                \
   void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                         \
   const ::engine::TypeInfo& Type::StaticType() {                                          \

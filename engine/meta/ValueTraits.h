@@ -252,7 +252,16 @@ struct ValueTraits<std::vector<T>> {
     if (!j.is_array()) return r.FailKind(j, "a list");
     v.resize(j.size());
     for (size_t i = 0; i < v.size(); ++i) {
-      if (!ValueTraits<T>::ReadJson(j[i], v[i], r)) {
+      bool read;
+      if constexpr (std::is_same_v<T, bool>) {
+        // std::vector<bool> hands out proxies, not bool&: read each flag into a local.
+        bool flag = false;
+        read = ValueTraits<bool>::ReadJson(j[i], flag, r);
+        v[i] = flag;
+      } else {
+        read = ValueTraits<T>::ReadJson(j[i], v[i], r);
+      }
+      if (!read) {
         r.AtIndex(i);
         return false;
       }

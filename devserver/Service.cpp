@@ -1,0 +1,277 @@
+#include "devserver/Service.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <chrono>
+
+#include "devserver/Schema.h"
+#include "engine/core/Log.h"
+
+namespace devserver {
+namespace {
+
+int64_t SystemMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Hex(const unsigned char* data, size_t size) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(digits[data[i] >> 4]);
+    out.push_back(digits[data[i] & 15]);
+  }
+  return out;
+}
+
+// The tables whose rows carry a user_id, for Context::Owns.
+bool IsOwnedTable(std::string_view table) {
+  static const std::array<std::string_view, 7> tables{"maids",      "chips", "items",     "skins",
+                                                      "furnitures", "rooms", "dispatches"};
+  for (std::string_view t : tables)
+    if (t == table) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string TokenHash(const std::string& token) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  return Hex(digest, size);
+}
+
+Reply Json(const json& value) { return Reply{200, value.dump(), JSON_CONTENT_TYPE}; }
+Reply Text(std::string text) { return Reply{200, std::move(text), "text/plain"}; }
+Reply Error(int status, std::string message) {
+  return Reply{status, std::move(message), "text/plain"};
+}
+
+Context::Context(Service& s, const HttpCall& c, const json* body, int64_t nowMs)
+    : service(s), call(c), in(body), now(nowMs) {}
+
+bool Context::Exec(std::string_view sql, std::vector<Value> values) {
+  engine::Result<int> done = service.database().Execute(sql, values);
+  if (!done) {
+    engine::Log::Error(done.errorMessage());
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+int64_t Context::Insert(std::string_view sql, std::vector<Value> values) {
+  return Exec(sql, std::move(values)) ? service.database().LastInsertId() : 0;
+}
+
+std::optional<int64_t> Context::Int(std::string_view sql, std::vector<Value> values) {
+  engine::Result<std::optional<int64_t>> value = service.database().QueryInt(sql, values);
+  if (!value) {
+    engine::Log::Error(value.errorMessage());
+    failed_ = true;
+    return std::nullopt;
+  }
+  return *value;
+}
+
+void Context::Each(std::string_view sql, std::vector<Value> values,
+                   const std::function<void(const Row&)>& each) {
+  engine::Result<void> done = service.database().Query(sql, values, each);
+  if (!done) {
+    engine::Log::Error(done.errorMessage());
+    failed_ = true;
+  }
+}
+
+bool Context::Owns(std::string_view table, int64_t id) {
+  if (!IsOwnedTable(table)) {
+    engine::Log::Error(engine::Str("devserver: no ownership test for the table ", table));
+    failed_ = true;
+    return false;
+  }
+  std::string sql = "SELECT 1 FROM ";
+  sql.append(table).append(" WHERE id = ? AND user_id = ?");
+  return Int(sql, {id, userId}).has_value();
+}
+
+int64_t Context::AddItem(const std::string& type, int64_t count) {
+  Exec(
+      "INSERT INTO items (user_id, type, count) VALUES (?, ?, ?) "
+      "ON CONFLICT (user_id, type) DO UPDATE SET count = count + excluded.count",
+      {userId, type, count});
+  return Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {userId, type}).value_or(0);
+}
+
+bool Context::TakeItem(int64_t itemId, int64_t count) {
+  std::optional<int64_t> owned =
+      Int("SELECT count FROM items WHERE id = ? AND user_id = ?", {itemId, userId});
+  if (!owned || *owned < count) return false;
+  if (*owned == count) return Exec("DELETE FROM items WHERE id = ?", {itemId});
+  return Exec("UPDATE items SET count = count - ? WHERE id = ?", {count, itemId});
+}
+
+void Context::AddSilver(int64_t amount) {
+  Exec("UPDATE users SET silver = silver + ? WHERE id = ?", {amount, userId});
+}
+
+void Context::AddFreeGarnet(int64_t amount) {
+  Exec("UPDATE users SET free_garnet = free_garnet + ? WHERE id = ?", {amount, userId});
+}
+
+int64_t Context::NewChip(const std::string& type) {
+  return Insert("INSERT INTO chips (user_id, type, create_time) VALUES (?, ?, ?)",
+                {userId, type, now});
+}
+
+int64_t Context::NewMaid(const std::string& type) {
+  return Insert("INSERT INTO maids (user_id, type, create_time) VALUES (?, ?, ?)",
+                {userId, type, now});
+}
+
+int64_t Context::Grant(const std::string& category, const std::string& type, int64_t count) {
+  if (category == "Silver") {
+    AddSilver(count);
+    return 0;
+  }
+  if (category == "Garnet") {
+    AddFreeGarnet(count);
+    return 0;
+  }
+  if (category == "Chip") {
+    int64_t id = 0;
+    for (int64_t i = 0; i < count; ++i) id = NewChip(type);
+    return id;
+  }
+  if (category == "Maid") return NewMaid(type);
+  if (category == "Skin")
+    return Insert("INSERT OR IGNORE INTO skins (user_id, type) VALUES (?, ?)", {userId, type});
+  if (category == "Furniture")
+    return Insert("INSERT INTO furnitures (user_id, type) VALUES (?, ?)", {userId, type});
+  return AddItem(type, count);
+}
+
+Service::Service(Options options)
+    : options_(std::move(options)),
+      random_(std::random_device{}()),
+      maintenance_(options_.maintenance) {
+  if (!options_.clock) options_.clock = SystemMillis;
+  AddUserRoutes(*this);
+  AddGameRoutes(*this);
+  AddBattleRoutes(*this);
+  AddCollectionRoutes(*this);
+  AddProgressRoutes(*this);
+  AddMansionRoutes(*this);
+}
+
+engine::Result<void> Service::Open() {
+  if (auto opened = db_.Open(options_.databasePath); !opened) return opened;
+  if (auto schema = db_.ExecScript(SCHEMA_SQL); !schema) return schema;
+  return db_.ExecScript(SEED_SQL);
+}
+
+void Service::Add(std::string method, std::string group, std::string operation, Handler handler,
+                  bool signedIn) {
+  routes_.push_back(
+      {std::move(method), "/api/" + group + "/" + operation, signedIn, std::move(handler)});
+}
+
+std::vector<std::pair<std::string, std::string>> Service::Routes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Route& r : routes_) out.emplace_back(r.method, r.path);
+  return out;
+}
+
+void Service::SetMaintenance(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maintenance_ = on;
+}
+
+int64_t Service::Now() const { return options_.clock(); }
+
+size_t Service::Pick(size_t bound) {
+  return bound ? std::uniform_int_distribution<size_t>(0, bound - 1)(random_) : 0;
+}
+
+std::string Service::NewToken() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    // Never fall back to a predictable token: an empty one is refused by every check.
+    engine::Log::Error("devserver: no random bytes for a token");
+    return {};
+  }
+  return Hex(bytes, sizeof bytes);
+}
+
+int64_t Service::Authenticate(const std::string& authorization, int64_t now) {
+  static constexpr std::string_view BEARER = "Bearer ";
+  if (authorization.size() <= BEARER.size() || authorization.compare(0, BEARER.size(), BEARER))
+    return 0;
+  std::string token = authorization.substr(BEARER.size());
+  engine::Result<std::optional<int64_t>> user = db_.QueryInt(
+      "SELECT user_id FROM tokens WHERE token_hash = ? AND kind = 'access' AND expire_time > ?",
+      {TokenHash(token), now});
+  return user && *user ? **user : 0;
+}
+
+Reply Service::Handle(const HttpCall& call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The flag file of the storage host: open to anyone, no token.
+  if (call.path == MAINTENANCE_PATH) {
+    if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");
+    return Text(maintenance_ ? "true" : "false");
+  }
+  const Route* found = nullptr;
+  bool pathKnown = false;
+  for (const Route& route : routes_) {
+    if (route.path != call.path) continue;
+    pathKnown = true;
+    if (route.method == call.method) {
+      found = &route;
+      break;
+    }
+  }
+  if (!found) return pathKnown ? Error(405, "METHOD_NOT_ALLOWED") : Error(404, "NOT_FOUND");
+  return Dispatch(*found, call);
+}
+
+Reply Service::Dispatch(const Route& route, const HttpCall& call) {
+  json body;
+  const json* members = nullptr;
+  if (call.method == "POST" || call.method == "PUT") {
+    body = json::parse(call.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+      return Error(400, "INVALID_BODY: the body is not a JSON object");
+    members = &body;
+  }
+  Context context(*this, call, members, Now());
+  if (route.signedIn) {
+    context.userId = Authenticate(call.authorization, context.now);
+    if (!context.userId) return Error(401, "UNAUTHORIZED");
+    if (context.Int("SELECT 1 FROM users WHERE id = ? AND banned = 1", {context.userId}))
+      return Error(403, "BANNED");
+  }
+  if (auto begun = db_.Execute("BEGIN IMMEDIATE"); !begun) {
+    engine::Log::Error(begun.errorMessage());
+    return Error(500, "INTERNAL_ERROR");
+  }
+  Reply reply = context.in.ok() ? route.handler(context) : Error(400, context.in.error());
+  // A member of the wrong kind, found while handling, decides the answer whatever the handler
+  // made of the default it read in its place.
+  if (!context.in.ok()) reply = Error(400, context.in.error());
+  if (context.failed()) reply = Error(500, "INTERNAL_ERROR");
+  bool keep = reply.status < 400;
+  if (auto ended = db_.Execute(keep ? "COMMIT" : "ROLLBACK"); !ended) {
+    engine::Log::Error(ended.errorMessage());
+    (void)db_.Execute("ROLLBACK");
+    return Error(500, "INTERNAL_ERROR");
+  }
+  return reply;
+}
+
+}  // namespace devserver

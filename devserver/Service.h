@@ -1,0 +1,162 @@
+#pragma once
+// The stand-in server's logic without the HTTP around it: a table of routes (one per operation
+// of the fourteen groups, plus the maintenance flag file), the bearer-token check, and the
+// SQLite state of every account. DevServer (DevServer.h) puts it behind cpp-httplib.
+//
+// Every request runs alone (one mutex) inside one transaction: a handler that answers an error
+// leaves the database as it was. Errors are answered with a status and a short upper-case text
+// ("NOT_ENOUGH_ITEM"), the way the client's error boxes expect a server message.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devserver/Database.h"
+#include "devserver/Wire.h"
+#include "engine/core/Result.h"
+
+namespace devserver {
+
+// The maintenance flag file that the client reads from its storage host.
+inline constexpr const char* MAINTENANCE_PATH = "/server-maintenance/check";
+
+// JSON replies name their charset. cpp-httplib then leaves them uncompressed: setting up deflate
+// for each small reply costs far more on loopback than the bytes it saves.
+inline constexpr const char* JSON_CONTENT_TYPE = "application/json; charset=utf-8";
+
+struct Options {
+  // The SQLite file of the accounts; ":memory:" keeps them only while the server runs.
+  std::string databasePath = ":memory:";
+  // 0 takes a free port. The server listens on 127.0.0.1 only.
+  int port = 0;
+  // The content of the maintenance flag file.
+  bool maintenance = false;
+  // What the gacha pulls draw from, and the maid the shop tutorial grants.
+  std::vector<std::string> maidPool{"MAID_ROVEZOD"};
+  std::vector<std::string> chipPool{"CHIP_FOOL", "CHIP_SWORDS_Q"};
+  std::string tutorialMaid = "MAID_ROVEZOD";
+  // CheckUpdate answers "true" for versions below these.
+  int64_t minimumAndroidVersion = 0;
+  int64_t minimumIosVersion = 0;
+  // Where time comes from (unix milliseconds); tests may pin it.
+  std::function<int64_t()> clock;
+};
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string contentType = JSON_CONTENT_TYPE;
+};
+
+struct HttpCall {
+  std::string method;
+  std::string path;  // without the query
+  std::map<std::string, std::string> query;
+  std::string authorization;  // the "Authorization" header, or empty
+  std::string body;
+};
+
+class Service;
+
+// What a handler works with: the database, the caller and the request's members. Its database
+// helpers log a failure and mark the call failed, so handlers read straight through and the
+// service answers 500 and rolls back when anything went wrong.
+class Context {
+ public:
+  Context(Service& service, const HttpCall& call, const json* body, int64_t now);
+
+  Service& service;
+  const HttpCall& call;
+  Fields in;
+  int64_t now;         // unix milliseconds
+  int64_t userId = 0;  // the signed-in caller, 0 for open operations
+
+  bool Exec(std::string_view sql, std::vector<Value> values = {});
+  int64_t Insert(std::string_view sql, std::vector<Value> values = {});
+  std::optional<int64_t> Int(std::string_view sql, std::vector<Value> values = {});
+  void Each(std::string_view sql, std::vector<Value> values,
+            const std::function<void(const Row&)>& each);
+  bool failed() const { return failed_; }
+
+  // Whether a row of `table` with this id belongs to the caller (`table` is one of ours).
+  bool Owns(std::string_view table, int64_t id);
+  // Adds to an item stack (creating it); returns the item's id.
+  int64_t AddItem(const std::string& type, int64_t count);
+  // Takes from a stack; false when the caller has fewer.
+  bool TakeItem(int64_t itemId, int64_t count);
+  void AddSilver(int64_t amount);
+  void AddFreeGarnet(int64_t amount);
+  int64_t NewChip(const std::string& type);
+  int64_t NewMaid(const std::string& type);
+  // Grants one reward and returns the id of the record it made (0 for currencies).
+  int64_t Grant(const std::string& category, const std::string& type, int64_t count);
+
+ private:
+  bool failed_ = false;
+};
+
+using Handler = std::function<Reply(Context&)>;
+
+Reply Json(const json& value);
+Reply Text(std::string text);
+Reply Error(int status, std::string message);
+
+class Service {
+ public:
+  explicit Service(Options options);
+
+  // Opens the database, creates the schema and the seed rows.
+  engine::Result<void> Open();
+  Reply Handle(const HttpCall& call);
+
+  void SetMaintenance(bool on);
+  const Options& options() const { return options_; }
+  Database& database() { return db_; }
+  int64_t Now() const;
+  // Uniform in [0, bound).
+  size_t Pick(size_t bound);
+  std::string NewToken();
+
+  // The routes of one group: "Auth" -> handler, and whether a signed-in caller is needed.
+  struct Route {
+    std::string method;
+    std::string path;
+    bool signedIn;
+    Handler handler;
+  };
+  void Add(std::string method, std::string group, std::string operation, Handler handler,
+           bool signedIn = true);
+  // Every route as (method, path), in the order added.
+  std::vector<std::pair<std::string, std::string>> Routes() const;
+
+ private:
+  Reply Dispatch(const Route& route, const HttpCall& call);
+  // The caller of a bearer token, or 0.
+  int64_t Authenticate(const std::string& authorization, int64_t now);
+
+  Options options_;
+  Database db_;
+  std::mutex mutex_;
+  std::mt19937_64 random_;
+  std::vector<Route> routes_;
+  bool maintenance_;
+};
+
+// SHA-256 of a token as lower-case hex: the server stores no token in the clear.
+std::string TokenHash(const std::string& token);
+
+// Each group's routes (devserver/routes/*.cpp).
+void AddUserRoutes(Service& service);
+void AddGameRoutes(Service& service);
+void AddBattleRoutes(Service& service);      // Battle, Arena, Obelisk
+void AddCollectionRoutes(Service& service);  // Maid, Chip, Item, Store
+void AddProgressRoutes(Service& service);    // Quest, Dispatch, Mail, Coupon
+void AddMansionRoutes(Service& service);
+
+}  // namespace devserver

@@ -1,0 +1,268 @@
+// BattleController, ArenaController and ObeliskController: battles of the three modes. The
+// stand-in keeps every battle log it is sent (valid or not) and checks that an end follows a
+// start; it does not score logs.
+#include <algorithm>
+
+#include "devserver/Records.h"
+
+namespace devserver {
+namespace {
+
+constexpr int64_t ARENA_WIN_POINTS = 20;
+constexpr int64_t ARENA_LOSS_POINTS = 10;
+// The drop of every finished story and obelisk battle (the stand-in has no stage tables).
+const char* const DROP_ITEM = "MATERIAL_ELEMENTARYBATTLEREPORT";
+
+// Keeps the body's battle log; 0 when the body has none.
+int64_t KeepLog(Context& c, const char* mode, const std::string& target, bool valid) {
+  const json* log = c.in.Object("battleLog");
+  if (!log) return 0;
+  return c.Insert(
+      "INSERT INTO battle_logs (user_id, mode, target, valid, inspect_point, log, record_time) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {c.userId, std::string(mode), target, valid, int64_t{c.in.Int("inspectPoint")}, log->dump(),
+       c.now});
+}
+
+bool OwnsAll(Context& c, const std::vector<int64_t>& maidIds) {
+  for (int64_t id : maidIds)
+    if (!c.Owns("maids", id)) return false;
+  return true;
+}
+
+json Drop(Context& c, int64_t logId) {
+  int64_t itemId = c.AddItem(DROP_ITEM, 1);
+  return json::array({RewardJson("Item", DROP_ITEM, 1, {{"id", logId}, {"rewardId", itemId}})});
+}
+
+// ---- story battles
+
+Reply BattleStart(Context& c) {
+  std::string stageId = c.in.Text("stageId");
+  if (stageId.empty()) return Error(400, "INVALID_STAGE");
+  c.Exec(
+      "INSERT INTO battles (user_id, stage_id, first_battle_time, start_time) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (user_id, stage_id) DO UPDATE SET start_time = excluded.start_time",
+      {c.userId, stageId, c.now, c.now});
+  return Text("");
+}
+
+Reply BattleEnd(Context& c) {
+  std::string stageId = c.in.Text("stageId");
+  uint32_t star = c.in.Unsigned("star");
+  if (star > 3) return Error(400, "INVALID_STAR");
+  if (!OwnsAll(c, c.in.IdList("maidIds"))) return Error(400, "INVALID_MAID");
+  if (!c.Int("SELECT 1 FROM battles WHERE user_id = ? AND stage_id = ? AND start_time IS NOT NULL",
+             {c.userId, stageId}))
+    return Error(400, "BATTLE_NOT_STARTED");
+  int64_t logId = KeepLog(c, "story", stageId, true);
+  if (!logId) return Error(400, "BATTLE_LOG_REQUIRED");
+  c.Exec(
+      "UPDATE battles SET best_star = MAX(best_star, ?), cleared = 1, last_battle_time = ?, "
+      "start_time = NULL WHERE user_id = ? AND stage_id = ?",
+      {int64_t{star}, c.now, c.userId, stageId});
+  return Json({{"rewards", Drop(c, logId)}});
+}
+
+Reply BattleNotValid(Context& c) {
+  std::string stageId = c.in.Text("stageId");
+  if (!KeepLog(c, "story", stageId, false)) return Error(400, "BATTLE_LOG_REQUIRED");
+  c.Exec("UPDATE battles SET start_time = NULL WHERE user_id = ? AND stage_id = ?",
+         {c.userId, stageId});
+  return Text("");
+}
+
+// ---- arena
+
+struct TeamMaid {
+  int64_t maidId;
+  double x, y;
+};
+TeamMaid ReadTeamMaid(Fields& f) { return {f.Id("maidId"), f.Number("x"), f.Number("y")}; }
+
+// The opponent's side of an arena battle: the player, the team and the chips the team wears.
+json Opponent(Context& c, int64_t userId, const char* userKey, const char* arenaKey,
+              const char* maidsKey, const char* chipsKey) {
+  const char* teamMaids = "id IN (SELECT maid_id FROM arena_maids WHERE user_id = ?)";
+  return {{userKey, UserJson(c, userId, userId == c.userId)},
+          {arenaKey, ArenaJson(c, userId)},
+          {maidsKey, MaidList(c, teamMaids, {userId})},
+          {chipsKey, PossessionChipList(c,
+                                        "id IN (SELECT chip_id FROM maid_chips WHERE maid_id IN "
+                                        "(SELECT maid_id FROM arena_maids WHERE user_id = ?))",
+                                        {userId})}};
+}
+
+Reply ArenaStart(Context& c) {
+  std::vector<TeamMaid> team = c.in.List<TeamMaid>("arenaMaids", ReadTeamMaid);
+  if (!c.in.ok()) return Error(400, c.in.error());
+  if (team.empty()) return Error(400, "EMPTY_TEAM");
+  for (const TeamMaid& m : team)
+    if (!c.Owns("maids", m.maidId)) return Error(400, "INVALID_MAID");
+  // The team that fought last is the one others meet.
+  c.Exec("DELETE FROM arena_maids WHERE user_id = ?", {c.userId});
+  for (const TeamMaid& m : team)
+    c.Exec("INSERT INTO arena_maids (user_id, maid_id, x, y) VALUES (?, ?, ?, ?)",
+           {c.userId, m.maidId, m.x, m.y});
+  // The nearest other player in points who has a team; alone on the server, the player meets
+  // their own team.
+  int64_t opponent =
+      c.Int(
+           "SELECT u.id FROM users AS u, users AS me WHERE me.id = ? AND u.id <> me.id AND "
+           "u.banned = 0 AND EXISTS (SELECT 1 FROM arena_maids WHERE user_id = u.id) "
+           "ORDER BY ABS(u.arena_point - me.arena_point), u.id LIMIT 1",
+           {c.userId})
+          .value_or(c.userId);
+  c.Exec(
+      "INSERT INTO arenas (user_id, start_time, pending_opponent_id) VALUES (?, ?, ?) "
+      "ON CONFLICT (user_id) DO UPDATE SET pending_opponent_id = excluded.pending_opponent_id",
+      {c.userId, c.now, opponent});
+  return Json(Opponent(c, opponent, "opponent", "opponentArena", "opponentMaids", "opponentChips"));
+}
+
+Reply ArenaFinish(Context& c, bool surrender) {
+  int64_t opponentId = c.in.Id("opponentId");
+  bool win = !surrender && c.in.Flag("isWin");
+  std::optional<int64_t> pending =
+      c.Int("SELECT pending_opponent_id FROM arenas WHERE user_id = ?", {c.userId});
+  if (!pending || *pending != opponentId) return Error(400, "ARENA_NOT_STARTED");
+  if (!KeepLog(c, "arena", std::to_string(opponentId), true))
+    return Error(400, "BATTLE_LOG_REQUIRED");
+  int64_t points = c.Int("SELECT arena_point FROM users WHERE id = ?", {c.userId}).value_or(0);
+  int64_t diff = win ? ARENA_WIN_POINTS : -std::min(ARENA_LOSS_POINTS, points);
+  c.Exec(
+      "UPDATE users SET last_arena_point = arena_point, arena_point = arena_point + ?, "
+      "unranked = 0 WHERE id = ?",
+      {diff, c.userId});
+  // Ranks by points; among equal points the older account first.
+  c.Exec(
+      "UPDATE users SET rank = 1 + (SELECT COUNT(*) FROM users AS o WHERE o.unranked = 0 AND "
+      "(o.arena_point > users.arena_point OR (o.arena_point = users.arena_point AND "
+      "o.id < users.id))) WHERE unranked = 0");
+  c.Exec("UPDATE users SET best_rank = MIN(best_rank, rank) WHERE unranked = 0");
+  c.Exec("UPDATE arenas SET pending_opponent_id = NULL, last_arena_time = ? WHERE user_id = ?",
+         {c.now, c.userId});
+  std::string name, opponentName;
+  int64_t rank = 0, opponentPoints = 0, opponentRank = 0;
+  c.Each("SELECT name, rank FROM users WHERE id = ?", {c.userId}, [&](const Row& r) {
+    name = r.Text(0);
+    rank = r.Int(1);
+  });
+  c.Each("SELECT name, arena_point, rank FROM users WHERE id = ?", {opponentId}, [&](const Row& r) {
+    opponentName = r.Text(0);
+    opponentPoints = r.Int(1);
+    opponentRank = r.Int(2);
+  });
+  c.Exec(
+      "INSERT INTO arena_records (attacker_id, name, arena_point, rank, arena_point_diff, "
+      "opponent_id, opponent_name, opponent_arena_point, opponent_rank, "
+      "opponent_arena_point_diff, record_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)",
+      {c.userId, name, points + diff, rank, diff < 0 ? -diff : diff, opponentId, opponentName,
+       opponentPoints, opponentRank, c.now});
+  return Json({{"arenaPoint", points + diff}, {"arenaPointDiff", diff}, {"rank", rank}});
+}
+
+Reply ArenaEnd(Context& c) { return ArenaFinish(c, false); }
+Reply ArenaSurrender(Context& c) { return ArenaFinish(c, true); }
+
+Reply ArenaNotValid(Context& c) {
+  if (!KeepLog(c, "arena", "", false)) return Error(400, "BATTLE_LOG_REQUIRED");
+  c.Exec("UPDATE arenas SET pending_opponent_id = NULL WHERE user_id = ?", {c.userId});
+  return Text("");
+}
+
+Reply ArenaUser(Context& c) {
+  auto it = c.call.query.find("userId");
+  std::string text = it == c.call.query.end() ? std::string() : it->second;
+  char* end = nullptr;
+  long long userId = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') return Error(400, "INVALID_USER_ID");
+  if (!c.Int("SELECT 1 FROM users WHERE id = ?", {static_cast<int64_t>(userId)}))
+    return Error(404, "NOT_FOUND");
+  return Json(Opponent(c, userId, "user", "arena", "maids", "chips"));
+}
+
+Reply ArenaRecords(Context& c) {
+  json records = json::array();
+  c.Each(
+      "SELECT id, attacker_id, name, arena_point, rank, arena_point_diff, opponent_id, "
+      "opponent_name, opponent_arena_point, opponent_rank, opponent_arena_point_diff, "
+      "record_time FROM arena_records WHERE attacker_id = ? OR opponent_id = ? ORDER BY id DESC",
+      {c.userId, c.userId}, [&](const Row& r) {
+        records.push_back({{"id", r.Int(0)},
+                           {"attackerId", r.Int(1)},
+                           {"name", r.Text(2)},
+                           {"arenaPoint", r.Int(3)},
+                           {"rank", r.Int(4)},
+                           {"arenaPointDiff", r.Int(5)},
+                           {"opponentId", r.Int(6)},
+                           {"opponentName", r.Text(7)},
+                           {"opponentArenaPoint", r.Int(8)},
+                           {"opponentRank", r.Int(9)},
+                           {"opponentArenaPointDiff", r.Int(10)},
+                           {"recordTime", TimeValue(r.Int(11))}});
+      });
+  return Json(records);
+}
+
+// ---- obelisk
+
+Reply ObeliskStart(Context& c) {
+  uint32_t floor = c.in.Unsigned("floor");
+  std::optional<int64_t> reached =
+      c.Int("SELECT obelisk_floor FROM users WHERE id = ?", {c.userId});
+  if (floor < 1 || !reached || floor > *reached) return Error(400, "FLOOR_LOCKED");
+  if (!OwnsAll(c, c.in.IdList("maidIds"))) return Error(400, "INVALID_MAID");
+  c.Exec(
+      "INSERT INTO obelisk_runs (user_id, floor, chamber) VALUES (?, ?, ?) "
+      "ON CONFLICT (user_id) DO UPDATE SET floor = excluded.floor, chamber = excluded.chamber",
+      {c.userId, int64_t{floor}, int64_t{c.in.Unsigned("chamber")}});
+  return Text("");
+}
+
+Reply ObeliskEnd(Context& c) {
+  uint32_t floor = c.in.Unsigned("floor");
+  uint32_t chamber = c.in.Unsigned("chamber");
+  int64_t keeper = c.in.Id("keeperMaidId");
+  if (!c.Int("SELECT 1 FROM obelisk_runs WHERE user_id = ? AND floor = ? AND chamber = ?",
+             {c.userId, int64_t{floor}, int64_t{chamber}}))
+    return Error(400, "OBELISK_NOT_STARTED");
+  if (keeper && !c.Owns("maids", keeper)) return Error(400, "INVALID_MAID");
+  int64_t logId = KeepLog(c, "obelisk", std::to_string(floor), true);
+  if (!logId) return Error(400, "BATTLE_LOG_REQUIRED");
+  c.Exec("DELETE FROM obelisk_runs WHERE user_id = ?", {c.userId});
+  c.Exec("UPDATE users SET obelisk_floor = obelisk_floor + 1 WHERE id = ? AND obelisk_floor = ?",
+         {c.userId, int64_t{floor}});
+  if (keeper)
+    c.Exec(
+        "INSERT INTO obelisk_keepers (user_id, floor, maid_id) VALUES (?, ?, ?) "
+        "ON CONFLICT (user_id, floor) DO UPDATE SET maid_id = excluded.maid_id",
+        {c.userId, int64_t{floor}, keeper});
+  return Json({{"rewards", Drop(c, logId)}});
+}
+
+Reply ObeliskNotValid(Context& c) {
+  if (!KeepLog(c, "obelisk", std::to_string(c.in.Unsigned("floor")), false))
+    return Error(400, "BATTLE_LOG_REQUIRED");
+  c.Exec("DELETE FROM obelisk_runs WHERE user_id = ?", {c.userId});
+  return Text("");
+}
+
+}  // namespace
+
+void AddBattleRoutes(Service& s) {
+  s.Add("POST", "Battle", "Start", BattleStart);
+  s.Add("POST", "Battle", "End", BattleEnd);
+  s.Add("POST", "Battle", "SaveBattleNotValidLog", BattleNotValid);
+  s.Add("POST", "Arena", "Start", ArenaStart);
+  s.Add("POST", "Arena", "End", ArenaEnd);
+  s.Add("POST", "Arena", "Surrender", ArenaSurrender);
+  s.Add("POST", "Arena", "SaveArenaNotValidLog", ArenaNotValid);
+  s.Add("GET", "Arena", "ArenaUser", ArenaUser);
+  s.Add("GET", "Arena", "ArenaRecords", ArenaRecords);
+  s.Add("POST", "Obelisk", "Start", ObeliskStart);
+  s.Add("POST", "Obelisk", "End", ObeliskEnd);
+  s.Add("POST", "Obelisk", "SaveObeliskNotValidLog", ObeliskNotValid);
+}
+
+}  // namespace devserver

@@ -1,0 +1,254 @@
+// MaidController, ChipController, ItemController and StoreController: growing maids, chips,
+// items, the gacha and the shop. The stand-in checks ownership, counts and locks; it charges no
+// silver or garnets (the client's growth and shop tables are not here) and grows by fixed steps.
+#include "devserver/Records.h"
+
+namespace devserver {
+namespace {
+
+constexpr int64_t EXP_PER_BATTLE_REPORT = 100;
+constexpr int64_t CHIP_EXP_PER_MATERIAL = 100;
+constexpr int64_t MAX_SKILL_LEVEL = 10;
+constexpr int64_t SILVER_PER_PACKAGE = 1000;
+constexpr int64_t SILVER_PER_DISASSEMBLED_CHIP = 100;
+// What a maid drawn a second time becomes.
+const char* const MAID_CORE_ITEM = "MATERIAL_MAIDCORE";
+
+// ---- maids
+
+Reply LevelUp(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  std::string report = c.in.Text("battleReportType");
+  int64_t count = c.in.Unsigned("count");
+  if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  std::optional<int64_t> item =
+      c.Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {c.userId, report});
+  if (count == 0 || !item || !c.TakeItem(*item, count)) return Error(400, "NOT_ENOUGH_ITEM");
+  c.Exec("UPDATE maids SET exp = exp + ? WHERE id = ?", {count * EXP_PER_BATTLE_REPORT, maidId});
+  return Text("");
+}
+
+Reply MaidUpgradeStar(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  c.Exec("UPDATE maids SET upgrade_count = upgrade_count + 1 WHERE id = ?", {maidId});
+  return Text("");
+}
+
+Reply SkillLevelUp(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  std::string skill = c.in.Text("skillType");
+  const char* column = skill == "Passive"    ? "passive_level"
+                       : skill == "Active"   ? "active_level"
+                       : skill == "Ultimate" ? "ultimate_level"
+                                             : nullptr;
+  if (!column) return Error(400, "INVALID_SKILL_TYPE");
+  if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  std::string level = std::string("SELECT ") + column + " FROM maids WHERE id = ?";
+  if (c.Int(level, {maidId}).value_or(0) >= MAX_SKILL_LEVEL) return Error(400, "MAX_LEVEL");
+  c.Exec(std::string("UPDATE maids SET ") + column + " = " + column + " + 1 WHERE id = ?",
+         {maidId});
+  return Text("");
+}
+
+Reply EquipChip(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  int64_t slot = c.in.Unsigned("slot");
+  int64_t chipId = c.in.Id("chipId");
+  if (!c.Owns("maids", maidId) || !c.Owns("chips", chipId)) return Error(404, "NOT_FOUND");
+  if (c.Int("SELECT 1 FROM maid_chips WHERE chip_id = ? AND NOT (maid_id = ? AND slot = ?)",
+            {chipId, maidId, slot}))
+    return Error(400, "CHIP_EQUIPPED");
+  c.Exec(
+      "INSERT INTO maid_chips (maid_id, slot, chip_id) VALUES (?, ?, ?) "
+      "ON CONFLICT (maid_id, slot) DO UPDATE SET chip_id = excluded.chip_id",
+      {maidId, slot, chipId});
+  return Text("");
+}
+
+Reply UnequipChip(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  c.Exec("DELETE FROM maid_chips WHERE maid_id = ? AND slot = ?",
+         {maidId, int64_t{c.in.Int("slot")}});
+  return Text("");
+}
+
+Reply BuySkin(Context& c) {
+  std::string type = c.in.Text("type");
+  if (type.empty()) return Error(400, "INVALID_SKIN");
+  if (c.Int("SELECT 1 FROM skins WHERE user_id = ? AND type = ?", {c.userId, type}))
+    return Error(400, "SKIN_OWNED");
+  return Json(
+      SkinJson(c, c.Insert("INSERT INTO skins (user_id, type) VALUES (?, ?)", {c.userId, type})));
+}
+
+Reply EquipSkin(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  int64_t skinId = c.in.Id("skinId");
+  if (!c.Owns("maids", maidId) || !c.Owns("skins", skinId)) return Error(404, "NOT_FOUND");
+  c.Exec("UPDATE maids SET skin_type = (SELECT type FROM skins WHERE id = ?) WHERE id = ?",
+         {skinId, maidId});
+  return Text("");
+}
+
+Reply UnequipSkin(Context& c) {
+  int64_t maidId = c.in.Id("maidId");
+  if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  c.Exec("UPDATE maids SET skin_type = '' WHERE id = ?", {maidId});
+  return Text("");
+}
+
+// ---- chips
+
+// A chip that may be used up: owned, not locked, not in a slot.
+bool Spendable(Context& c, int64_t chipId) {
+  return c
+      .Int(
+          "SELECT 1 FROM chips WHERE id = ? AND user_id = ? AND is_locked = 0 AND NOT EXISTS "
+          "(SELECT 1 FROM maid_chips WHERE chip_id = chips.id)",
+          {chipId, c.userId})
+      .has_value();
+}
+
+Reply ChipUpgradeStar(Context& c) {
+  int64_t chipId = c.in.Id("chipId");
+  std::vector<int64_t> materials = c.in.IdList("materialChipIds");
+  if (!c.Owns("chips", chipId)) return Error(404, "NOT_FOUND");
+  for (size_t i = 0; i < materials.size(); ++i) {
+    if (materials[i] == chipId || !Spendable(c, materials[i]))
+      return Error(400, "INVALID_MATERIAL");
+    for (size_t j = 0; j < i; ++j)
+      if (materials[j] == materials[i]) return Error(400, "INVALID_MATERIAL");
+  }
+  for (int64_t id : materials) c.Exec("DELETE FROM chips WHERE id = ?", {id});
+  c.Exec("UPDATE chips SET exp = exp + ?, upgrade_count = upgrade_count + 1 WHERE id = ?",
+         {static_cast<int64_t>(materials.size()) * CHIP_EXP_PER_MATERIAL, chipId});
+  return Text("");
+}
+
+Reply SetLock(Context& c, bool locked) {
+  int64_t chipId = c.in.Id("chipId");
+  if (!c.Owns("chips", chipId)) return Error(404, "NOT_FOUND");
+  c.Exec("UPDATE chips SET is_locked = ? WHERE id = ?", {locked, chipId});
+  return Text("");
+}
+Reply Lock(Context& c) { return SetLock(c, true); }
+Reply Unlock(Context& c) { return SetLock(c, false); }
+
+Reply Disassemble(Context& c) {
+  std::vector<int64_t> chips = c.in.IdList("chipIds");
+  for (int64_t id : chips)
+    if (!Spendable(c, id)) return Error(400, "INVALID_CHIP");
+  for (int64_t id : chips) c.Exec("DELETE FROM chips WHERE id = ?", {id});
+  c.AddSilver(static_cast<int64_t>(chips.size()) * SILVER_PER_DISASSEMBLED_CHIP);
+  return Text("");
+}
+
+// ---- items
+
+Reply Use(Context& c) {
+  int64_t count = c.in.Unsigned("count");
+  if (count == 0 || !c.TakeItem(c.in.Id("itemId"), count)) return Error(400, "NOT_ENOUGH_ITEM");
+  return Text("");
+}
+
+Reply OpenPackage(Context& c) {
+  int64_t count = c.in.Unsigned("count");
+  if (count == 0 || !c.TakeItem(c.in.Id("itemId"), count)) return Error(400, "NOT_ENOUGH_ITEM");
+  c.AddSilver(count * SILVER_PER_PACKAGE);
+  return Json(
+      {{"rewards", json::array({RewardJson("Silver", "MONEYITEM_SILVER", count * SILVER_PER_PACKAGE,
+                                           {{"rewardId", 0}})})}});
+}
+
+// ---- store
+
+// Draws `pulls` maids: a new one joins the roster, one already owned becomes a maid core.
+Reply DrawMaids(Context& c, int pulls, bool pickup) {
+  const Options& o = c.service.options();
+  std::string pickupKey;
+  if (pickup)
+    c.Each("SELECT pickup_maid_key FROM game WHERE id = 1", {},
+           [&](const Row& r) { pickupKey = r.Text(0); });
+  if (o.maidPool.empty() && pickupKey.empty()) return Error(500, "NO_MAIDS_TO_DRAW");
+  json maids = json::array(), types = json::array();
+  std::vector<int64_t> itemIds;
+  std::string last;
+  for (int i = 0; i < pulls; ++i) {
+    last = !pickupKey.empty() ? pickupKey : o.maidPool[c.service.Pick(o.maidPool.size())];
+    bool owned =
+        c.Int("SELECT 1 FROM maids WHERE user_id = ? AND type = ?", {c.userId, last}).has_value();
+    if (owned) {
+      int64_t item = c.AddItem(MAID_CORE_ITEM, 1);
+      if (std::find(itemIds.begin(), itemIds.end(), item) == itemIds.end()) itemIds.push_back(item);
+    } else {
+      int64_t id = c.NewMaid(last);
+      maids.push_back(MaidList(c, "id = ?", {id})[0]);
+    }
+    types.push_back(!owned);
+  }
+  if (pickup)
+    c.Exec("UPDATE users SET pickup_count = pickup_count + ? WHERE id = ?",
+           {int64_t{pulls}, c.userId});
+  c.Exec(
+      "UPDATE game SET gacha_noti_user_name = (SELECT name FROM users WHERE id = ?), "
+      "gacha_noti_item_key = ? WHERE id = 1",
+      {c.userId, last});
+  json items = json::array();
+  for (int64_t id : itemIds) items.push_back(ItemJson(c, id));
+  return Json({{"items", items}, {"maids", maids}, {"types", types}});
+}
+
+Reply DrawChips(Context& c, int pulls) {
+  const Options& o = c.service.options();
+  if (o.chipPool.empty()) return Error(500, "NO_CHIPS_TO_DRAW");
+  json chips = json::array();
+  for (int i = 0; i < pulls; ++i) {
+    int64_t id = c.NewChip(o.chipPool[c.service.Pick(o.chipPool.size())]);
+    chips.push_back(ChipList(c, "id = ?", {id})[0]);
+  }
+  return Json(chips);
+}
+
+// The offered item is named by the offer key itself (the offer tables are the client's).
+Reply Purchase(Context& c, const char* shop) {
+  std::string offer = c.in.Text("purchaseType");
+  if (offer.empty()) return Error(400, "INVALID_PURCHASE_TYPE");
+  c.Exec(
+      "INSERT INTO purchases (user_id, shop, purchase_type, day, count) "
+      "VALUES (?, ?, ?, ?, 1) ON CONFLICT (user_id, shop, purchase_type, day) "
+      "DO UPDATE SET count = count + 1",
+      {c.userId, std::string(shop), offer, GameDay(c.now)});
+  return Json(ItemJson(c, c.AddItem(offer, 1)));
+}
+
+}  // namespace
+
+void AddCollectionRoutes(Service& s) {
+  s.Add("PUT", "Maid", "LevelUp", LevelUp);
+  s.Add("PUT", "Maid", "UpgradeStar", MaidUpgradeStar);
+  s.Add("PUT", "Maid", "SkillLevelUp", SkillLevelUp);
+  s.Add("PUT", "Maid", "EquipChip", EquipChip);
+  s.Add("PUT", "Maid", "UnequipChip", UnequipChip);
+  s.Add("PUT", "Maid", "BuySkin", BuySkin);
+  s.Add("PUT", "Maid", "EquipSkin", EquipSkin);
+  s.Add("PUT", "Maid", "UnequipSkin", UnequipSkin);
+  s.Add("PUT", "Chip", "UpgradeStar", ChipUpgradeStar);
+  s.Add("PUT", "Chip", "Lock", Lock);
+  s.Add("PUT", "Chip", "Unlock", Unlock);
+  s.Add("PUT", "Chip", "Disassemble", Disassemble);
+  s.Add("POST", "Item", "Use", Use);
+  s.Add("POST", "Item", "OpenPackage", OpenPackage);
+  s.Add("POST", "Store", "GachaMaid", [](Context& c) { return DrawMaids(c, 1, false); });
+  s.Add("POST", "Store", "GachaMaid10", [](Context& c) { return DrawMaids(c, 10, false); });
+  s.Add("POST", "Store", "PickupMaid", [](Context& c) { return DrawMaids(c, 1, true); });
+  s.Add("POST", "Store", "PickupMaid10", [](Context& c) { return DrawMaids(c, 10, true); });
+  s.Add("POST", "Store", "GachaChip", [](Context& c) { return DrawChips(c, 1); });
+  s.Add("POST", "Store", "GachaChip10", [](Context& c) { return DrawChips(c, 10); });
+  s.Add("POST", "Store", "PurchaseSilverItem", [](Context& c) { return Purchase(c, "silver"); });
+  s.Add("POST", "Store", "PurchasePaidGarnetItem",
+        [](Context& c) { return Purchase(c, "paidGarnet"); });
+}
+
+}  // namespace devserver

@@ -1,0 +1,148 @@
+// QuestController, DispatchController, MailController and CouponController. Quest and dispatch
+// rewards are a fixed amount of silver, and a dispatch may be collected at any time: the quest
+// and mission tables are the client's.
+#include "devserver/Records.h"
+
+namespace devserver {
+namespace {
+
+constexpr int64_t QUEST_REWARD_SILVER = 100;
+constexpr int64_t DISPATCH_REWARD_SILVER = 500;
+constexpr int64_t DAY_MS = int64_t{24} * 3600 * 1000;
+
+// ---- quests
+
+Reply Done(Context& c) {
+  for (const std::string& type : c.in.TextList("types")) {
+    if (type.empty()) continue;  // the client's lists may hold empty entries
+    c.Exec(
+        "INSERT INTO quests (user_id, type, done_count) VALUES (?, ?, 1) "
+        "ON CONFLICT (user_id, type) DO UPDATE SET done_count = done_count + 1",
+        {c.userId, type});
+  }
+  return Text("");
+}
+
+Reply QuestReward(Context& c) {
+  std::string type = c.in.Text("type");
+  std::optional<int64_t> taken =
+      c.Int("SELECT reward_taken FROM quests WHERE user_id = ? AND type = ? AND done_count > 0",
+            {c.userId, type});
+  if (!taken) return Error(400, "QUEST_NOT_DONE");
+  if (*taken) return Error(400, "REWARD_TAKEN");
+  c.Exec("UPDATE quests SET reward_taken = 1 WHERE user_id = ? AND type = ?", {c.userId, type});
+  c.AddSilver(QUEST_REWARD_SILVER);
+  return Json(RewardJson("Silver", "MONEYITEM_SILVER", QUEST_REWARD_SILVER, {{"rewardId", 0}}));
+}
+
+// ---- dispatches
+
+Reply DispatchStart(Context& c) {
+  std::string type = c.in.Text("type");
+  std::vector<int64_t> maidIds = c.in.IdList("maidIds");
+  if (type.empty() || maidIds.empty()) return Error(400, "INVALID_DISPATCH");
+  // Restarting a mission replaces it; its maids are free again first.
+  c.Exec("DELETE FROM dispatches WHERE user_id = ? AND type = ?", {c.userId, type});
+  for (int64_t id : maidIds) {
+    if (!c.Owns("maids", id)) return Error(400, "INVALID_MAID");
+    if (c.Int("SELECT 1 FROM dispatch_maids WHERE maid_id = ?", {id}))
+      return Error(400, "MAID_BUSY");
+  }
+  int64_t dispatch = c.Insert("INSERT INTO dispatches (user_id, type, start_time) VALUES (?, ?, ?)",
+                              {c.userId, type, c.now});
+  for (int64_t id : maidIds)
+    c.Exec("INSERT INTO dispatch_maids (dispatch_id, maid_id) VALUES (?, ?)", {dispatch, id});
+  return Text("");
+}
+
+Reply DispatchReward(Context& c) {
+  std::string type = c.in.Text("type");
+  if (!c.Int("SELECT 1 FROM dispatches WHERE user_id = ? AND type = ?", {c.userId, type}))
+    return Error(400, "DISPATCH_NOT_RUNNING");
+  c.Exec("DELETE FROM dispatches WHERE user_id = ? AND type = ?", {c.userId, type});
+  c.AddSilver(DISPATCH_REWARD_SILVER);
+  return Json(json::array(
+      {RewardJson("Silver", "MONEYITEM_SILVER", DISPATCH_REWARD_SILVER, {{"rewardId", 0}})}));
+}
+
+// ---- mail
+
+// Mail the caller may still take: addressed to them or to all, not taken, not expired.
+const char* const OPEN_MAIL =
+    "(to_all = 1 OR user_id = ?) AND NOT EXISTS (SELECT 1 FROM mail_taken WHERE "
+    "mail_taken.mail_id = mails.id AND mail_taken.user_id = ?) AND (duration IS NULL OR "
+    "send_time + duration * ? > ?)";
+
+Reply Box(Context& c) {
+  json mails = json::array();
+  c.Each(std::string("SELECT id, title, content, to_all, user_id, send_time, duration FROM mails "
+                     "WHERE ") +
+             OPEN_MAIL + " ORDER BY id DESC",
+         {c.userId, c.userId, DAY_MS, c.now}, [&](const Row& r) {
+           mails.push_back({{"id", r.Int(0)},
+                            {"title", r.Text(1)},
+                            {"content", r.Text(2)},
+                            {"toAll", r.Int(3) != 0},
+                            {"userId", r.IsNull(4) ? json(nullptr) : json(r.Int(4))},
+                            {"rewards", json::array()},
+                            {"sendTime", TimeValue(r.Int(5))},
+                            {"duration", r.IsNull(6) ? json(nullptr) : json(r.Int(6))}});
+         });
+  for (json& mail : mails) {
+    c.Each(
+        "SELECT id, category, type, count FROM mail_rewards WHERE mail_id = ? ORDER BY id",
+        {mail["id"].get<int64_t>()}, [&](const Row& r) {
+          mail["rewards"].push_back(RewardJson(r.Text(1), r.Text(2), r.Int(3), {{"id", r.Int(0)}}));
+        });
+  }
+  return Json(mails);
+}
+
+// Grants every reward of a list of (category, type, count) rows.
+json GrantAll(Context& c, const std::vector<std::tuple<std::string, std::string, int64_t>>& rows) {
+  json rewards = json::array();
+  for (const auto& [category, type, count] : rows)
+    rewards.push_back(
+        RewardJson(category, type, count, {{"rewardId", c.Grant(category, type, count)}}));
+  return rewards;
+}
+
+Reply MailReward(Context& c) {
+  int64_t mailId = c.in.Id("mailId");
+  if (!c.Int(std::string("SELECT 1 FROM mails WHERE id = ? AND ") + OPEN_MAIL,
+             {mailId, c.userId, c.userId, DAY_MS, c.now}))
+    return Error(400, "MAIL_NOT_FOUND");
+  c.Exec("INSERT INTO mail_taken (mail_id, user_id) VALUES (?, ?)", {mailId, c.userId});
+  std::vector<std::tuple<std::string, std::string, int64_t>> rows;
+  c.Each("SELECT category, type, count FROM mail_rewards WHERE mail_id = ? ORDER BY id", {mailId},
+         [&](const Row& r) { rows.emplace_back(r.Text(0), r.Text(1), r.Int(2)); });
+  return Json({{"rewards", GrantAll(c, rows)}});
+}
+
+// ---- coupons
+
+Reply CouponReward(Context& c) {
+  std::string code = c.in.Text("code");
+  std::vector<std::tuple<std::string, std::string, int64_t>> rows;
+  c.Each("SELECT category, type, count FROM coupons WHERE code = ?", {code},
+         [&](const Row& r) { rows.emplace_back(r.Text(0), r.Text(1), r.Int(2)); });
+  if (rows.empty()) return Error(400, "INVALID_COUPON");
+  if (c.Int("SELECT 1 FROM coupon_taken WHERE code = ? AND user_id = ?", {code, c.userId}))
+    return Error(400, "COUPON_USED");
+  c.Exec("INSERT INTO coupon_taken (code, user_id) VALUES (?, ?)", {code, c.userId});
+  return Json({{"rewards", GrantAll(c, rows)}});
+}
+
+}  // namespace
+
+void AddProgressRoutes(Service& s) {
+  s.Add("POST", "Quest", "Done", Done);
+  s.Add("POST", "Quest", "Reward", QuestReward);
+  s.Add("POST", "Dispatch", "Start", DispatchStart);
+  s.Add("POST", "Dispatch", "Reward", DispatchReward);
+  s.Add("GET", "Mail", "Box", Box);
+  s.Add("POST", "Mail", "Reward", MailReward);
+  s.Add("POST", "Coupon", "Reward", CouponReward);
+}
+
+}  // namespace devserver

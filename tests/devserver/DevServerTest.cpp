@@ -1,0 +1,467 @@
+// The stand-in server on its own, over loopback HTTP: every operation answers with a record of
+// the shape the client declares, accounts and tokens behave, and bad input is refused without
+// changing anything.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "client/net/Request.h"
+#include "client/net/controllers/ArenaController.h"
+#include "client/net/controllers/BattleController.h"
+#include "client/net/controllers/CouponController.h"
+#include "client/net/controllers/DispatchController.h"
+#include "client/net/controllers/GameController.h"
+#include "client/net/controllers/ItemController.h"
+#include "client/net/controllers/MailController.h"
+#include "client/net/controllers/MansionController.h"
+#include "client/net/controllers/ObeliskController.h"
+#include "client/net/controllers/QuestController.h"
+#include "client/net/controllers/StoreController.h"
+#include "client/net/controllers/UserController.h"
+#include "devserver/DevServer.h"
+
+namespace devserver {
+namespace {
+
+using namespace Vestrel::Client::Controllers;
+using namespace Vestrel::Client::Models;
+using Vestrel::Client::Utils::Request;
+
+struct Answer {
+  int status = 0;
+  std::string body;
+  json value;  // the body as JSON, when it is JSON
+};
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartServer(Options{}); }
+
+  void StartServer(Options options) {
+    options.clock = [this] { return now.load(); };
+    server = std::make_unique<DevServer>(std::move(options));
+    engine::Result<int> port = server->Start();
+    ASSERT_TRUE(port.ok()) << port.errorMessage();
+    http = std::make_unique<httplib::Client>("127.0.0.1", *port);
+  }
+  void StopServer() {
+    http.reset();
+    server.reset();
+  }
+
+  Answer Call(const std::string& method, const std::string& target, const json& body = nullptr,
+              const std::string& token = "") {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    std::string text = body.is_null() ? "" : body.dump();
+    httplib::Result result =
+        method == "GET"    ? http->Get(target.c_str(), headers)
+        : method == "PUT"  ? http->Put(target.c_str(), headers, text, "application/json")
+        : method == "POST" ? http->Post(target.c_str(), headers, text, "application/json")
+                           : http->Delete(target.c_str(), headers);
+    Answer answer;
+    if (!result) return answer;
+    answer.status = result->status;
+    answer.body = result->body;
+    answer.value = json::parse(answer.body, nullptr, false);
+    std::string path = target.substr(0, target.find('?'));
+    called.emplace(method, path);
+    return answer;
+  }
+
+  // An operation whose reply the client decodes as T: it must decode, and encoding the record
+  // again must give back exactly what the server sent (no member more, none less, same values).
+  template <typename T>
+  json Expect(const std::string& method, const std::string& target, const json& body,
+              const std::string& token) {
+    SCOPED_TRACE(method + " " + target);
+    Answer answer = Call(method, target, body, token);
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    engine::Result<T> decoded = Request::Decode<T>(answer.body);
+    EXPECT_TRUE(decoded.ok()) << decoded.errorMessage();
+    if (decoded.ok()) {
+      EXPECT_EQ(json::parse(engine::ToJson(decoded.value())), answer.value) << answer.body;
+    }
+    return answer.value;
+  }
+  // An operation whose reply the client takes as text.
+  std::string ExpectText(const std::string& method, const std::string& target, const json& body,
+                         const std::string& token) {
+    Answer answer = Call(method, target, body, token);
+    EXPECT_EQ(answer.status, 200) << method << " " << target << ": " << answer.body;
+    return answer.body;
+  }
+
+  std::string SignIn(const std::string& identity, json* tokens = nullptr) {
+    json reply = Expect<RequestTokenResult>(
+        "POST", "/api/User/Auth",
+        {{"grantType", "PLATFORM_AUTH_CODE"}, {"platformUserId", identity}, {"guest", true}}, "");
+    if (tokens) *tokens = reply;
+    return reply.value("accessToken", "");
+  }
+
+  static json Log() {
+    return {{"battleFinishTime", "2025-03-01T12:00:00Z"},
+            {"elapsedTime", "10.00"},
+            {"clearedStageName", "STAGE_1_1"},
+            {"characterLogs", json::array({{{"who", -3}, {"what", "Dead"}, {"when", "9.50"}}})}};
+  }
+
+  std::atomic<int64_t> now{1740830400000};  // 2025-03-01 12:00 UTC
+  std::unique_ptr<DevServer> server;
+  std::unique_ptr<httplib::Client> http;
+  std::set<std::pair<std::string, std::string>> called;
+};
+
+TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
+  std::string a = SignIn("guest-a");
+  std::string b = SignIn("guest-b");
+  ASSERT_FALSE(a.empty());
+
+  // User
+  Expect<UserController::BanInfo>("GET", "/api/User/GetBanInfo?platformUserId=guest-a", nullptr,
+                                  "");
+  ExpectText("PUT", "/api/User/ChangeName", {{"name", "Alice"}}, a);
+  ExpectText("PUT", "/api/User/SetProfileImage", {{"profileImageIndex", 2}}, a);
+  ExpectText("PUT", "/api/User/DoneTutorial", json::object(), a);
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  ExpectText("POST", "/api/User/AddPushToken", {{"token", "device-token"}}, a);
+
+  // Store
+  Expect<StoreController::GachaMaidResult>("POST", "/api/Store/GachaMaid", json::object(), a);
+  Expect<StoreController::GachaMaidResult>("POST", "/api/Store/GachaMaid10", json::object(), a);
+  Expect<StoreController::PickupMaidResult>("POST", "/api/Store/PickupMaid", json::object(), a);
+  Expect<StoreController::PickupMaidResult>("POST", "/api/Store/PickupMaid10", json::object(), a);
+  json one = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
+  json ten = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(ten.size(), 10u);
+  int64_t chip = one[0]["id"];
+  json report = Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                                          {{"purchaseType", "MATERIAL_ELEMENTARYBATTLEREPORT"}}, a);
+  json package = Expect<Possessions::Item>("POST", "/api/Store/PurchasePaidGarnetItem",
+                                           {{"purchaseType", "PACKAGE_STARTER"}}, a);
+
+  // Maid
+  ExpectText(
+      "PUT", "/api/Maid/LevelUp",
+      {{"maidId", maid}, {"battleReportType", "MATERIAL_ELEMENTARYBATTLEREPORT"}, {"count", 1}}, a);
+  ExpectText("PUT", "/api/Maid/UpgradeStar", {{"maidId", maid}}, a);
+  ExpectText("PUT", "/api/Maid/SkillLevelUp", {{"maidId", maid}, {"skillType", "Active"}}, a);
+  ExpectText("PUT", "/api/Maid/EquipChip", {{"maidId", maid}, {"slot", 0}, {"chipId", chip}}, a);
+  ExpectText("PUT", "/api/Maid/UnequipChip", {{"maidId", maid}, {"slot", 0}}, a);
+  ExpectText("PUT", "/api/Maid/EquipChip", {{"maidId", maid}, {"slot", 1}, {"chipId", chip}}, a);
+  json skin =
+      Expect<Possessions::Skin>("PUT", "/api/Maid/BuySkin", {{"type", "SKIN_ROVEZOD_SUMMER"}}, a);
+  ExpectText("PUT", "/api/Maid/EquipSkin", {{"maidId", maid}, {"skinId", skin["id"]}}, a);
+  ExpectText("PUT", "/api/Maid/UnequipSkin", {{"maidId", maid}}, a);
+
+  // Chip
+  ExpectText("PUT", "/api/Chip/Lock", {{"chipId", ten[0]["id"]}}, a);
+  ExpectText("PUT", "/api/Chip/Unlock", {{"chipId", ten[0]["id"]}}, a);
+  ExpectText("PUT", "/api/Chip/UpgradeStar",
+             {{"chipId", ten[1]["id"]}, {"materialChipIds", {ten[2]["id"], ten[3]["id"]}}}, a);
+  ExpectText("PUT", "/api/Chip/Disassemble", {{"chipIds", {ten[4]["id"]}}}, a);
+
+  // Item
+  Expect<ItemController::OpenPackageResult>("POST", "/api/Item/OpenPackage",
+                                            {{"itemId", package["id"]}, {"count", 1}}, a);
+  Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                            {{"purchaseType", "CONSUMABLE_CP"}}, a);
+  json cp = Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                                      {{"purchaseType", "CONSUMABLE_CP"}}, a);
+  EXPECT_EQ(cp["count"], 2);  // the new total
+  ExpectText("POST", "/api/Item/Use", {{"itemId", cp["id"]}, {"count", 2}}, a);
+
+  // Quest, dispatch, mail, coupon
+  ExpectText("POST", "/api/Quest/Done", {{"types", {"DAILY_LOGIN", ""}}}, a);
+  Expect<QuestController::QuestReward>("POST", "/api/Quest/Reward", {{"type", "DAILY_LOGIN"}}, a);
+  ExpectText("POST", "/api/Dispatch/Start", {{"type", "DISPATCH_1"}, {"maidIds", {maid}}}, a);
+  Expect<std::vector<DispatchController::DispatchReward>>("POST", "/api/Dispatch/Reward",
+                                                          {{"type", "DISPATCH_1"}}, a);
+  json box = Expect<std::vector<Mail>>("GET", "/api/Mail/Box", nullptr, a);
+  ASSERT_FALSE(box.empty());
+  Expect<MailController::RewardMailResult>("POST", "/api/Mail/Reward", {{"mailId", box[0]["id"]}},
+                                           a);
+  Expect<CouponController::RewardCouponResult>("POST", "/api/Coupon/Reward", {{"code", "VESTREL"}},
+                                               a);
+
+  // Mansion
+  json room = Expect<Mansion::Room>("POST", "/api/Mansion/AddRoom", {{"name", "Study"}}, a);
+  ExpectText("POST", "/api/Mansion/ChangeRoomName", {{"roomId", room["id"]}, {"name", "Hall"}}, a);
+  json piece = Expect<Mansion::Furniture>("POST", "/api/Mansion/PurchaseFurniture",
+                                          {{"type", "FURNITURE_LAMP"}}, a);
+  json place = {
+      {"roomId", room["id"]}, {"furnitureId", piece["id"]}, {"x", -2}, {"y", 3}, {"flipped", true}};
+  Expect<MansionController::PlaceFurnitureResult>("POST", "/api/Mansion/PlaceFurniture", place, a);
+  place["x"] = 4;
+  ExpectText("POST", "/api/Mansion/MoveFurniture", place, a);
+  Expect<MansionController::FurnitureReward>("POST", "/api/Mansion/UseFurniture",
+                                             {{"furnitureId", piece["id"]}}, a);
+  Expect<MansionController::PlaceMaidResult>("POST", "/api/Mansion/PlaceMaid",
+                                             {{"roomId", room["id"]}, {"maidIds", {maid}}}, a);
+  ExpectText("POST", "/api/Mansion/UnplaceFurniture",
+             {{"roomId", room["id"]}, {"furnitureId", piece["id"]}}, a);
+  ExpectText("POST", "/api/Mansion/DestroyFurniture", {{"furnitureId", piece["id"]}}, a);
+
+  // Story and obelisk battles
+  ExpectText("POST", "/api/Battle/Start", {{"stageId", "STAGE_1_1"}}, a);
+  Expect<BattleController::BattleResult>(
+      "POST", "/api/Battle/End",
+      {{"stageId", "STAGE_1_1"}, {"maidIds", {maid}}, {"battleLog", Log()}, {"star", 3}}, a);
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "STAGE_1_1"}, {"battleLog", Log()}, {"inspectPoint", 80}}, a);
+  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 1}, {"chamber", 2}, {"maidIds", {maid}}}, a);
+  Expect<ObeliskController::ObeliskResult>(
+      "POST", "/api/Obelisk/End",
+      {{"floor", 1}, {"chamber", 2}, {"keeperMaidId", maid}, {"battleLog", Log()}}, a);
+  ExpectText("POST", "/api/Obelisk/SaveObeliskNotValidLog",
+             {{"floor", 2}, {"battleLog", Log()}, {"inspectPoint", 70}}, a);
+
+  // Arena: b has a team, so a meets b.
+  int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
+  json teamB = {{"arenaMaids", {{{"id", 0}, {"maidId", maidB}, {"x", 1.5}, {"y", -2.25}}}}};
+  Expect<ArenaController::StartResult>("POST", "/api/Arena/Start", teamB, b);
+  ExpectText("POST", "/api/Arena/SaveArenaNotValidLog",
+             {{"battleLog", Log()}, {"inspectPoint", 99}}, b);
+  json team = {{{"id", 0}, {"maidId", maid}, {"x", 0.5}, {"y", 0.25}}};
+  json start =
+      Expect<ArenaController::StartResult>("POST", "/api/Arena/Start", {{"arenaMaids", team}}, a);
+  int64_t opponent = start["opponent"]["id"];
+  EXPECT_EQ(start["opponentMaids"][0]["id"], maidB);
+  json end = {
+      {"opponentId", opponent}, {"arenaMaids", team}, {"isWin", true}, {"battleLog", Log()}};
+  json won = Expect<ArenaController::EndResult>("POST", "/api/Arena/End", end, a);
+  EXPECT_EQ(won["arenaPointDiff"], 20);
+  Expect<ArenaController::StartResult>("POST", "/api/Arena/Start", {{"arenaMaids", team}}, a);
+  json lost = Expect<ArenaController::EndResult>("POST", "/api/Arena/Surrender", end, a);
+  EXPECT_EQ(lost["arenaPointDiff"], -10);  // a surrender loses, whatever isWin says
+  Expect<ArenaController::ArenaUserResult>(
+      "GET", "/api/Arena/ArenaUser?userId=" + std::to_string(opponent), nullptr, a);
+  Expect<std::vector<ArenaRecord>>("GET", "/api/Arena/ArenaRecords", nullptr, a);
+  Expect<std::vector<User>>("GET", "/api/User/ArenaRank", nullptr, a);
+  Expect<std::vector<User>>("GET", "/api/User/LastArenaRank", nullptr, a);
+  Expect<UserController::ArenaInfo>("GET", "/api/User/GetArenaInfo", nullptr, a);
+
+  // Game
+  EXPECT_EQ(ExpectText("GET", "/api/Game/CheckUpdate?osName=Android&version=128", nullptr, a),
+            "false");
+  Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  Expect<std::vector<Notice>>("GET", "/api/Game/Notice", nullptr, a);
+  Expect<GameController::GachaNotiResult>("GET", "/api/Game/GachaNoti", nullptr, a);
+
+  // The account link last: it ends the guest identity.
+  Expect<RequestTokenResult>("PUT", "/api/User/ChangeGuestToNormal",
+                             {{"platformUserId", "guest-a"},
+                              {"newPlatformUserId", "google-a"},
+                              {"newPlatform", "Android"},
+                              {"newPlatformIdToken", "id-token"}},
+                             a);
+
+  for (const auto& route : server->service().Routes())
+    EXPECT_TRUE(called.count(route)) << "not exercised: " << route.first << " " << route.second;
+}
+
+TEST_F(DevServerTest, GameStartSnapshotMirrorsTheAccount) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  json chips = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
+  ExpectText("PUT", "/api/Maid/EquipChip",
+             {{"maidId", maid}, {"slot", 3}, {"chipId", chips[0]["id"]}}, a);
+  ExpectText("POST", "/api/Quest/Done", {{"types", {"Q1"}}}, a);
+  ExpectText("POST", "/api/Quest/Done", {{"types", {"Q1"}}}, a);
+  Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", "OFFER"}},
+                            a);
+
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["platformUserId"], "guest-a");
+  EXPECT_EQ(total["maids"][0]["maidChips"][0]["slot"], 3);
+  EXPECT_EQ(total["chips"][0]["isEquipped"], true);
+  EXPECT_EQ(total["quests"][0]["doneCount"], 2);
+  EXPECT_EQ(total["todaySilverItemPurchaseRecords"][0]["count"], 1);
+  EXPECT_EQ(total["nowServerTime"], "2025-03-01T12:00:00Z");
+  EXPECT_EQ(total["takenDailyLoginReward"], true);
+  EXPECT_EQ(total["user"]["dailyRewardCount"], 1);
+
+  // The next game day (after 05:00 local time) grants the next login reward; today's shop
+  // purchases no longer count.
+  now += int64_t{24} * 3600 * 1000;
+  a = SignIn("guest-a");  // the access token has expired meanwhile
+  total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["takenDailyLoginReward"], true);
+  EXPECT_EQ(total["user"]["dailyRewardCount"], 2);
+  EXPECT_TRUE(total["todaySilverItemPurchaseRecords"].empty());
+}
+
+TEST_F(DevServerTest, TokensExpireRotateAndBannedAccountsAreRefused) {
+  json tokens;
+  std::string a = SignIn("guest-a", &tokens);
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, a).status, 200);
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, "not-a-token").status, 401);
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo").status, 401);
+
+  now += int64_t{3601} * 1000;  // past the access token's hour
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, a).status, 401);
+  json refresh = {{"grantType", "REFRESH_TOKEN"},
+                  {"platformUserId", "guest-a"},
+                  {"refreshToken", tokens["refreshToken"]}};
+  Answer renewed = Call("POST", "/api/User/Auth", refresh);
+  ASSERT_EQ(renewed.status, 200) << renewed.body;
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, renewed.value["accessToken"]).status,
+            200);
+  // Used up, and not valid for another account either.
+  EXPECT_EQ(Call("POST", "/api/User/Auth", refresh).status, 401);
+  SignIn("guest-b");
+  refresh["platformUserId"] = "guest-b";
+  refresh["refreshToken"] = renewed.value["refreshToken"];
+  EXPECT_EQ(Call("POST", "/api/User/Auth", refresh).status, 401);
+
+  ASSERT_TRUE(server->service()
+                  .database()
+                  .Exec("UPDATE users SET banned = 1, ban_days = 7, ban_reason = 'cheat' "
+                        "WHERE platform_user_id = 'guest-a'")
+                  .ok());
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, renewed.value["accessToken"]).status,
+            403);
+  Answer auth =
+      Call("POST", "/api/User/Auth",
+           {{"grantType", "PLATFORM_AUTH_CODE"}, {"platformUserId", "guest-a"}, {"guest", true}});
+  EXPECT_EQ(auth.status, 403);
+  Answer ban = Call("GET", "/api/User/GetBanInfo?platformUserId=guest-a");
+  EXPECT_EQ(ban.value, json({{"banDays", 7}, {"banReason", "cheat"}}));
+}
+
+TEST_F(DevServerTest, OtherPlayersRecordsCarryNoSignInIdentity) {
+  std::string a = SignIn("guest-a");
+  std::string b = SignIn("guest-b");
+  int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
+  json team = {{"arenaMaids", {{{"maidId", maidB}, {"x", 0}, {"y", 0}}}}};
+  json startB = Expect<ArenaController::StartResult>("POST", "/api/Arena/Start", team, b);
+  int64_t bId = startB["opponent"]["id"];  // alone on the server: b meets b
+  ExpectText("POST", "/api/Arena/Surrender",
+             {{"opponentId", bId}, {"arenaMaids", team["arenaMaids"]}, {"battleLog", Log()}}, b);
+
+  json rank = Expect<std::vector<User>>("GET", "/api/User/ArenaRank", nullptr, a);
+  ASSERT_EQ(rank.size(), 1u);
+  EXPECT_EQ(rank[0]["platformUserId"], "");
+  EXPECT_EQ(rank[0]["email"], "");
+  json seen = Expect<ArenaController::ArenaUserResult>(
+      "GET", "/api/Arena/ArenaUser?userId=" + std::to_string(bId), nullptr, a);
+  EXPECT_EQ(seen["user"]["platformUserId"], "");
+  json own = Expect<std::vector<User>>("GET", "/api/User/ArenaRank", nullptr, b);
+  EXPECT_EQ(own[0]["platformUserId"], "guest-b");
+}
+
+TEST_F(DevServerTest, RefusedRequestsChangeNothing) {
+  std::string a = SignIn("guest-a");
+  std::string b = SignIn("guest-b");
+  int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
+  json chips = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  ExpectText("PUT", "/api/Chip/Lock", {{"chipId", chips[1]["id"]}}, a);
+
+  struct Case {
+    std::string method, target;
+    json body;
+    int status;
+    std::string message;  // found in the reply
+  };
+  const std::vector<Case> cases = {
+      {"PUT", "/api/Maid/UpgradeStar", {{"maidId", maidB}}, 404, "NOT_FOUND"},  // b's maid
+      // One chip of the two is locked: neither goes.
+      {"PUT",
+       "/api/Chip/Disassemble",
+       {{"chipIds", {chips[0]["id"], chips[1]["id"]}}},
+       400,
+       "INVALID_CHIP"},
+      {"PUT",
+       "/api/Chip/UpgradeStar",
+       {{"chipId", chips[2]["id"]}, {"materialChipIds", {chips[3]["id"], chips[3]["id"]}}},
+       400,
+       "INVALID_MATERIAL"},
+      {"PUT", "/api/Chip/Lock", {{"chipId", "seven"}}, 400, "chipId"},
+      {"PUT", "/api/Chip/Disassemble", {{"chipIds", 5}}, 400, "chipIds"},
+      {"POST",
+       "/api/Battle/End",
+       {{"stageId", "STAGE_9_9"}, {"battleLog", Log()}},
+       400,
+       "BATTLE_NOT_STARTED"},
+      {"POST", "/api/Quest/Reward", {{"type", "NEVER_DONE"}}, 400, "QUEST_NOT_DONE"},
+      {"POST", "/api/Coupon/Reward", {{"code", "vestrel"}}, 400, "INVALID_COUPON"},
+      {"PUT",
+       "/api/Maid/SkillLevelUp",
+       {{"maidId", maidB}, {"skillType", "Dance"}},
+       400,
+       "INVALID_SKILL_TYPE"},
+      {"GET", "/api/Arena/ArenaUser?userId=12abc", nullptr, 400, "INVALID_USER_ID"},
+      {"GET", "/api/Game/CheckUpdate?osName=Android", nullptr, 400, "INVALID_VERSION"},
+      {"GET", "/api/Battle/End", nullptr, 405, "METHOD_NOT_ALLOWED"},
+      {"GET", "/api/Nothing/Here", nullptr, 404, "NOT_FOUND"},
+  };
+  json before = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  for (const Case& c : cases) {
+    Answer answer = Call(c.method, c.target, c.body, a);
+    EXPECT_EQ(answer.status, c.status) << c.target << ": " << answer.body;
+    EXPECT_NE(answer.body.find(c.message), std::string::npos) << c.target << ": " << answer.body;
+  }
+  // A body that is no JSON object at all.
+  httplib::Headers bearer{{"Authorization", "Bearer " + a}};
+  httplib::Result broken =
+      http->Put("/api/Chip/Lock", bearer, "{\"chipId\": 1", "application/json");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->status, 400);
+  json after = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(after["chips"], before["chips"]);
+  EXPECT_EQ(after["quests"], before["quests"]);
+  EXPECT_EQ(after["battles"], before["battles"]);
+}
+
+TEST_F(DevServerTest, TextFromPlayersStaysData) {
+  std::string a = SignIn("guest-a");
+  const std::string name = "x'); DROP TABLE users; -- \"주인님\"";
+  ExpectText("PUT", "/api/User/ChangeName", {{"name", name}}, a);
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["name"], name);
+  EXPECT_EQ(Call("GET", "/api/User/GetBanInfo?platformUserId=' OR '1'='1").status, 404);
+}
+
+TEST_F(DevServerTest, TheMaintenanceFlagFileIsOpenToAll) {
+  Answer flag = Call("GET", MAINTENANCE_PATH);
+  EXPECT_EQ(flag.status, 200);
+  EXPECT_EQ(flag.body, "false");
+  server->service().SetMaintenance(true);
+  EXPECT_EQ(Call("GET", MAINTENANCE_PATH).body, "true");
+  EXPECT_EQ(Call("POST", MAINTENANCE_PATH, json::object()).status, 405);
+}
+
+TEST_F(DevServerTest, AccountsInADatabaseFileOutliveTheServer) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("vestrel-devserver-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  StopServer();
+  Options options;
+  options.databasePath = file.string();
+  StartServer(options);
+  json tokens;
+  std::string a = SignIn("guest-a", &tokens);
+  ExpectText("PUT", "/api/User/ChangeName", {{"name", "Kept"}}, a);
+  StopServer();
+
+  StartServer(options);
+  Answer renewed = Call("POST", "/api/User/Auth",
+                        {{"grantType", "REFRESH_TOKEN"},
+                         {"platformUserId", "guest-a"},
+                         {"refreshToken", tokens["refreshToken"]}});
+  ASSERT_EQ(renewed.status, 200) << renewed.body;
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr,
+                                             renewed.value["accessToken"]);
+  EXPECT_EQ(total["user"]["name"], "Kept");
+  StopServer();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+}  // namespace
+}  // namespace devserver
