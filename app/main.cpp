@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   engine.AddSystem(&engine::Preferences::Shared());
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
   engine::SceneFile::Install();     // scenes from the compiled-in resources
+  AlertBoxCreator::Install(&TemplateAlertBoxCreator::Shared());  // the game's modal boxes
   engine::SceneManager::RegisterScene("Title", [](engine::Scene&) {
     engine::GameObject::Create("TitleRoot");
     return engine::Ok();
