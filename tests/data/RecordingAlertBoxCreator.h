@@ -1,6 +1,6 @@
 #pragma once
-// Test double of the box creator: records every error box instead of showing it, installed for
-// its own lifetime (the previous creator comes back when it goes).
+// Test double of the box creator: records every box instead of showing it, installed for its own
+// lifetime (the previous creator comes back when it goes). Shows nothing, so it returns no box.
 
 #include <string>
 #include <vector>
@@ -20,11 +20,28 @@ class RecordingAlertBoxCreator : public AlertBoxCreator {
   RecordingAlertBoxCreator(const RecordingAlertBoxCreator&) = delete;
   RecordingAlertBoxCreator& operator=(const RecordingAlertBoxCreator&) = delete;
 
-  void ShowErrorAlertBox(const std::string& errorCode, const std::string& message) override {
+  engine::GameObject* ShowAlertBox(const std::string& translationKey, Action) override {
+    alerts.push_back(translationKey);
+    return nullptr;
+  }
+  engine::GameObject* ShowErrorAlertBox(const std::string& errorCode, const std::string& message,
+                                        Action) override {
     boxes.push_back({errorCode, message});
+    return nullptr;
+  }
+  engine::GameObject* ShowDialogBox(const std::string& translationKey, Action, Action) override {
+    dialogs.push_back(translationKey);
+    return nullptr;
+  }
+  engine::GameObject* ShowBanAlertBox(uint32_t banDays, const std::string& banReason) override {
+    bans.push_back({std::to_string(banDays), banReason});
+    return nullptr;
   }
 
-  std::vector<Box> boxes;
+  std::vector<Box> boxes;            // error boxes
+  std::vector<std::string> alerts;   // alert boxes by key
+  std::vector<std::string> dialogs;  // dialog boxes by key
+  std::vector<Box> bans;             // ban notices: days, reason
 
  private:
   AlertBoxCreator* previous_;

@@ -1,0 +1,10 @@
+#include "client/ui/LanguageISOCodeGetter.h"
+
+std::string_view LanguageISOCodeGetter::Get(Language language) {
+  switch (language) {
+    case Language::Korean: return "ko";
+    case Language::English: return "en";
+    case Language::Japanese: return "jp";
+  }
+  return "en";
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The short code that picks a language's asset bundles ("cartoonbundle-" + code). The codes are
+// the game's own, not ISO 639: Japanese is "jp".
+
+#include <string_view>
+
+#include "client/ui/Language.h"
+
+class LanguageISOCodeGetter {
+ public:
+  // "ko", "en", "jp"; any other value "en".
+  static std::string_view Get(Language language);
+};
