@@ -8,6 +8,7 @@
 #include "client/ui/LanguageISOCodeGetter.h"
 #include "client/ui/Localizer.h"
 #include "data/AlertBoxCreator.h"
+#include "data/catalogue/BundleOpener.h"
 #include "data/logics/Utility.h"
 #include "data/logics/battle/BattleInspector.h"
 #include "engine/assets/AssetBundle.h"
@@ -142,50 +143,17 @@ std::string TrimEnd(std::string text) {
   return text;
 }
 
-// One bundle being opened. A bundle of that name that is already open (opened by another part of
-// the program) is taken as it is: the registry would refuse to open it twice.
-class BundleOpening {
- public:
-  explicit BundleOpening(const std::string& file) : file_(file) {
-    if (engine::AssetBundle* open = engine::AssetBundle::Find(file)) {
-      open_ = open;
-      return;
-    }
-    request_ = engine::AssetBundle::LoadFromFileAsync(
-        (std::filesystem::path(LoadedData::bundlesPath) / file).string());
-  }
-
-  // What to wait for; null when the bundle was open already.
-  const engine::AsyncOperation* operation() const { return request_.get(); }
-
-  // The bundle, once the operation is done. A failure is reported (log and box) and gives null.
-  engine::AssetBundle* Finish() const {
-    if (open_) return open_;
-    const engine::Result<engine::AssetBundle*>& result = request_->result();
-    if (result) return result.value();
-    ReportLoadProblem(engine::Str("Unable to load the asset bundle \"", file_,
-                                  "\": ", result.errorMessage()));
-    return nullptr;
-  }
-
- private:
-  std::string file_;
-  engine::AssetBundle* open_ = nullptr;
-  std::shared_ptr<engine::AssetBundleCreateRequest> request_;
-};
-
-// Opens the bundle `file` into `*member` (left empty on failure).
+// Opens `file` below bundlesPath into `*member`; a failure is reported and leaves it null.
 engine::Routine OpenBundle(std::string file, engine::AssetBundle** member) {
-  BundleOpening opening(file);
-  if (const engine::AsyncOperation* operation = opening.operation())
-    co_await engine::WaitFor(*operation);
-  *member = opening.Finish();
+  std::string error;
+  co_await BundleOpener::Open(LoadedData::bundlesPath, file, member, &error);
+  if (!*member) ReportLoadProblem(error);
 }
 
 // The step of the full load that opens one bundle: a member bundle, or a quest bundle whose
 // assets only the quest list keeps.
 struct BundleStep {
-  engine::AssetBundle** member;                  // null for a quest bundle
+  engine::AssetBundle** member;                      // null for a quest bundle
   std::vector<engine::Ref<QuestDataModel>>* quests;  // null for a member bundle
   std::string file;
   float progress;  // the bar after the step
@@ -274,9 +242,9 @@ void CollectPortraits() {
 // Step 23: each tier's icon; unranked shares the iron icon.
 void CollectTierSprites() {
   static constexpr std::pair<Tier, const char*> TIER_ICONS[] = {
-      {Tier::vestrel, "tier 10"}, {Tier::maidOfficer, "tier 9"}, {Tier::maidManager, "tier 8"},
-      {Tier::maidStaff, "tier 7"}, {Tier::diamond, "tier 6"},    {Tier::platinum, "tier 5"},
-      {Tier::gold, "tier 4"},      {Tier::silver, "tier 3"},     {Tier::bronze, "tier 2"},
+      {Tier::vestrel, "tier 10"},  {Tier::maidOfficer, "tier 9"}, {Tier::maidManager, "tier 8"},
+      {Tier::maidStaff, "tier 7"}, {Tier::diamond, "tier 6"},     {Tier::platinum, "tier 5"},
+      {Tier::gold, "tier 4"},      {Tier::silver, "tier 3"},      {Tier::bronze, "tier 2"},
       {Tier::iron, "tier 1"},      {Tier::unranked, "tier 1"},
   };
   Problems problems("tier icons");
@@ -479,9 +447,8 @@ engine::Routine LoadedData::LoadMansionBundle() {
 }
 
 Unit* LoadedData::FindUnitData(std::string_view maidName) {
-  Unit* unit = FirstWhere(totalMaids, [&](const Unit& u) {
-    return u.unitKey.find(maidName) != std::string::npos;
-  });
+  Unit* unit = FirstWhere(
+      totalMaids, [&](const Unit& u) { return u.unitKey.find(maidName) != std::string::npos; });
   if (!unit) ReportMissing(MAID_NOT_FOUND, maidName);
   return unit;
 }
@@ -533,8 +500,8 @@ engine::GameObject* LoadedData::FindCharacterComeout(std::string_view name) {
 
 void LoadedData::Reset() {
   for (engine::AssetBundle** member :
-       {&fontBundle, &cartoonBundle, &unitBundle, &uiBundle, &imageBundle, &itemBundle,
-        &chipBundle, &musicBundle, &miscBundle, &stageBundle, &dispatchBundle, &mansionBundle})
+       {&fontBundle, &cartoonBundle, &unitBundle, &uiBundle, &imageBundle, &itemBundle, &chipBundle,
+        &musicBundle, &miscBundle, &stageBundle, &dispatchBundle, &mansionBundle})
     *member = nullptr;
   TitleLoadingFinished = false;
   TotalItems.clear();

@@ -76,9 +76,9 @@ class LoadedData {
   static constexpr const char* OBELISK_RECORDS = "TextAssets/JSON ScriptableObjects/ObeliskFloors";
 
   // Assets of the bundles and the resources that the load reads by name.
-  static constexpr const char* KOREAN_FONT = "Gyeonggi_Medium";          // font bundle
-  static constexpr const char* OTHER_FONT = "NotoSansMonoCJKtc-Bold";    // resource
-  static constexpr const char* AUDIO_MIXER = "AudioMixer";               // resource
+  static constexpr const char* KOREAN_FONT = "Gyeonggi_Medium";        // font bundle
+  static constexpr const char* OTHER_FONT = "NotoSansMonoCJKtc-Bold";  // resource
+  static constexpr const char* AUDIO_MIXER = "AudioMixer";             // resource
   static constexpr uint32_t PROFILE_SPRITE_COUNT = 40;
 
   // The folder "AssetBundles" inside the streaming-assets folder. Tests and tools point it
@@ -123,7 +123,8 @@ class LoadedData {
   static std::vector<engine::Ref<engine::Object>> skeletonDataAssets;
   static std::vector<engine::Ref<MaidVoicePack>> maidVoicePacks;
   // Arena tier icons; unranked shows the iron icon.
-  static std::unordered_map<VestrelServer::Common::Logics::Rating::Tier, engine::Ref<engine::Sprite>>
+  static std::unordered_map<VestrelServer::Common::Logics::Rating::Tier,
+                            engine::Ref<engine::Sprite>>
       TierSprites;
   // The profile pictures, keys 0 to 39.
   static std::unordered_map<uint32_t, engine::Ref<engine::Sprite>> ProfileSprites;

@@ -57,20 +57,22 @@ void WriteSampleBundles(const testdata::BundleFolder& folder) {
   folder.Write("fontbundle", {testdata::FontFile("Gyeonggi_Medium")});
   folder.Write("cartoonbundle-en", {Png("Card1")});
   folder.Write("cartoonbundle-ko", {Png("Card1")});
-  folder.Write("unitbundle",
-               {Data("Unit", "NURSE_ROVEZODCLONE", R"({"unitKey": "NURSE_ROVEZODCLONE_NAME"})"),
-                Data("Unit", "MAID_ROVEZOD", R"({"unitKey": "MAID_ROVEZOD_NAME", "birthGrade": 5})"),
-                Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME"})"),
-                Data("MaidVoicePack", "RovezodVoice"), Data("HumanoidCatalog", "RovezodCatalog"),
-                Data("SkinPackDataModel", "SKIN_ROVEZOD_SUMMER",
-                     R"({"skinType": "SKIN_ROVEZOD_SUMMER", "maidType": "MAID_ROVEZOD_NAME"})")});
+  folder.Write(
+      "unitbundle",
+      {Data("Unit", "NURSE_ROVEZODCLONE", R"({"unitKey": "NURSE_ROVEZODCLONE_NAME"})"),
+       Data("Unit", "MAID_ROVEZOD", R"({"unitKey": "MAID_ROVEZOD_NAME", "birthGrade": 5})"),
+       Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME"})"),
+       Data("MaidVoicePack", "RovezodVoice"), Data("HumanoidCatalog", "RovezodCatalog"),
+       Data("SkinPackDataModel", "SKIN_ROVEZOD_SUMMER",
+            R"({"skinType": "SKIN_ROVEZOD_SUMMER", "maidType": "MAID_ROVEZOD_NAME"})")});
   folder.Write("uibundle", {testdata::Text("Notes", "interface")});
   folder.Write("imagebundle", ImageAssets());
-  folder.Write("itembundle",
-               {Data("MaterialItem", "MATERIAL_MAIDCORE",
-                     R"({"itemType": "MATERIAL_MAIDCORE", "itemCategory": 2})"),
-                Data("ConsumableItem", "CONSUMABLE_CP_CHOCOLATEBAR",
-                     R"({"itemType": "CONSUMABLE_CP_CHOCOLATEBAR", "increasedCommandPower": 30})")});
+  folder.Write(
+      "itembundle",
+      {Data("MaterialItem", "MATERIAL_MAIDCORE",
+            R"({"itemType": "MATERIAL_MAIDCORE", "itemCategory": 2})"),
+       Data("ConsumableItem", "CONSUMABLE_CP_CHOCOLATEBAR",
+            R"({"itemType": "CONSUMABLE_CP_CHOCOLATEBAR", "increasedCommandPower": 30})")});
   folder.Write("chipbundle",
                {Data("ChipDataModel", "CHIP_FOOL", R"({"itemType": "CHIP_FOOL", "stars": 6})"),
                 Data("ChipDataModel", "CHIP_CUPS_7", R"({"itemType": "CHIP_CUPS_7", "arcane": 1})"),
@@ -79,14 +81,12 @@ void WriteSampleBundles(const testdata::BundleFolder& folder) {
                                      Data("QuestDataModel", "DailyB", Quest("DailyB", 0))});
   folder.Write("quest/weeklybundle", {Data("QuestDataModel", "WeeklyA", Quest("WeeklyA", 1))});
   folder.Write("quest/normalbundle", {Data("QuestDataModel", "NormalA", Quest("NormalA", 2))});
-  folder.Write("quest/guidebundle",
-               {Data("GuideQuestDataModel", "GuideA", Quest("GuideA", 3))});
+  folder.Write("quest/guidebundle", {Data("GuideQuestDataModel", "GuideA", Quest("GuideA", 3))});
   folder.Write("musicbundle", {testdata::Text("Tracks", "none")});
   folder.Write("miscbundle", {testdata::Text("Offers", "none")});
   folder.Write("stagebundle", {Data("StageDataModel", "1-1")});
-  folder.Write("mansionbundle",
-               {Data("FurnitureDataModel", "SOFA", R"({"type": "SOFA"})"),
-                Data("FurnitureDataModel", "LAMP", R"({"type": "LAMP"})")});
+  folder.Write("mansionbundle", {Data("FurnitureDataModel", "SOFA", R"({"type": "SOFA"})"),
+                                 Data("FurnitureDataModel", "LAMP", R"({"type": "LAMP"})")});
 }
 
 std::vector<FileAsset> SampleResources() {
@@ -140,9 +140,10 @@ class CatalogueTest : public ::testing::Test {
   // Runs one full load to its end; false when the callback never came.
   bool RunLoad() {
     const int before = callbacks;
-    host->StartRoutine(LoadedData::Load([this] { ++callbacks; }, [this](float value) {
-      progress.push_back({engine::Time::frameCount(), value});
-    }));
+    host->StartRoutine(LoadedData::Load([this] { ++callbacks; },
+                                        [this](float value) {
+                                          progress.push_back({engine::Time::frameCount(), value});
+                                        }));
     return RunUntil([&] { return callbacks > before; });
   }
 
@@ -218,7 +219,8 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
   EXPECT_EQ(LoadedData::TierSprites[Tier::vestrel]->name(), "tier 10");
   EXPECT_EQ(LoadedData::TierSprites[Tier::bronze]->name(), "tier 2");
   // Unranked shows the iron icon.
-  EXPECT_EQ(LoadedData::TierSprites[Tier::unranked].Get(), LoadedData::TierSprites[Tier::iron].Get());
+  EXPECT_EQ(LoadedData::TierSprites[Tier::unranked].Get(),
+            LoadedData::TierSprites[Tier::iron].Get());
   EXPECT_EQ(LoadedData::TierSprites[Tier::iron]->name(), "tier 1");
   ASSERT_EQ(LoadedData::ProfileSprites.size(), 40u);
   EXPECT_EQ(LoadedData::ProfileSprites[0]->name(), "profile 0");
@@ -235,8 +237,8 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
 
 TEST_F(CatalogueTest, TheProgressBarMovesThroughTheStepValues) {
   ASSERT_TRUE(RunLoad());
-  EXPECT_EQ(ProgressValues(), (std::vector<float>{10, 20, 40, 45, 50, 55, 70, 73, 75, 76, 77, 80,
-                                                  82, 83, 84, 86, 92, 94, 98, 100}));
+  EXPECT_EQ(ProgressValues(), (std::vector<float>{10, 20, 40, 45, 50, 55, 70, 73, 75, 76,
+                                                  77, 80, 82, 83, 84, 86, 92, 94, 98, 100}));
 }
 
 TEST_F(CatalogueTest, ASecondLoadOpensNothingAndRepeatsNothing) {
@@ -267,10 +269,10 @@ TEST_F(CatalogueTest, ASecondLoadOpensNothingAndRepeatsNothing) {
 
   // Every bundle step is skipped without a wait; from the misc bundle on, one frame per step.
   const std::vector<std::pair<int64_t, float>> expected = {
-      {start, 10},      {start, 20},      {start, 40},      {start, 45},     {start, 50},
-      {start, 55},      {start, 70},      {start, 73},      {start, 75},     {start, 76},
-      {start, 77},      {start, 80},      {start, 82},      {start + 3, 83}, {start + 5, 84},
-      {start + 6, 86},  {start + 7, 92},  {start + 8, 94},  {start + 9, 98}, {start + 12, 100}};
+      {start, 10},     {start, 20},     {start, 40},     {start, 45},     {start, 50},
+      {start, 55},     {start, 70},     {start, 73},     {start, 75},     {start, 76},
+      {start, 77},     {start, 80},     {start, 82},     {start + 3, 83}, {start + 5, 84},
+      {start + 6, 86}, {start + 7, 92}, {start + 8, 94}, {start + 9, 98}, {start + 12, 100}};
   EXPECT_EQ(progress, expected);
 }
 
@@ -391,7 +393,7 @@ TEST_F(CatalogueTest, AMissingOrUnreadableBundleStopsTheLoadNamingTheFile) {
     EXPECT_NE(boxes.boxes[0].message.find(c.file), std::string::npos) << boxes.boxes[0].message;
     EXPECT_EQ(callbacks, before);
     EXPECT_FALSE(LoadedData::TitleLoadingFinished);
-    EXPECT_NE(LoadedData::unitBundle, nullptr);  // opened before the failure
+    EXPECT_NE(LoadedData::unitBundle, nullptr);   // opened before the failure
     EXPECT_EQ(LoadedData::musicBundle, nullptr);  // never reached
     EXPECT_TRUE(LoadedData::totalMaids.empty());
   }
@@ -403,8 +405,7 @@ TEST_F(CatalogueTest, AnUnreadableAssetIsLeftOutNamedAndTheLoadGoesOn) {
                 Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME", "birthGrade": "x"})"),
                 Data("Unit", "MAID_YUKI", R"({"unitKey": "MAID_YUKI_NAME"})")});
   ASSERT_TRUE(RunLoad());
-  EXPECT_EQ(Names(LoadedData::totalMaids),
-            (std::vector<std::string>{"MAID_ROVEZOD", "MAID_YUKI"}));
+  EXPECT_EQ(Names(LoadedData::totalMaids), (std::vector<std::string>{"MAID_ROVEZOD", "MAID_YUKI"}));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_NE(boxes.boxes[0].message.find("MAID_AKINA"), std::string::npos) << boxes.boxes[0].message;
 }

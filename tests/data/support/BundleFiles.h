@@ -22,7 +22,8 @@ struct FileAsset {
 
 // The JSON file of a data asset: {"type": ..., "name": ..., "fields": ...}.
 inline FileAsset Data(std::string type, std::string name, std::string fields = "{}") {
-  std::string text = "{\"type\": \"" + type + "\", \"name\": \"" + name + "\", \"fields\": " + fields + "}";
+  std::string text =
+      "{\"type\": \"" + type + "\", \"name\": \"" + name + "\", \"fields\": " + fields + "}";
   return {std::move(name), std::move(type), std::move(text)};
 }
 
