@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
   }
 
   engine::Engine engine;
+  engine.AddSystem(&engine::HttpClient::Shared());
+  engine.AddSystem(&engine::Preferences::Shared());
   engine::SceneManager::RegisterScene("Title", [](engine::Scene&) {
     engine::GameObject::Create("TitleRoot");
     return engine::Ok();

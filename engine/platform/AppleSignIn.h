@@ -29,8 +29,8 @@ struct AppleSignInOptions {
 struct AppleCredential {
   bool isAppleIdCredential = true;
   std::string userId;
-  crypto::Bytes identityToken;      // UTF-8 text as bytes
-  crypto::Bytes authorizationCode;  // UTF-8 text as bytes
+  crypto::Bytes identityToken;       // UTF-8 text as bytes
+  crypto::Bytes authorizationCode;   // UTF-8 text as bytes
   std::optional<std::string> email;  // reported on the first sign-in only
   std::optional<std::string> fullName;
 };

@@ -49,7 +49,8 @@ Result<Bytes> RunAes256Cbc(bool encrypt, std::span<const uint8_t> key, std::span
   if (iv.size() != AES_BLOCK_SIZE)
     return Fail(Str(verb, ": the initialisation vector must be 16 bytes, got ", iv.size()));
   if (!encrypt && (input.empty() || input.size() % AES_BLOCK_SIZE != 0))
-    return Fail(Str(verb, ": the data must be a non-empty multiple of 16 bytes, got ", input.size()));
+    return Fail(
+        Str(verb, ": the data must be a non-empty multiple of 16 bytes, got ", input.size()));
   if (input.size() > static_cast<size_t>(INT_MAX) - AES_BLOCK_SIZE)
     return Fail(Str(verb, ": the data is too large"));
 
@@ -119,7 +120,8 @@ Result<Bytes> Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0)
     return Fail(Str("base64: the length ", text.size(), " is not a multiple of 4"));
   size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+  if (!text.empty() && text.back() == '=')
+    padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
   Bytes out;
   out.reserve(text.size() / 4 * 3);
   const size_t dataChars = text.size() - padding;
@@ -148,10 +150,12 @@ Result<std::string> Md5Hex(std::string_view data) {
 
 Result<Bytes> Pbkdf2HmacSha1(std::string_view passphrase, std::span<const uint8_t> salt,
                              int iterations, size_t length) {
-  if (iterations < 1) return Fail(Str("pbkdf2: the iteration count must be at least 1, got ", iterations));
+  if (iterations < 1)
+    return Fail(Str("pbkdf2: the iteration count must be at least 1, got ", iterations));
   if (length == 0 || length > static_cast<size_t>(INT_MAX))
     return Fail(Str("pbkdf2: invalid output length ", length));
-  if (passphrase.size() > static_cast<size_t>(INT_MAX) || salt.size() > static_cast<size_t>(INT_MAX))
+  if (passphrase.size() > static_cast<size_t>(INT_MAX) ||
+      salt.size() > static_cast<size_t>(INT_MAX))
     return Fail("pbkdf2: input too large");
   Bytes out(length);
   if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),

@@ -35,15 +35,16 @@ Result<double> Expression::Evaluate(std::string_view text) {
       return Fail(Str("expression: \"", text, "\" is not a finite number"));
     return value;
   } catch (const mu::Parser::exception_type& error) {
-    return Fail(Str("expression: \"", text, "\": ", error.GetMsg(), " at position ",
-                    error.GetPos()));
+    return Fail(
+        Str("expression: \"", text, "\": ", error.GetMsg(), " at position ", error.GetPos()));
   }
 }
 
 std::string Expression::FormatNumber(double value) {
   if (value == 0) value = 0;  // folds -0 into 0
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   if (ec != std::errc()) return "0";
   return std::string(buffer, end);
 }

@@ -26,8 +26,8 @@ Result<crypto::Bytes> CurrentKey() {
                                                         build::NATIVE_CIPHER_PASSPHRASE);
   std::lock_guard lock(mutex);
   if (key.empty() || passphrase != derivedFor) {
-    Result<crypto::Bytes> derived = crypto::Pbkdf2HmacSha1(
-        passphrase, crypto::ToBytes(KEY_SALT), KEY_ITERATIONS, crypto::AES256_KEY_SIZE);
+    Result<crypto::Bytes> derived = crypto::Pbkdf2HmacSha1(passphrase, crypto::ToBytes(KEY_SALT),
+                                                           KEY_ITERATIONS, crypto::AES256_KEY_SIZE);
     if (!derived) return derived;
     key = std::move(derived).value();
     derivedFor = std::move(passphrase);
@@ -67,8 +67,8 @@ char* decrypt(const char* text) {
   Result<crypto::Bytes> key = CurrentKey();
   if (!key) return nullptr;
   std::span<const uint8_t> all(*packed);
-  Result<crypto::Bytes> plain = crypto::Aes256CbcDecrypt(
-      *key, all.first(crypto::AES_BLOCK_SIZE), all.subspan(crypto::AES_BLOCK_SIZE));
+  Result<crypto::Bytes> plain = crypto::Aes256CbcDecrypt(*key, all.first(crypto::AES_BLOCK_SIZE),
+                                                         all.subspan(crypto::AES_BLOCK_SIZE));
   if (!plain) return nullptr;
   // A zero byte cannot come out of a zero-terminated input; finding one means a wrong key that
   // happened to leave valid padding.

@@ -24,7 +24,8 @@ const char* NonEmptyEnv(const char* name) {
 fs::path HomeFolder() {
   if (const char* home = NonEmptyEnv("HOME")) return home;
   if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return fs::current_path();
+  std::error_code ec;
+  return fs::current_path(ec);
 }
 
 // `override` when set; else `xdgVariable` when set to an absolute path; else ~/`fallback`; each

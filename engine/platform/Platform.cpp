@@ -30,10 +30,10 @@ struct LanguageCode {
   SystemLanguage language;
 };
 constexpr LanguageCode LANGUAGE_CODES[] = {
-    {"ko", SystemLanguage::Korean},     {"en", SystemLanguage::English},
-    {"ja", SystemLanguage::Japanese},   {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},     {"es", SystemLanguage::Spanish},
-    {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese},
+    {"ko", SystemLanguage::Korean},   {"en", SystemLanguage::English},
+    {"ja", SystemLanguage::Japanese}, {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},   {"es", SystemLanguage::Spanish},
+    {"it", SystemLanguage::Italian},  {"pt", SystemLanguage::Portuguese},
     {"ru", SystemLanguage::Russian},
 };
 
@@ -45,7 +45,8 @@ Result<void> OpenWithSdl(const std::string& url) {
 // Accepts http(s) links with a host and mailto links, with no white space or control characters.
 Result<void> CheckLink(std::string_view url) {
   for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return Fail("link refused: it contains white space or control characters");
+    if (c <= 0x20 || c == 0x7f)
+      return Fail("link refused: it contains white space or control characters");
   size_t colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return Fail("link refused: no scheme");
   std::string scheme = text::ToLowerAscii(url.substr(0, colon));
@@ -90,7 +91,8 @@ SystemLanguage Platform::LanguageOfLocale(std::string_view locale) {
   locale = locale.substr(0, locale.find(':'));  // LANGUAGE may list several, best first
   size_t end = locale.find_first_of("_-.@");
   std::string code = text::ToLowerAscii(locale.substr(0, end));
-  std::string_view region = end == std::string_view::npos ? std::string_view{} : locale.substr(end + 1);
+  std::string_view region =
+      end == std::string_view::npos ? std::string_view{} : locale.substr(end + 1);
   if (code == "zh") {
     std::string lowerRegion = text::ToLowerAscii(region);
     bool traditional = lowerRegion.starts_with("tw") || lowerRegion.starts_with("hk") ||
@@ -147,8 +149,10 @@ void Platform::SetScreenKeptAwake(bool awake) {
   // The hint covers a window opened later; the calls act on a running video system.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, awake ? "0" : "1");
   if (VideoRunning()) {
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (awake)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
   }
 }
 

@@ -56,7 +56,8 @@ public:
   static std::string ClipboardText();
 
   // Opens an http, https or mailto link in the desktop's handler. Other schemes (file, javascript,
-  // custom ones) and malformed text are refused with an error, since links may come from the server.
+  // custom ones) and malformed text are refused with an error, since links may come from the
+  // server.
   static Result<void> OpenLink(std::string_view url);
   // Replaces what OpenLink hands an accepted link to (default: SDL_OpenURL). Null restores the
   // default. Tests install a recorder here.

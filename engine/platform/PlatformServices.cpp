@@ -38,10 +38,18 @@ TextCipher& PlatformServices::Cipher() {
   return Current<TextCipher, NativeTextCipher>(TheRegistry().cipher);
 }
 
-void PlatformServices::SetGoogle(std::unique_ptr<GoogleSignIn> s) { TheRegistry().google = std::move(s); }
-void PlatformServices::SetApple(std::unique_ptr<AppleSignIn> s) { TheRegistry().apple = std::move(s); }
-void PlatformServices::SetPush(std::unique_ptr<PushMessaging> s) { TheRegistry().push = std::move(s); }
-void PlatformServices::SetCipher(std::unique_ptr<TextCipher> s) { TheRegistry().cipher = std::move(s); }
+void PlatformServices::SetGoogle(std::unique_ptr<GoogleSignIn> s) {
+  TheRegistry().google = std::move(s);
+}
+void PlatformServices::SetApple(std::unique_ptr<AppleSignIn> s) {
+  TheRegistry().apple = std::move(s);
+}
+void PlatformServices::SetPush(std::unique_ptr<PushMessaging> s) {
+  TheRegistry().push = std::move(s);
+}
+void PlatformServices::SetCipher(std::unique_ptr<TextCipher> s) {
+  TheRegistry().cipher = std::move(s);
+}
 
 void PlatformServices::ResetToDesktop() { TheRegistry() = Registry{}; }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Paths.h"
+#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {
@@ -87,8 +88,10 @@ fs::path MoveAside(const fs::path& file) {
   }
   fs::path wal = file.string() + "-wal";
   if (fs::exists(wal, ec)) {
-    if (target.empty()) fs::remove(wal, ec);
-    else fs::rename(wal, target.string() + "-wal", ec);
+    if (target.empty())
+      fs::remove(wal, ec);
+    else
+      fs::rename(wal, target.string() + "-wal", ec);
   }
   fs::remove(file.string() + "-shm", ec);
   return target;
@@ -117,8 +120,9 @@ Result<std::unique_ptr<Preferences>> Preferences::Open(const fs::path& file) {
                    aside.empty() ? std::string("removed it") : "moved it to " + aside.string(),
                    " and started a fresh store"));
   Result<std::unique_ptr<Preferences>> fresh = OpenDatabase(file, corrupt);
-  if (!fresh) return Fail(Str("preferences: cannot start a fresh store in ", file.string(), ": ",
-                              fresh.errorMessage()));
+  if (!fresh)
+    return Fail(Str("preferences: cannot start a fresh store in ", file.string(), ": ",
+                    fresh.errorMessage()));
   return fresh;
 }
 
@@ -213,6 +217,7 @@ Preferences& Preferences::Shared() {
 void Preferences::SetShared(std::unique_ptr<Preferences> store) { SharedSlot() = std::move(store); }
 
 Preferences::~Preferences() {
+  if (Engine* engine = Engine::Current()) engine->RemoveSystem(this);
   if (HasUnsavedChanges()) {
     Result<void> saved = Save();
     if (!saved) Log::Error(Str(saved.errorMessage(), "; unsaved preferences are lost"));

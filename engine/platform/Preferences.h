@@ -12,8 +12,8 @@
 // "<file>.corrupt-<UTC time>") with a warning in the log, and a fresh store starts in its place.
 //
 // Ownership and threads: one Preferences object per file, used from the frame loop only. The
-// engine does not own it; whoever adds it to the engine as a FrameSystem removes it before
-// destroying it. Shared() is the process-wide store the game uses.
+// engine does not own it; it takes itself out of the current engine's systems when destroyed.
+// Shared() is the process-wide store the game uses.
 
 #include <filesystem>
 #include <map>

@@ -55,16 +55,19 @@ void Settings::LoadText(std::string_view text, std::string_view origin) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']' || line.size() < 3) {
-        Log::Warning(Str("settings: ", origin, ":", lineNumber, ": malformed section header, skipped"));
+        Log::Warning(
+            Str("settings: ", origin, ":", lineNumber, ": malformed section header, skipped"));
         continue;
       }
       section = std::string(text::Trim(line.substr(1, line.size() - 2)));
       continue;
     }
     size_t eq = line.find('=');
-    std::string_view key = eq == std::string_view::npos ? std::string_view{} : text::Trim(line.substr(0, eq));
+    std::string_view key =
+        eq == std::string_view::npos ? std::string_view{} : text::Trim(line.substr(0, eq));
     if (key.empty()) {
-      Log::Warning(Str("settings: ", origin, ":", lineNumber, ": expected \"key = value\", skipped"));
+      Log::Warning(
+          Str("settings: ", origin, ":", lineNumber, ": expected \"key = value\", skipped"));
       continue;
     }
     std::string_view value = text::Trim(line.substr(eq + 1));
@@ -78,8 +81,10 @@ void Settings::LoadText(std::string_view text, std::string_view origin) {
 std::string Settings::EnvironmentName(std::string_view key) {
   std::string name(build::ENVIRONMENT_PREFIX);
   for (char c : key) {
-    if (c == '.' || c == '-') c = '_';
-    else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '.' || c == '-')
+      c = '_';
+    else if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
     name.push_back(c);
   }
   return name;

@@ -138,8 +138,13 @@ TEST(Aes256Cbc, BadKeysAndGarbageAreErrorsNotCrashes) {
 
 TEST(Base64, MatchesRfc4648Vectors) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},       {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(Base64Encode(ToBytes(plain)), encoded);
@@ -156,8 +161,8 @@ TEST(Base64, MatchesRfc4648Vectors) {
 }
 
 TEST(Base64, RejectsMalformedText) {
-  for (std::string_view bad : {"Zg=", "Zm9v!A==", "Z===", "=Zg=", "Zm 9v", "Zg==Zg==", "Zm9v\n",
-                               "Zm-_"}) {
+  for (std::string_view bad :
+       {"Zg=", "Zm9v!A==", "Z===", "=Zg=", "Zm 9v", "Zg==Zg==", "Zm9v\n", "Zm-_"}) {
     EXPECT_FALSE(Base64Decode(bad)) << bad;
   }
 }

@@ -11,14 +11,14 @@ TEST(Expression, EvaluatesFormulasToTheirTextForm) {
     std::string_view text;
   };
   const Case cases[] = {
-      {"3*10", "30"},            // a field value times a constant, after substitution
+      {"3*10", "30"},  // a field value times a constant, after substitution
       {"2.5", "2.5"},
       {"1+2*3", "7"},
       {"(1+2)*3", "9"},
       {"10/4", "2.5"},
       {"-4+1", "-3"},
       {"2^10", "1024"},
-      {"0.1+0.2", "0.3"},        // 15 significant digits hide binary rounding noise
+      {"0.1+0.2", "0.3"},  // 15 significant digits hide binary rounding noise
       {"1/3", "0.333333333333333"},
       {"100*0.15", "15"},
       {"0-0", "0"},
@@ -37,8 +37,8 @@ TEST(Expression, EvaluatesFormulasToTheirTextForm) {
 }
 
 TEST(Expression, BadInputIsAnErrorResult) {
-  for (std::string_view bad : {"", "   ", "3*", "(1+2", "1+2)", "level*10", "abc", "1/0", "1,2",
-                               "3**2", "x=1", "2 3"}) {
+  for (std::string_view bad :
+       {"", "   ", "3*", "(1+2", "1+2)", "level*10", "abc", "1/0", "1,2", "3**2", "x=1", "2 3"}) {
     Result<double> value = Expression::Evaluate(bad);
     EXPECT_FALSE(value) << "\"" << bad << "\" gave " << (value ? *value : 0);
     if (!value) {

@@ -46,7 +46,7 @@ TEST(NativeCipher, RefusesWhatItDidNotProduce) {
   std::string sealed = TakeText(native_cipher::encrypt("secret"));
   std::string damaged = sealed;
   damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
-  const std::string bad[] = {"", "secret", "1:", "1:!!!!", "1:QUJD", "2:" + sealed.substr(2),
+  const std::string bad[] = {"",     "secret", "1:", "1:!!!!", "1:QUJD", "2:" + sealed.substr(2),
                              damaged};
   for (const std::string& text : bad)
     EXPECT_EQ(TakeText(native_cipher::decrypt(text.c_str())), "<null>") << text;
@@ -85,10 +85,12 @@ TEST(DesktopStandIns, AnswerAsAMachineWithoutTheServices) {
   AppleSignIn& apple = PlatformServices::Apple();
   EXPECT_FALSE(apple.IsSupported());
   std::vector<std::string> errors;
-  apple.SignIn({}, [](const AppleCredential&) { FAIL() << "no credential on the desktop"; },
-               [&](const AppleSignInError& e) { errors.push_back(e.code); });
-  apple.GetCredentialState("user", [](AppleCredentialState) { FAIL(); },
-                           [&](const AppleSignInError& e) { errors.push_back(e.code); });
+  apple.SignIn(
+      {}, [](const AppleCredential&) { FAIL() << "no credential on the desktop"; },
+      [&](const AppleSignInError& e) { errors.push_back(e.code); });
+  apple.GetCredentialState(
+      "user", [](AppleCredentialState) { FAIL(); },
+      [&](const AppleSignInError& e) { errors.push_back(e.code); });
   EXPECT_TRUE(errors.empty()) << "answers wait for Update";
   apple.Update();
   EXPECT_EQ(errors.size(), 2u);

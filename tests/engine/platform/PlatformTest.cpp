@@ -29,8 +29,10 @@ protected:
 TEST_F(PlatformTest, KindIsOtherOnLinuxUnlessASettingPicksAPhone) {
   EXPECT_EQ(Platform::Kind(), PlatformKind::Other);
   const std::pair<const char*, PlatformKind> cases[] = {
-      {"android", PlatformKind::Android}, {"IPhone", PlatformKind::IPhone},
-      {" other ", PlatformKind::Other},   {"windows", PlatformKind::Other},
+      {"android", PlatformKind::Android},
+      {"IPhone", PlatformKind::IPhone},
+      {" other ", PlatformKind::Other},
+      {"windows", PlatformKind::Other},
   };
   for (const auto& [setting, kind] : cases) {
     Settings::Global().Set("platform.kind", setting);
@@ -44,13 +46,19 @@ TEST_F(PlatformTest, KindIsOtherOnLinuxUnlessASettingPicksAPhone) {
 
 TEST_F(PlatformTest, LanguageOfLocaleNames) {
   const std::pair<const char*, SystemLanguage> cases[] = {
-      {"ko_KR.UTF-8", SystemLanguage::Korean},  {"ja_JP", SystemLanguage::Japanese},
-      {"ja", SystemLanguage::Japanese},         {"en_US.UTF-8", SystemLanguage::English},
-      {"fr_FR@euro", SystemLanguage::French},   {"de-DE", SystemLanguage::German},
+      {"ko_KR.UTF-8", SystemLanguage::Korean},
+      {"ja_JP", SystemLanguage::Japanese},
+      {"ja", SystemLanguage::Japanese},
+      {"en_US.UTF-8", SystemLanguage::English},
+      {"fr_FR@euro", SystemLanguage::French},
+      {"de-DE", SystemLanguage::German},
       {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-      {"zh_CN", SystemLanguage::ChineseSimplified}, {"fr:en", SystemLanguage::French},
-      {"C", SystemLanguage::Unknown},           {"", SystemLanguage::Unknown},
-      {"xx_YY", SystemLanguage::Unknown},       {"KO", SystemLanguage::Korean},
+      {"zh_CN", SystemLanguage::ChineseSimplified},
+      {"fr:en", SystemLanguage::French},
+      {"C", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown},
+      {"xx_YY", SystemLanguage::Unknown},
+      {"KO", SystemLanguage::Korean},
   };
   for (const auto& [locale, language] : cases)
     EXPECT_EQ(Platform::LanguageOfLocale(locale), language) << locale;

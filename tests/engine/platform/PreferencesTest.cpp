@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/testing/Harness.h"
 #include "tests/engine/platform/TestFolders.h"
 
 namespace engine {
@@ -102,6 +103,20 @@ TEST(Preferences, WritesWaitForTheEndOfTheFrameOrTheOwnersEnd) {
   EXPECT_EQ(OpenOrFail(file)->GetInt("c"), 3);
 }
 
+TEST(Preferences, AnEngineFrameCommitsTheWritesOfThatFrame) {
+  TempFolder folder;
+  const auto file = folder / "prefs.db";
+  testing::TestEngine engine;
+  auto store = OpenOrFail(file);
+  engine.AddSystem(store.get());
+  store->SetInt("targetFrameRate", 30);
+  EXPECT_FALSE(OpenOrFail(file)->HasKey("targetFrameRate"));
+  engine.Step();
+  EXPECT_EQ(OpenOrFail(file)->GetInt("targetFrameRate"), 30);
+  store.reset();  // leaves the engine's systems as it goes
+  engine.Step();
+}
+
 TEST(Preferences, AFailedSaveKeepsTheWritesAndSucceedsLater) {
   TempFolder folder;
   const auto file = folder / "prefs.db";
@@ -189,7 +204,9 @@ TEST(Preferences, OpeningWhereNoFileCanBeIsAnError) {
 
 // The value each round of the writer stores under "text": long enough to span several pages, so
 // a torn write would show as a mix of two rounds.
-std::string RoundText(int round) { return std::string(20000, static_cast<char>('a' + round % 26)) + std::to_string(round); }
+std::string RoundText(int round) {
+  return std::string(20000, static_cast<char>('a' + round % 26)) + std::to_string(round);
+}
 
 TEST(Preferences, AProcessKilledWhileWritingLeavesTheLastCommitReadable) {
   TempFolder folder;

@@ -57,7 +57,8 @@ TEST(Settings, OverridesBeatEnvironmentWhichBeatsTheFile) {
     EXPECT_EQ(settings.GetString("server.url"), "from-env");
   }
   EXPECT_EQ(settings.GetString("server.url"), "from-file");
-  EXPECT_EQ(Settings::EnvironmentName("nativeCipher.pass-phrase"), "VESTREL_NATIVECIPHER_PASS_PHRASE");
+  EXPECT_EQ(Settings::EnvironmentName("nativeCipher.pass-phrase"),
+            "VESTREL_NATIVECIPHER_PASS_PHRASE");
 }
 
 TEST(Settings, TypedValuesFallBackWithoutLoggingTheValue) {

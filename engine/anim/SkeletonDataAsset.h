@@ -1,0 +1,60 @@
+#pragma once
+// SkeletonDataAsset: what a skeleton figure can play and wear. Animations by name, each with a
+// duration and events at times within it; skins by name ("default" is always there).
+//
+// There is no skeletal runtime here: the figure (SkeletonAnimation) keeps the timing, events and
+// skin of a skeletal figure and is drawn as a labelled placeholder. An immutable asset once
+// figures use it; whoever loaded it owns it (a bundle, a test), figures hold a Ref.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/meta/Reflection.h"
+
+namespace engine {
+
+struct SkeletonEventData {
+  float time = 0;  // seconds into the animation
+  std::string name;
+  int intValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+};
+
+struct SkeletonAnimationData {
+  std::string name;
+  float duration = 0;
+  std::vector<SkeletonEventData> events;  // sorted by time
+
+  // Adds an event, keeping the events in time order.
+  SkeletonAnimationData& AddEvent(SkeletonEventData event);
+  SkeletonAnimationData& AddEvent(float time, std::string name);
+};
+
+class SkeletonDataAsset : public Object {
+  VESTREL_OBJECT(SkeletonDataAsset, Object)
+public:
+  static constexpr const char* DEFAULT_SKIN = "default";
+
+  SkeletonDataAsset();
+  explicit SkeletonDataAsset(std::string name);
+
+  // Adds an animation (a name already present is replaced); add its events through the returned
+  // reference (valid until the next AddAnimation).
+  SkeletonAnimationData& AddAnimation(std::string name, float duration);
+  // Adds a skin; twice is harmless.
+  void AddSkin(std::string name);
+
+  const std::vector<SkeletonAnimationData>& animations() const { return animations_; }
+  const std::vector<std::string>& skins() const { return skins_; }
+  const SkeletonAnimationData* FindAnimation(std::string_view name) const;
+  bool HasSkin(std::string_view name) const;
+
+private:
+  std::vector<SkeletonAnimationData> animations_;
+  std::vector<std::string> skins_{DEFAULT_SKIN};
+};
+
+}  // namespace engine
