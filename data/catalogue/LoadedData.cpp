@@ -277,13 +277,10 @@ void CollectMixerAndFont() {
   else
     problems.Add(mixer.errorMessage());
 
+  const char* name =
+      Localizer::language() == Language::Korean ? LoadedData::KOREAN_FONT : LoadedData::OTHER_FONT;
   engine::Result<engine::Font*> font = engine::Fail("no font bundle");
-  if (Localizer::language() == Language::Korean) {
-    if (LoadedData::fontBundle)
-      font = LoadedData::fontBundle->LoadAsset<engine::Font>(LoadedData::KOREAN_FONT);
-  } else {
-    font = engine::Resources::Load<engine::Font>(LoadedData::OTHER_FONT);
-  }
+  if (LoadedData::fontBundle) font = LoadedData::fontBundle->LoadAsset<engine::Font>(name);
   if (font)
     LoadedData::Font = engine::Ref<engine::Font>(font.value());
   else

@@ -54,7 +54,8 @@ std::string Quest(const std::string& id, int category) {
 }
 
 void WriteSampleBundles(const testdata::BundleFolder& folder) {
-  folder.Write("fontbundle", {testdata::FontFile("Gyeonggi_Medium")});
+  folder.Write("fontbundle", {testdata::FontFile("Gyeonggi_Medium"),
+                             testdata::FontFile("NotoSansMonoCJKtc-Bold")});
   folder.Write("cartoonbundle-en", {Png("Card1")});
   folder.Write("cartoonbundle-ko", {Png("Card1")});
   folder.Write(
@@ -101,7 +102,6 @@ std::vector<FileAsset> SampleResources() {
                      R"({"EnemyUnits": [{"Key": "NURSE_E2_NAME", "Value": 3}]})"),
       {"AudioMixer", "AudioMixer",
        R"({"type": "AudioMixer", "name": "AudioMixer", "fields": {"master": {"name": "Master"}}})"},
-      testdata::FontFile("NotoSansMonoCJKtc-Bold"),
   };
 }
 
@@ -229,7 +229,7 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
   ASSERT_TRUE(LoadedData::audioMixer);
   EXPECT_EQ(LoadedData::audioMixer->master()->name(), "Master");
   ASSERT_TRUE(LoadedData::Font);
-  EXPECT_EQ(LoadedData::Font->name(), "NotoSansMonoCJKtc-Bold");  // English: the compiled-in font
+  EXPECT_EQ(LoadedData::Font->name(), "NotoSansMonoCJKtc-Bold");  // English
   EXPECT_EQ(LoadedData::unitBundle->name(), "unitbundle");
   EXPECT_EQ(LoadedData::cartoonBundle->name(), "cartoonbundle-en");
   EXPECT_EQ(LoadedData::stageBundle, nullptr);  // on demand only
