@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   engine::Engine engine;
   engine.AddSystem(&engine::HttpClient::Shared());
   engine.AddSystem(&engine::Preferences::Shared());
+  engine::PhysicsWorld2D physics;  // steps itself in the fixed step
   engine::SceneManager::RegisterScene("Title", [](engine::Scene&) {
     engine::GameObject::Create("TitleRoot");
     return engine::Ok();

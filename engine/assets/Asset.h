@@ -33,7 +33,9 @@ class TextAsset : public Asset {
   VESTREL_OBJECT(TextAsset, Asset)
 public:
   TextAsset() = default;
-  TextAsset(std::string name, std::string text) : text_(std::move(text)) { SetName(std::move(name)); }
+  TextAsset(std::string name, std::string text) : text_(std::move(text)) {
+    SetName(std::move(name));
+  }
 
   const std::string& text() const { return text_; }
   std::string_view bytes() const { return text_; }

@@ -93,8 +93,7 @@ Result<std::unique_ptr<AssetArchive>> AssetArchive::Open(zip_source_t* source, s
 Result<std::string> AssetArchive::ReadMember(uint64_t index, uint64_t limit) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat_index(zip_, index, 0, &stat) != 0)
-    return Fail(ZipErrorText(zip_get_error(zip_)));
+  if (zip_stat_index(zip_, index, 0, &stat) != 0) return Fail(ZipErrorText(zip_get_error(zip_)));
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit)
     return Fail(Str("member of ", stat.size, " bytes is larger than the limit of ", limit));
   zip_file_t* file = zip_fopen_index(zip_, index, 0);
@@ -177,8 +176,9 @@ Result<void> AssetArchive::ReadManifest() {
 
 const AssetEntry* AssetArchive::Find(std::string_view name) const {
   const std::string key = AsciiLower(name);
-  auto it = std::lower_bound(byKey_.begin(), byKey_.end(), key,
-                             [&](size_t index, const std::string& k) { return entries_[index].key < k; });
+  auto it =
+      std::lower_bound(byKey_.begin(), byKey_.end(), key,
+                       [&](size_t index, const std::string& k) { return entries_[index].key < k; });
   if (it == byKey_.end() || entries_[*it].key != key) return nullptr;
   return &entries_[*it];
 }
@@ -186,8 +186,8 @@ const AssetEntry* AssetArchive::Find(std::string_view name) const {
 Result<std::string> AssetArchive::ReadText(const AssetEntry& entry) const {
   Result<std::string> bytes = ReadMember(entry.zipIndex, MAX_ENTRY_BYTES);
   if (!bytes)
-    return Fail(Str(label_, ": cannot read ", entry.file, " (asset ", entry.name, "): ",
-                    bytes.errorMessage()));
+    return Fail(Str(label_, ": cannot read ", entry.file, " (asset ", entry.name,
+                    "): ", bytes.errorMessage()));
   return bytes;
 }
 
@@ -209,8 +209,8 @@ Result<void> AssetArchiveWriter::Add(std::string name, std::string type, std::st
       return Fail(Str("the asset name ", name, " is used twice (", p.file, " and ",
                       file.empty() ? "assets/" + name : file, ")"));
   if (file.empty()) file = "assets/" + name;
-  assets_.push_back({std::move(name), std::move(type), std::move(file), std::string(bytes),
-                     compress, true});
+  assets_.push_back(
+      {std::move(name), std::move(type), std::move(file), std::string(bytes), compress, true});
   return Ok();
 }
 

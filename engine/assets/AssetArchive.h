@@ -3,8 +3,10 @@
 // archive (libzip) holding a manifest, "manifest.json", and the asset files it lists:
 //
 //   { "format": 1, "name": "unitbundle",
-//     "assets": [ { "name": "MAID_ROVEZOD", "type": "Unit", "file": "assets/units/MAID_ROVEZOD.json" },
-//                 { "name": "RovezodPortrait", "type": "Sprite", "file": "assets/RovezodPortrait.png" } ] }
+//     "assets": [ { "name": "MAID_ROVEZOD", "type": "Unit", "file":
+//     "assets/units/MAID_ROVEZOD.json" },
+//                 { "name": "RovezodPortrait", "type": "Sprite", "file":
+//                 "assets/RovezodPortrait.png" } ] }
 //
 // The manifest's order is the bundle order. Names are unique ignoring ASCII case, and looked up
 // that way; `type` is a built-in asset kind ("TextAsset", "Sprite", "AudioClip", "Font",

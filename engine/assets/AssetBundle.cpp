@@ -17,15 +17,16 @@ std::vector<std::unique_ptr<AssetBundle>>& OpenBundles() {
 
 }  // namespace
 
-Result<AssetBundle*> AssetBundle::Register(Result<std::unique_ptr<AssetArchive>> archive) {
-  if (!archive) return archive.error();
-  std::string name = archive.value()->name();
-  if (name.empty()) name = std::filesystem::path(archive.value()->label()).filename().string();
+Result<AssetBundle*> AssetBundle::Register(Result<std::unique_ptr<AssetArchive>> opened) {
+  if (!opened) return opened.error();
+  std::unique_ptr<AssetArchive> archive = std::move(opened.value());
+  std::string name = archive->name();
+  if (name.empty()) name = std::filesystem::path(archive->label()).filename().string();
   if (AssetBundle* open = Find(name))
-    return Fail(Str(archive.value()->label(), ": a bundle named ", name, " is already open (",
-                    open->path(), ")"));
-  auto store = std::make_unique<AssetStore>(std::move(archive.value()), AssetOrigin::Kind::Bundle,
-                                            std::move(name));
+    return Fail(
+        Str(archive->label(), ": a bundle named ", name, " is already open (", open->path(), ")"));
+  auto store =
+      std::make_unique<AssetStore>(std::move(archive), AssetOrigin::Kind::Bundle, std::move(name));
   OpenBundles().push_back(std::unique_ptr<AssetBundle>(new AssetBundle(std::move(store))));
   return OpenBundles().back().get();
 }
@@ -81,8 +82,11 @@ AssetBundleCreateRequest::AssetBundleCreateRequest(std::string path)
     : path_(std::move(path)), result_(Fail("the bundle is still loading")) {
   // The worker only reads and checks the archive; it touches no engine object and writes no
   // log line. The bundle is made and registered on the frame loop in Finish().
-  pending_ = std::async(std::launch::async,
-                        [path = path_]() { return AssetArchive::OpenFile(path); });
+  pending_ = std::async(std::launch::async, [path = path_]() {
+    Result<std::unique_ptr<AssetArchive>> archive = AssetArchive::OpenFile(path);
+    if (!archive) return Opened{nullptr, archive.errorMessage()};
+    return Opened{std::move(archive.value()), {}};
+  });
 }
 
 AssetBundleCreateRequest::~AssetBundleCreateRequest() {
@@ -99,7 +103,9 @@ bool AssetBundleCreateRequest::IsDone() const {
 
 void AssetBundleCreateRequest::Finish() const {
   done_ = true;
-  result_ = AssetBundle::Register(pending_.get());
+  Opened opened = pending_.get();
+  result_ = opened.archive ? AssetBundle::Register(std::move(opened.archive))
+                           : Result<AssetBundle*>(Fail(opened.error));
   if (!result_) Log::Error(Str("asset bundle: ", result_.errorMessage()));
 }
 

@@ -102,7 +102,12 @@ public:
 private:
   void Finish() const;
   std::string path_;
-  mutable std::future<Result<std::unique_ptr<AssetArchive>>> pending_;
+  // What the worker hands over: the archive, or why it could not be opened.
+  struct Opened {
+    std::unique_ptr<AssetArchive> archive;
+    std::string error;
+  };
+  mutable std::future<Opened> pending_;
   mutable Result<AssetBundle*> result_;
   mutable bool done_ = false;
 };

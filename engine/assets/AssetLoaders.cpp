@@ -6,6 +6,7 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Sprite.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/meta/Reflection.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ Result<std::unique_ptr<Object>> LoadText(std::string name, std::vector<uint8_t> 
 Result<std::unique_ptr<Object>> LoadSprite(std::string name, std::vector<uint8_t> bytes) {
   return Upcast(Sprite::FromPng(std::move(name), std::move(bytes)));
 }
+Result<std::unique_ptr<Object>> LoadClip(std::string name, std::vector<uint8_t> bytes) {
+  return Upcast(AudioClip::FromMemory(std::move(name), std::move(bytes)));
+}
 Result<std::unique_ptr<Object>> LoadFont(std::string name, std::vector<uint8_t> bytes) {
   return Upcast(Font::FromBytes(std::move(name), std::move(bytes)));
 }
@@ -41,8 +45,8 @@ Result<std::unique_ptr<Object>> CreateDataAsset(const AssetEntry&, const TypeInf
   }
   if (auto it = document.find("type"); it != document.end()) {
     if (!it->is_string() || it->get_ref<const std::string&>() != type.name()) {
-      reader.Fail(Str("the file's \"type\" is ", it->dump(), " but the bundle lists it as ",
-                      type.name()));
+      reader.Fail(
+          Str("the file's \"type\" is ", it->dump(), " but the bundle lists it as ", type.name()));
       return reader.TakeError();
     }
   }
@@ -80,6 +84,7 @@ const AssetLoader* FindAssetLoader(const TypeInfo& type) {
 VESTREL_ASSET_LOADER(TextAsset, AssetLoader::Bytes(&LoadText));
 VESTREL_ASSET_LOADER(Sprite, AssetLoader::Bytes(&LoadSprite));
 VESTREL_ASSET_LOADER(Font, AssetLoader::Bytes(&LoadFont));
+VESTREL_ASSET_LOADER(AudioClip, AssetLoader::Bytes(&LoadClip));
 VESTREL_ASSET_LOADER(DataAsset, AssetLoader::JsonFile(&CreateDataAsset, &FillDataAsset));
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // How the assets of each type come out of their files. A bundle or the resources look up the
 // loader of an asset's type (or of its nearest registered base) when the asset is first loaded.
 //
-// Built in: TextAsset, Sprite and Font from their bytes; every DataAsset subclass from its JSON
-// by reflection; object templates (GameObject) and scene files from their JSON (TemplateFile.h).
-// Other modules add theirs with VESTREL_ASSET_LOADER at start-up, e.g. for sound clips:
+// Built in: TextAsset, Sprite, Font and AudioClip from their bytes; every DataAsset subclass from
+// its JSON by reflection; object templates (GameObject) and scene files (SceneAsset) from their
+// JSON (engine/scene/TemplateFile.h). Other asset kinds add theirs with VESTREL_ASSET_LOADER:
 //   VESTREL_ASSET_LOADER(AudioClip, engine::AssetLoader::Bytes(&LoadClip));
 
 #include <memory>
@@ -48,6 +48,6 @@ const AssetLoader* FindAssetLoader(const TypeInfo& type);
 
 }  // namespace engine
 
-#define VESTREL_ASSET_LOADER(Type, ...)                                              \
-  [[maybe_unused]] static const bool vestrelAssetLoader_##Type =                     \
+#define VESTREL_ASSET_LOADER(Type, ...)                          \
+  [[maybe_unused]] static const bool vestrelAssetLoader_##Type = \
       (::engine::RegisterAssetLoader(Type::StaticType(), __VA_ARGS__), true)

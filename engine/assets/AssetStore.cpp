@@ -17,14 +17,11 @@ std::unordered_map<const Object*, AssetOrigin>& Origins() {
   return *origins;
 }
 
-int loadDepth = 0;  // nested loads in progress, across all stores (frame loop only)
-
-struct DepthGuard {
-  DepthGuard() { ++loadDepth; }
-  ~DepthGuard() { --loadDepth; }
-};
-
 }  // namespace
+
+// The batch of JSON assets being loaded: a load that starts while none runs creates it, and the
+// assets its references pull in join it (frame loop only, so one at a time).
+AssetStore::Batch* AssetStore::activeBatch = nullptr;
 
 AssetStore::AssetStore(std::unique_ptr<AssetArchive> archive, AssetOrigin::Kind kind,
                        std::string name)
@@ -82,48 +79,87 @@ Result<Object*> AssetStore::Load(const AssetEntry& entry, const TypeInfo& wanted
 
 Result<Object*> AssetStore::LoadEntry(size_t index) {
   Slot& slot = slots_[index];
-  // An asset still filling its fields further up this load (a reference cycle) is already
-  // published here, so the cycle closes on it.
+  // An asset of the running batch is already published here, fields filled or not: a reference
+  // cycle closes on it.
   if (slot.object) return slot.object.get();
   const AssetEntry& entry = archive_->entries()[index];
   const TypeInfo& type = *EntryType(entry);
   const AssetLoader* loader = FindAssetLoader(type);
   if (!loader) return Fail(Str(Describe(entry), ": no loader for assets of type ", type.name()));
-  if (loadDepth >= MAX_LOAD_DEPTH)
-    return Fail(Str(Describe(entry), ": references nest deeper than ", MAX_LOAD_DEPTH, " assets"));
-  DepthGuard depth;
 
-  std::unique_ptr<Object> object;
   if (loader->fromBytes) {
     Result<std::vector<uint8_t>> bytes = archive_->ReadBytes(entry);
     if (!bytes) return bytes.error();
-    Result<std::unique_ptr<Object>> made = loader->fromBytes(ObjectName(entry), std::move(bytes.value()));
+    Result<std::unique_ptr<Object>> made =
+        loader->fromBytes(ObjectName(entry), std::move(bytes.value()));
     if (!made) return Fail(Str(Describe(entry), ": ", made.errorMessage()));
-    object = std::move(made.value());
-  } else {
-    Result<std::string> text = archive_->ReadText(entry);
-    if (!text) return text.error();
-    const std::string source = Describe(entry);
-    Result<Json> document = ParseJson(text.value(), source);
-    if (!document) return document.error();
-    JsonReader reader(source, this);
-    Result<std::unique_ptr<Object>> made = loader->create(entry, type, document.value(), reader);
-    if (!made) return made.error();
-    made.value()->SetName(ObjectName(entry));
-    // Publish before the fields are read, so references back to this asset find it.
-    slot.object = std::move(made.value());
-    Origins()[slot.object.get()] = {kind_, name_, entry.name};
-    if (!loader->fill(*slot.object, document.value(), reader)) {
-      Origins().erase(slot.object.get());
-      slot.object.reset();
-      return reader.TakeError();
-    }
+    Publish(index, std::move(made.value()));
     return slot.object.get();
   }
+
+  Result<std::string> text = archive_->ReadText(entry);
+  if (!text) return text.error();
+  std::string source = Describe(entry);
+  Result<Json> document = ParseJson(text.value(), source);
+  if (!document) return document.error();
+  JsonReader reader(source, this);
+  Result<std::unique_ptr<Object>> made = loader->create(entry, type, document.value(), reader);
+  if (!made) return made.error();
+  // Published before its fields are read, so references to it (cycles too) find it.
+  Publish(index, std::move(made.value()));
+  PendingFill fill{this, index, loader, std::move(document.value()), std::move(source)};
+  if (activeBatch) {
+    // Referenced from an asset being filled: fill it later in the same batch, not in a nested
+    // call, so chains of references of any length never deepen the stack.
+    activeBatch->created.push_back({this, index});
+    activeBatch->pending.push_back(std::move(fill));
+    return slot.object.get();
+  }
+  return RunBatch(std::move(fill));
+}
+
+void AssetStore::Publish(size_t index, std::unique_ptr<Object> object) {
+  const AssetEntry& entry = archive_->entries()[index];
   object->SetName(ObjectName(entry));
-  slot.object = std::move(object);
-  Origins()[slot.object.get()] = {kind_, name_, entry.name};
-  return slot.object.get();
+  Origins()[object.get()] = {kind_, name_, entry.name};
+  slots_[index].object = std::move(object);
+}
+
+void AssetStore::Discard(size_t index) {
+  Slot& slot = slots_[index];
+  if (!slot.object) return;
+  Origins().erase(slot.object.get());
+  slot.object.reset();
+}
+
+Result<Object*> AssetStore::RunBatch(PendingFill first) {
+  Batch batch;
+  batch.created.push_back({this, first.index});
+  batch.pending.push_back(std::move(first));
+  activeBatch = &batch;
+  std::string failure;
+  const AssetEntry* failedEntry = nullptr;
+  while (!batch.pending.empty() && failure.empty()) {
+    PendingFill fill = std::move(batch.pending.front());
+    batch.pending.pop_front();
+    JsonReader reader(fill.source, fill.store);
+    Object& asset = *fill.store->slots_[fill.index].object;
+    if (!fill.loader->fill(asset, fill.document, reader)) {
+      failure = reader.ErrorText();
+      failedEntry = &fill.store->archive_->entries()[fill.index];
+    }
+  }
+  activeBatch = nullptr;
+  const size_t index = batch.created.front().second;
+  if (failure.empty()) return slots_[index].object.get();
+  // All or nothing: an asset never stays loaded with a reference to one that failed. Refs that
+  // were taken to the discarded assets read as gone.
+  for (auto it = batch.created.rbegin(); it != batch.created.rend(); ++it)
+    it->first->Discard(it->second);
+  const AssetEntry& entry = archive_->entries()[index];
+  if (failedEntry == &entry) return Fail(failure);
+  return Fail(Str(Describe(entry), ": the referenced asset ", failedEntry->name,
+                  " failed to load: ", failure));
 }
 
 Result<std::vector<Object*>> AssetStore::LoadAll(
@@ -141,11 +177,18 @@ Result<std::vector<Object*>> AssetStore::LoadAll(
       errors += asset.errorMessage();
     }
   }
-  if (failed) return Fail(Str(failed, " of the ", wanted.name(), " assets failed to load:\n", errors));
+  if (failed)
+    return Fail(Str(failed, " of the ", wanted.name(), " assets failed to load:\n", errors));
   return out;
 }
 
 Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::string& error) {
+  return ResolveAssetReference(reference, wanted,
+                               kind_ == AssetOrigin::Kind::Bundle ? this : nullptr, error);
+}
+
+Object* ResolveAssetReference(const Json& reference, const TypeInfo& wanted, AssetStore* current,
+                              std::string& error) {
   auto text = [&](const char* key) -> const std::string* {
     auto it = reference.find(key);
     return it != reference.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
@@ -164,7 +207,7 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
   }
   std::string_view bundleName, assetName;
   SplitAssetReference(*spec, bundleName, assetName);
-  AssetStore* store = this;
+  AssetStore* store = current;
   if (!bundleName.empty()) {
     AssetBundle* bundle = AssetBundle::Find(bundleName);
     if (!bundle) {
@@ -172,7 +215,7 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
       return nullptr;
     }
     store = &bundle->store();
-  } else if (kind_ != AssetOrigin::Kind::Bundle) {
+  } else if (!store) {
     error = Str("the reference ", *spec, " names no bundle (write \"bundle/name\")");
     return nullptr;
   }
@@ -188,6 +231,16 @@ Object* AssetStore::Resolve(const Json& reference, const TypeInfo& wanted, std::
     return nullptr;
   }
   return asset.value();
+}
+
+ReferenceResolver& AssetReferences() {
+  struct Global : ReferenceResolver {
+    Object* Resolve(const Json& reference, const TypeInfo& wanted, std::string& error) override {
+      return ResolveAssetReference(reference, wanted, nullptr, error);
+    }
+  };
+  static Global global;
+  return global;
 }
 
 const AssetOrigin* AssetStore::OriginOf(const Object* asset) {
@@ -211,8 +264,7 @@ bool WriteAssetReference(const Object& target, JsonWriter& writer) {
   return true;
 }
 
-void SplitAssetReference(std::string_view text, std::string_view& bundle,
-                         std::string_view& asset) {
+void SplitAssetReference(std::string_view text, std::string_view& bundle, std::string_view& asset) {
   const size_t slash = text.rfind('/');
   if (slash == std::string_view::npos) {
     bundle = {};

@@ -11,8 +11,14 @@
 //   {"resource": "path"}      a compiled-in resource
 // Object paths ({"path": "../Panel"}) belong to templates and scene files (TemplateFile.h).
 //
+// A JSON asset is made and published first and its fields are read afterwards; the JSON assets
+// its references pull in join the same batch, filled one after the other (never nested), so
+// references may form cycles and chains of any length. If any asset of a batch fails, every asset
+// the batch made is thrown away and the load reports which one failed and why.
+//
 // Frame loop only: loading creates engine objects.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +33,7 @@
 namespace engine {
 
 class TypeInfo;
+struct AssetLoader;
 
 // Where a loaded asset came from: what a written reference to it says.
 struct AssetOrigin {
@@ -38,9 +45,6 @@ struct AssetOrigin {
 
 class AssetStore : public ReferenceResolver {
 public:
-  // Nested loads (an asset whose references load other assets) stop at this depth.
-  static constexpr int MAX_LOAD_DEPTH = 64;
-
   AssetStore(std::unique_ptr<AssetArchive> archive, AssetOrigin::Kind kind, std::string name);
   ~AssetStore() override;
   AssetStore(const AssetStore&) = delete;
@@ -72,7 +76,24 @@ private:
   struct Slot {
     std::unique_ptr<Object> object;
   };
+  // A JSON asset created and published, whose fields are still to be read.
+  struct PendingFill {
+    AssetStore* store;
+    size_t index;
+    const AssetLoader* loader;
+    Json document;
+    std::string source;
+  };
+  struct Batch {
+    std::deque<PendingFill> pending;
+    std::vector<std::pair<AssetStore*, size_t>> created;  // in creation order
+  };
+  static Batch* activeBatch;
+
   Result<Object*> LoadEntry(size_t index);
+  Result<Object*> RunBatch(PendingFill first);
+  void Publish(size_t index, std::unique_ptr<Object> object);
+  void Discard(size_t index);
   std::string Describe(const AssetEntry& entry) const;
   std::string ObjectName(const AssetEntry& entry) const;
 
@@ -81,6 +102,13 @@ private:
   std::string name_;
   std::vector<Slot> slots_;  // parallel to the archive's entries
 };
+
+// Resolves the asset forms of a reference ({"asset": ...}, {"resource": ...}); `current` is the
+// bundle that a name without a bundle refers to (null: such a reference is an error).
+Object* ResolveAssetReference(const Json& reference, const TypeInfo& wanted, AssetStore* current,
+                              std::string& error);
+// A resolver of asset references for JSON read outside any bundle (scene files, code, tools).
+ReferenceResolver& AssetReferences();
 
 // Writes {"asset": "bundle/name"} or {"resource": "path"} for an asset with an origin; the
 // fallback of every JSON writer without its own reference writer.

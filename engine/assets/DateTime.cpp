@@ -153,18 +153,18 @@ struct Cursor {
     return true;
   }
   Error Fail(std::string_view what) const {
-    return Error{Str("cannot read the date-time \"", text, "\": ", what, " at character ",
-                     pos + 1)};
+    return Error{
+        Str("cannot read the date-time \"", text, "\": ", what, " at character ", pos + 1)};
   }
 };
 
 }  // namespace
 
-DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(Clamp(ticks, "a tick count")),
-                                                       kind_(kind) {}
+DateTime::DateTime(int64_t ticks, DateTimeKind kind)
+    : ticks_(Clamp(ticks, "a tick count")), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second,
-                   int millisecond, DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                   DateTimeKind kind)
     : kind_(kind) {
   if (!IsValid(year, month, day, hour, minute, second, millisecond)) {
     Log::Error(Str("DateTime: invalid date or time ", year, "-", month, "-", day, " ", hour, ":",
@@ -190,8 +190,8 @@ int DateTime::DaysInMonth(int year, int month) {
 bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second,
                        int millisecond) {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 &&
-         minute < 60 && second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
+         day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+         second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
 }
 
 DateTime DateTime::UtcNow() { return DateTime(SystemUtcTicks(), DateTimeKind::Utc); }
@@ -204,9 +204,7 @@ int DateTime::Year() const { return CivilOf(ticks_).year; }
 int DateTime::Month() const { return CivilOf(ticks_).month; }
 int DateTime::Day() const { return CivilOf(ticks_).day; }
 int DateTime::Hour() const { return static_cast<int>(ticks_ % TPD / TimeSpan::TICKS_PER_HOUR); }
-int DateTime::Minute() const {
-  return static_cast<int>(ticks_ / TimeSpan::TICKS_PER_MINUTE % 60);
-}
+int DateTime::Minute() const { return static_cast<int>(ticks_ / TimeSpan::TICKS_PER_MINUTE % 60); }
 int DateTime::Second() const { return static_cast<int>(ticks_ / TPS % 60); }
 int DateTime::Millisecond() const {
   return static_cast<int>(ticks_ / TimeSpan::TICKS_PER_MILLISECOND % 1000);
@@ -289,7 +287,9 @@ DateTime DateTime::FromFileTimeUtc(int64_t fileTime) {
   if (fileTime < 0) fileTime = 0;
   return DateTime(AddClamped(FILE_TIME_EPOCH_TICKS, fileTime, "a file time"), DateTimeKind::Utc);
 }
-DateTime DateTime::FromFileTime(int64_t fileTime) { return FromFileTimeUtc(fileTime).ToLocalTime(); }
+DateTime DateTime::FromFileTime(int64_t fileTime) {
+  return FromFileTimeUtc(fileTime).ToLocalTime();
+}
 
 std::string DateTime::ToIsoString() const {
   const Civil c = CivilOf(ticks_);
@@ -415,7 +415,8 @@ TimeSpan TimeSpan::operator-() const { return TimeSpan(ticks_ == INT64_MIN ? INT
 std::string TimeSpan::ToString() const {
   std::string out;
   // Work on the magnitude as unsigned, so MinValue has a text too.
-  uint64_t magnitude = ticks_ < 0 ? 0 - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
+  uint64_t magnitude =
+      ticks_ < 0 ? 0 - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
   if (ticks_ < 0) out += '-';
   const uint64_t days = magnitude / TICKS_PER_DAY;
   const uint64_t rest = magnitude % TICKS_PER_DAY;
@@ -482,11 +483,10 @@ Result<TimeSpan> TimeSpan::Parse(std::string_view text) {
     if (hours > 23 || minutes > 59 || seconds > 59) return fail("a part is out of range");
   }
   if (days > static_cast<uint64_t>(INT64_MAX / TICKS_PER_DAY) - 1) return fail("too long");
-  const int64_t ticks = static_cast<int64_t>(days) * TICKS_PER_DAY +
-                        static_cast<int64_t>(hours) * TICKS_PER_HOUR +
-                        static_cast<int64_t>(minutes) * TICKS_PER_MINUTE +
-                        static_cast<int64_t>(seconds) * TICKS_PER_SECOND +
-                        static_cast<int64_t>(fraction);
+  const int64_t ticks =
+      static_cast<int64_t>(days) * TICKS_PER_DAY + static_cast<int64_t>(hours) * TICKS_PER_HOUR +
+      static_cast<int64_t>(minutes) * TICKS_PER_MINUTE +
+      static_cast<int64_t>(seconds) * TICKS_PER_SECOND + static_cast<int64_t>(fraction);
   return TimeSpan(negative ? -ticks : ticks);
 }
 

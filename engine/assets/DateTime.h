@@ -62,8 +62,8 @@ public:
   int Millisecond() const;
   int DayOfYear() const;  // 1..366
   engine::DayOfWeek DayOfWeek() const;
-  DateTime Date() const;        // the same day at 00:00, same kind
-  TimeSpan TimeOfDay() const;   // since midnight
+  DateTime Date() const;       // the same day at 00:00, same kind
+  TimeSpan TimeOfDay() const;  // since midnight
 
   // Fractional amounts are rounded to the nearest tick.
   DateTime Add(TimeSpan span) const;

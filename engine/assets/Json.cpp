@@ -34,11 +34,14 @@ size_t FindTooDeep(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '{' || c == '[') {
       if (++depth > MAX_DEPTH) return i;
     } else if (c == '}' || c == ']') {
@@ -59,10 +62,14 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   if (c < 0x80) return 1;
   size_t n;
   uint32_t cp;
-  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
-  else return 0;
+  if ((c & 0xE0) == 0xC0)
+    n = 2, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0)
+    n = 3, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0)
+    n = 4, cp = c & 0x07;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((b(i + k) & 0xC0) != 0x80) return 0;
@@ -80,8 +87,8 @@ Result<Json> ParseJson(std::string_view text, std::string_view source) {
   if (size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
     size_t line, column;
     LineAndColumn(text, deep, line, column);
-    return Fail(Str(Where(source), ": line ", line, ", column ", column,
-                    ": nested deeper than ", MAX_DEPTH, " levels"));
+    return Fail(Str(Where(source), ": line ", line, ", column ", column, ": nested deeper than ",
+                    MAX_DEPTH, " levels"));
   }
   try {
     return Json::parse(text.begin(), text.end());
@@ -195,16 +202,22 @@ bool ReadJsonUInt64(const Json& value, uint64_t& out, JsonReader& reader) {
 bool ReadJsonDouble(const Json& value, double& out, JsonReader& reader) {
   switch (value.type()) {
     case Json::value_t::number_float: out = value.get<double>(); return true;
-    case Json::value_t::number_integer: out = static_cast<double>(value.get<int64_t>()); return true;
+    case Json::value_t::number_integer:
+      out = static_cast<double>(value.get<int64_t>());
+      return true;
     case Json::value_t::number_unsigned:
       out = static_cast<double>(value.get<uint64_t>());
       return true;
     case Json::value_t::string: {
       const std::string& s = value.get_ref<const std::string&>();
-      if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-      else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
-      else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
-      else return reader.Fail(Str("expected a number, found the text \"", s, "\""));
+      if (s == "NaN")
+        out = std::numeric_limits<double>::quiet_NaN();
+      else if (s == "Infinity")
+        out = std::numeric_limits<double>::infinity();
+      else if (s == "-Infinity")
+        out = -std::numeric_limits<double>::infinity();
+      else
+        return reader.Fail(Str("expected a number, found the text \"", s, "\""));
       return true;
     }
     default: return reader.FailKind(value, "a number");
@@ -254,9 +267,12 @@ void JsonWriter::UInt(uint64_t value) {
 namespace {
 template <typename F>
 bool WriteNonFinite(JsonWriter& w, F value) {
-  if (std::isnan(value)) w.String("NaN");
-  else if (std::isinf(value)) w.String(value > 0 ? "Infinity" : "-Infinity");
-  else return false;
+  if (std::isnan(value))
+    w.String("NaN");
+  else if (std::isinf(value))
+    w.String(value > 0 ? "Infinity" : "-Infinity");
+  else
+    return false;
   return true;
 }
 }  // namespace

@@ -4,8 +4,8 @@
 // Reading goes through nlohmann-json's document, parsed once by ParseJson (which never throws and
 // names the line and column of a syntax error). Each value kind reads itself from a node with a
 // JsonReader that collects the first error and the member path that led to it. Writing goes
-// straight to text through JsonWriter: members in declared order, locale-independent numbers, floats
-// in their shortest round-trip form ("0.1", not "0.10000000149011612").
+// straight to text through JsonWriter: members in declared order, locale-independent numbers,
+// floats in their shortest round-trip form ("0.1", not "0.10000000149011612").
 //
 // References between objects (Ref<T> fields) go through two small interfaces that the asset
 // loaders install: ReferenceResolver turns {"asset": "bundle/name"}, {"resource": "path"} or

@@ -1,13 +1,13 @@
 #include "engine/assets/JsonRecords.h"
 
 #include "engine/assets/AssetStore.h"
-
 #include "engine/core/Log.h"
 
 namespace engine {
 
 bool ReadFields(const TypeInfo& type, void* instance, const Json& object, JsonReader& reader) {
-  if (!object.is_object()) return reader.FailKind(object, "an object of " + type.name() + " fields");
+  if (!object.is_object())
+    return reader.FailKind(object, "an object of " + type.name() + " fields");
   // Walk the declared fields and look each up: unknown members are never visited, and the
   // document's own lookup is a balanced tree.
   for (const FieldInfo* field : type.fields()) {
@@ -42,7 +42,8 @@ bool ReadJsonReference(const Json& json, const TypeInfo& wanted, Object*& out, J
   out = nullptr;
   if (json.is_null()) return true;
   if (!json.is_object())
-    return reader.FailKind(json, "null or a reference ({\"asset\": \"bundle/name\"} or {\"path\": ...})");
+    return reader.FailKind(json,
+                           "null or a reference ({\"asset\": \"bundle/name\"} or {\"path\": ...})");
   ReferenceResolver* resolver = reader.resolver();
   if (!resolver) return reader.Fail("references to other objects cannot be resolved here");
   std::string error;

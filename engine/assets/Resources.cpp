@@ -55,7 +55,8 @@ Result<AssetStore*> Resources::Store() {
     Log::Error(s.openError);
     return Fail(s.openError);
   }
-  s.store = std::make_unique<AssetStore>(std::move(archive.value()), AssetOrigin::Kind::Resources, "");
+  s.store =
+      std::make_unique<AssetStore>(std::move(archive.value()), AssetOrigin::Kind::Resources, "");
   return s.store.get();
 }
 

@@ -4,8 +4,9 @@
 // (AssetArchive.h) and embeds it; paths are the files' paths below that folder without the
 // extension, with '/' between folders, looked up ignoring ASCII case:
 //
-//   Result<TextAsset*> unit = Resources::Load<TextAsset>("TextAssets/JSON ScriptableObjects/Units/MAID_ROVEZOD");
-//   Result<std::vector<TextAsset*>> all = Resources::LoadAll<TextAsset>("TextAssets/JSON ScriptableObjects/Units");
+//   Result<TextAsset*> unit = Resources::Load<TextAsset>("TextAssets/JSON
+//   ScriptableObjects/Units/MAID_ROVEZOD"); Result<std::vector<TextAsset*>> all =
+//   Resources::LoadAll<TextAsset>("TextAssets/JSON ScriptableObjects/Units");
 //
 // A loaded resource is named after its file ("MAID_ROVEZOD") and lives until the process ends.
 // LoadAll takes the folder and everything below it, in archive order. Frame loop only.

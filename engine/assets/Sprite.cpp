@@ -76,7 +76,8 @@ Result<const Image*> Sprite::Decode() {
   const size_t row = static_cast<size_t>(rgba->w) * 4;
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(image_.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+    std::memcpy(image_.rgba.data() + row * y,
+                static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   width_ = image_.width;

@@ -8,6 +8,7 @@
 //   Update             step 6, LateUpdate step 9, while enabled on an active object
 //   OnDisable          when disabled, deactivated or destroyed (if it was enabled)
 //   OnDestroy          at the destroy flush (step 10) or when the scene unloads
+//   OnTrigger*2D, OnCollision*2D   contact hooks of the 2D physics (engine/physics), step 5
 //
 // Routines started with StartRoutine belong to this behaviour: they stop when its object is
 // deactivated or destroyed, not when the behaviour is disabled.
@@ -18,6 +19,9 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
+
+class Collider2D;
+struct Collision2D;
 
 class Behaviour : public Component {
   VESTREL_OBJECT(Behaviour, Component)
@@ -36,6 +40,16 @@ public:
   virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+
+  // Contact hooks of the 2D physics world (PhysicsWorld2D.h). They run in step 5, after the
+  // physics step that found the contact, on every behaviour of the collider's object, enabled or
+  // not (so a behaviour can switch itself on in answer to a contact). `other` is the collider on
+  // the other side; it lives at least until the call returns.
+  virtual void OnTriggerEnter2D(Collider2D* other) {}
+  virtual void OnTriggerStay2D(Collider2D* other) {}
+  virtual void OnTriggerExit2D(Collider2D* other) {}
+  virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+  virtual void OnCollisionExit2D(const Collision2D& collision) {}
 
   // Runs `routine` at once up to its first wait. On an inactive object it does nothing but log.
   RoutineHandle StartRoutine(Routine routine);

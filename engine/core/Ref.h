@@ -13,9 +13,6 @@ namespace engine {
 
 template <typename T>
 class Ref {
-  static_assert(std::is_base_of_v<Object, T> || std::is_same_v<Object, T>,
-                "Ref<T> names Objects only");
-
 public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -29,6 +26,10 @@ public:
   Ref(const Ref<U>& other) : index_(other.slotIndex()), generation_(other.slotGeneration()) {}
 
   T* Get() const {
+    // Checked here rather than in the class body, so a class can hold a Ref to its own type
+    // (T is still incomplete while its members are declared).
+    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<Object, T>,
+                  "Ref<T> names Objects only");
     Object* object = Object::FromSlot(index_, generation_);
     return object ? static_cast<T*>(object) : nullptr;
   }

@@ -51,6 +51,10 @@ std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
 Vector3 Transform::position() const { return WorldPose(this).position; }
 Quaternion Transform::rotation() const { return WorldPose(this).rotation; }
 Vector3 Transform::lossyScale() const { return WorldPose(this).scale; }
+TransformPose Transform::worldPose() const {
+  Pose pose = WorldPose(this);
+  return {pose.position, pose.rotation, pose.scale};
+}
 
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();

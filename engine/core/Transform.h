@@ -10,6 +10,13 @@
 
 namespace engine {
 
+// A transform's place in world space, all three parts at once.
+struct TransformPose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale{1, 1, 1};  // lossy, as lossyScale()
+};
+
 class Transform : public Component {
   VESTREL_OBJECT(Transform, Component)
 public:
@@ -26,6 +33,9 @@ public:
   void SetRotation(Quaternion q);
   // Product of the scales up the chain (exact without rotated non-uniform parents).
   Vector3 lossyScale() const;
+  // position(), rotation() and lossyScale() from one walk up the parents, for systems that read
+  // all three every frame.
+  TransformPose worldPose() const;
 
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflection.h"
 #include "engine/scene/Lifecycle.h"
@@ -30,6 +31,9 @@ public:
         to = copy->AttachComponent(std::move(made));  // detached: no hooks run
       }
       if (!to) continue;
+      // The enabled flag is state of the copy too: a disabled behaviour stays disabled.
+      if (auto* behaviour = dynamic_cast<const Behaviour*>(&from))
+        static_cast<Behaviour*>(to)->SetEnabled(behaviour->enabled());
       remap_.map[&from] = to;
       pairs_.emplace_back(&from, to);
     }

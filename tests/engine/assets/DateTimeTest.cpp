@@ -25,8 +25,10 @@ protected:
     UseZone("KST-9");  // UTC+9, no daylight saving
   }
   void TearDown() override {
-    if (hadZone_) setenv("TZ", oldZone_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadZone_)
+      setenv("TZ", oldZone_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -39,12 +41,9 @@ using DateTimeIso = ZoneTest;
 
 TEST_F(DateTimeIso, RoundTripsItsOwnText) {
   const char* texts[] = {
-      "0001-01-01T00:00:00",
-      "9999-12-31T23:59:59.9999999",
-      "2024-02-29T23:59:59.9999999Z",
-      "2023-06-15T12:30:00.5Z",
-      "2023-06-15T12:30:00.0000001Z",
-      "2024-01-02T03:04:05+09:00",
+      "0001-01-01T00:00:00",          "9999-12-31T23:59:59.9999999",
+      "2024-02-29T23:59:59.9999999Z", "2023-06-15T12:30:00.5Z",
+      "2023-06-15T12:30:00.0000001Z", "2024-01-02T03:04:05+09:00",
       "1999-12-31T23:59:59.25+09:00",
   };
   for (const char* text : texts) {
@@ -114,10 +113,10 @@ TEST(DateTimeCalendar, DayOfWeekOverTheCalendar) {
     int y, m, d;
     DayOfWeek expected;
   } cases[] = {
-      {1, 1, 1, DayOfWeek::Monday},        {1970, 1, 1, DayOfWeek::Thursday},
-      {2000, 2, 29, DayOfWeek::Tuesday},   {2024, 1, 1, DayOfWeek::Monday},
-      {2024, 3, 3, DayOfWeek::Sunday},     {2024, 3, 9, DayOfWeek::Saturday},
-      {2025, 1, 2, DayOfWeek::Thursday},   {9999, 12, 31, DayOfWeek::Friday},
+      {1, 1, 1, DayOfWeek::Monday},      {1970, 1, 1, DayOfWeek::Thursday},
+      {2000, 2, 29, DayOfWeek::Tuesday}, {2024, 1, 1, DayOfWeek::Monday},
+      {2024, 3, 3, DayOfWeek::Sunday},   {2024, 3, 9, DayOfWeek::Saturday},
+      {2025, 1, 2, DayOfWeek::Thursday}, {9999, 12, 31, DayOfWeek::Friday},
   };
   for (const Case& c : cases) {
     DateTime t(c.y, c.m, c.d, 23, 59, 59);
@@ -148,7 +147,7 @@ TEST(DateTimeCalendar, MonthArithmeticKeepsTheDayOrMovesToTheMonthEnd) {
 
   struct Days {
     int year, month, days;
-  } lengths[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29},
+  } lengths[] = {{2024, 2, 29}, {2023, 2, 28},  {1900, 2, 28}, {2000, 2, 29},
                  {2024, 4, 30}, {2024, 12, 31}, {2024, 13, 0}};
   for (const Days& d : lengths) EXPECT_EQ(DateTime::DaysInMonth(d.year, d.month), d.days);
 }
@@ -220,7 +219,7 @@ TEST_F(DateTimeZones, ConvertsBetweenUtcAndLocalIncludingDaylightSaving) {
 
 TEST_F(DateTimeZones, UnspecifiedTimesFollowTheServerRuntimeRules) {
   DateTime plain(2024, 1, 1, 12, 0, 0);
-  EXPECT_EQ(plain.ToUniversalTime().ToIsoString(), "2024-01-01T03:00:00Z");  // taken as local
+  EXPECT_EQ(plain.ToUniversalTime().ToIsoString(), "2024-01-01T03:00:00Z");   // taken as local
   EXPECT_EQ(plain.ToLocalTime().ToIsoString(), "2024-01-01T21:00:00+09:00");  // taken as UTC
   EXPECT_EQ(DateTime::Now().Kind(), DateTimeKind::Local);
   EXPECT_EQ(DateTime::UtcNow().Kind(), DateTimeKind::Utc);
@@ -290,7 +289,8 @@ TEST(DateTimeJson, TimesAreIsoTextsAndMayBeNullWhenOptional) {
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->has_value());
 
-  Result<std::vector<DateTime>> bad = FromJson<std::vector<DateTime>>(R"(["2024-02-30"])", "x.json");
+  Result<std::vector<DateTime>> bad =
+      FromJson<std::vector<DateTime>>(R"(["2024-02-30"])", "x.json");
   ASSERT_FALSE(bad);
   EXPECT_NE(bad.errorMessage().find("x.json: at [0]: cannot read the date-time"), std::string::npos)
       << bad.errorMessage();

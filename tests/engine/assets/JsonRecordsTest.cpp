@@ -98,7 +98,9 @@ TEST(JsonRecords, ReadsMembersByDeclaredName) {
          EXPECT_EQ(u.UnitType, "none");
        }},
       {"a record member only changes the members it names", R"({"InitialStat": {"Hp": 7}})",
-       [](const JsonUnit& u) { EXPECT_EQ(u.InitialStat, (JsonStat{7, 1.5f, 10})); }},
+       [](const JsonUnit& u) {
+         EXPECT_EQ(u.InitialStat, (JsonStat{7, 1.5f, 10}));
+       }},
       {"null text, list and record read as empty and new",
        R"({"UnitType": null, "UnitTypes": null, "InitialStat": null})",
        [](const JsonUnit& u) {
@@ -106,8 +108,7 @@ TEST(JsonRecords, ReadsMembersByDeclaredName) {
          EXPECT_TRUE(u.UnitTypes.empty());
          EXPECT_EQ(u.InitialStat, JsonStat{});
        }},
-      {"optional values are null or present",
-       R"({"RuntimeStat": {"Hp": 5}, "Rank": null})",
+      {"optional values are null or present", R"({"RuntimeStat": {"Hp": 5}, "Rank": null})",
        [](const JsonUnit& u) {
          ASSERT_TRUE(u.RuntimeStat.has_value());
          EXPECT_EQ(u.RuntimeStat->Hp, 5);
