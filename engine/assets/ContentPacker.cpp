@@ -92,7 +92,9 @@ Result<AssetArchiveWriter> ContentPacker::Pack(const fs::path& folder, Mode mode
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder));
+    // Lexically: a file that is a link (a system font linked into a bundle folder) keeps the name
+    // and place of the link, not of its target.
+    if (it->is_regular_file()) files.push_back(it->path().lexically_relative(folder));
   }
   if (ec) return Fail(Str(folder.string(), ": ", ec.message()));
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
