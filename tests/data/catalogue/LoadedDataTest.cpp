@@ -48,6 +48,11 @@ std::vector<FileAsset> ImageAssets() {
   return assets;
 }
 
+// An object template without components.
+FileAsset Template(const std::string& name) {
+  return {name, "GameObject", R"({"name": ")" + name + R"(", "components": []})"};
+}
+
 std::string Quest(const std::string& id, int category) {
   return R"({"questId": ")" + id + R"(", "category": )" + std::to_string(category) +
          R"(, "maxProgress": 5})";
@@ -55,7 +60,7 @@ std::string Quest(const std::string& id, int category) {
 
 void WriteSampleBundles(const testdata::BundleFolder& folder) {
   folder.Write("fontbundle", {testdata::FontFile("Gyeonggi_Medium"),
-                             testdata::FontFile("NotoSansMonoCJKtc-Bold")});
+                              testdata::FontFile("NotoSansMonoCJKtc-Bold")});
   folder.Write("cartoonbundle-en", {Png("Card1")});
   folder.Write("cartoonbundle-ko", {Png("Card1")});
   folder.Write(
@@ -64,9 +69,10 @@ void WriteSampleBundles(const testdata::BundleFolder& folder) {
        Data("Unit", "MAID_ROVEZOD", R"({"unitKey": "MAID_ROVEZOD_NAME", "birthGrade": 5})"),
        Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME"})"),
        Data("MaidVoicePack", "RovezodVoice"), Data("HumanoidCatalog", "RovezodCatalog"),
+       Template("Rovezod"), Template("Akina"), Template("Faint"),
        Data("SkinPackDataModel", "SKIN_ROVEZOD_SUMMER",
             R"({"skinType": "SKIN_ROVEZOD_SUMMER", "maidType": "MAID_ROVEZOD_NAME"})")});
-  folder.Write("uibundle", {testdata::Text("Notes", "interface")});
+  folder.Write("uibundle", {testdata::Text("Notes", "interface"), Template("MaidHPbarCanvas")});
   folder.Write("imagebundle", ImageAssets());
   folder.Write(
       "itembundle",
@@ -205,6 +211,8 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
   EXPECT_EQ(Names(LoadedData::WeeklyQuests), (std::vector<std::string>{"WeeklyA"}));
   EXPECT_EQ(Names(LoadedData::NormalQuests), (std::vector<std::string>{"NormalA"}));
   EXPECT_EQ(Names(LoadedData::GuideQuests), (std::vector<std::string>{"GuideA"}));
+  EXPECT_EQ(Names(LoadedData::maidPrefabs),
+            (std::vector<std::string>{"Rovezod", "Akina", "Faint"}));
   EXPECT_EQ(Names(LoadedData::maidVoicePacks), (std::vector<std::string>{"RovezodVoice"}));
   EXPECT_EQ(Names(LoadedData::HumanoidCatalogs), (std::vector<std::string>{"RovezodCatalog"}));
   EXPECT_EQ(Names(LoadedData::SkinPackDataModels),
@@ -303,8 +311,16 @@ TEST_F(CatalogueTest, LookupsMatchAsWrittenAndReportWhatTheyMiss) {
       {"chip", [] { return LoadedData::FindChipData("CHIP_FOOL"); }, "CHIP_FOOL", nullptr},
       {"chip: items are not chips", [] { return LoadedData::FindChipData("MATERIAL_MAIDCORE"); },
        nullptr, "Unable to find the chip of MATERIAL_MAIDCORE"},
+      {"maid template by the English name",
+       [] { return LoadedData::FindMaidPrefab("MAID_ROVEZOD_NAME"); }, "Rovezod", nullptr},
       {"maid template", [] { return LoadedData::FindMaidPrefab("MAID_YUKI_NAME"); }, nullptr,
        "Unable to find the maid prefab of MAID_YUKI_NAME"},
+      {"ui template", [] { return LoadedData::FindUIPrefab("MaidHPbarCanvas"); }, "MaidHPbarCanvas",
+       nullptr},
+      {"ui asset that is no template, silently", [] { return LoadedData::FindUIPrefab("Notes"); },
+       nullptr, nullptr},
+      {"effect template", [] { return LoadedData::FindCharacterComeout("Faint"); }, "Faint",
+       nullptr},
       {"skeleton data, silently", [] { return LoadedData::FindSkeletonDataAsset("Nobody"); },
        nullptr, nullptr},
       {"ui template, silently", [] { return LoadedData::FindUIPrefab("Nothing"); }, nullptr,
