@@ -19,11 +19,12 @@ struct Kind {
   bool compress;
 };
 
-// Media that are compressed already are stored as they are.
+// Media that are compressed already are stored as they are; so are fonts, which the catalogue
+// reads whole at start-up, where inflating a CJK font costs more than its bytes save.
 constexpr Kind KINDS[] = {
     {".png", "Sprite", false},     {".wav", "AudioClip", true},   {".ogg", "AudioClip", false},
-    {".flac", "AudioClip", false}, {".ttf", "Font", true},        {".otf", "Font", true},
-    {".ttc", "Font", true},        {".txt", "TextAsset", true},   {".csv", "TextAsset", true},
+    {".flac", "AudioClip", false}, {".ttf", "Font", false},       {".otf", "Font", false},
+    {".ttc", "Font", false},       {".txt", "TextAsset", true},   {".csv", "TextAsset", true},
     {".tsv", "TextAsset", true},   {".bytes", "TextAsset", true}, {".json", nullptr, true},
 };
 
