@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   engine.AddSystem(&engine::HttpClient::Shared());
   engine.AddSystem(&engine::Preferences::Shared());
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
+  engine::SceneFile::Install();     // scenes from the compiled-in resources
   engine::SceneManager::RegisterScene("Title", [](engine::Scene&) {
     engine::GameObject::Create("TitleRoot");
     return engine::Ok();

@@ -25,7 +25,9 @@ public:
 
   T& value() & { return std::get<0>(data_); }
   const T& value() const& { return std::get<0>(data_); }
-  T&& value() && { return std::get<0>(std::move(data_)); }
+  // From a temporary the value is moved out, not referenced, so `for (auto& x : f().value())`
+  // never reads a destroyed result.
+  T value() && { return std::get<0>(std::move(data_)); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }

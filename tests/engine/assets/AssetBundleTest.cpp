@@ -256,6 +256,7 @@ TEST_F(BundleTest, BadArchivesAreClearErrorsThatNameTheFile) {
     EXPECT_NE(bundle.errorMessage().find(c.file), std::string::npos) << bundle.errorMessage();
   }
   EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "vestrel-asset-tests");
 
   ASSERT_TRUE(Open("samplebundle"));
   Result<AssetBundle*> twice = AssetBundle::LoadFromFile(BUNDLES + "samplebundle");
