@@ -12,8 +12,13 @@ if(VESTREL_SANITIZE)
 endif()
 
 # Links the game library, and through it the engine, whole, so that the types they register with the
-# reflection registry at static-initialisation time are never dropped by the linker.
-function(vestrel_link_libraries target)
+# reflection registry at static-initialisation time are never dropped by the linker; and the
+# compiled-in resources (cmake/Content.cmake).
+function(vestrel_link_game target)
   target_link_libraries(${target} PRIVATE
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,vestrel_game>" vestrel_options)
+endfunction()
+function(vestrel_link_libraries target)
+  vestrel_link_game(${target})
+  target_link_libraries(${target} PRIVATE vestrel_resources)
 endfunction()

@@ -19,11 +19,12 @@ struct Kind {
   bool compress;
 };
 
-// Media that are compressed already are stored as they are.
+// Media that are compressed already are stored as they are; so are fonts, which the catalogue
+// reads whole at start-up, where inflating a CJK font costs more than its bytes save.
 constexpr Kind KINDS[] = {
     {".png", "Sprite", false},     {".wav", "AudioClip", true},   {".ogg", "AudioClip", false},
-    {".flac", "AudioClip", false}, {".ttf", "Font", true},        {".otf", "Font", true},
-    {".ttc", "Font", true},        {".txt", "TextAsset", true},   {".csv", "TextAsset", true},
+    {".flac", "AudioClip", false}, {".ttf", "Font", false},       {".otf", "Font", false},
+    {".ttc", "Font", false},       {".txt", "TextAsset", true},   {".csv", "TextAsset", true},
     {".tsv", "TextAsset", true},   {".bytes", "TextAsset", true}, {".json", nullptr, true},
 };
 
@@ -92,7 +93,9 @@ Result<AssetArchiveWriter> ContentPacker::Pack(const fs::path& folder, Mode mode
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder));
+    // Lexically: a file that is a link (a system font linked into a bundle folder) keeps the name
+    // and place of the link, not of its target.
+    if (it->is_regular_file()) files.push_back(it->path().lexically_relative(folder));
   }
   if (ec) return Fail(Str(folder.string(), ": ", ec.message()));
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {

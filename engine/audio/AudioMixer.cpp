@@ -4,6 +4,7 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetLoaders.h"
 #include "engine/audio/Decibels.h"
 #include "engine/core/Log.h"
 
@@ -48,6 +49,22 @@ Result<std::string> ReadName(const Json& object, const std::string& where) {
 }  // namespace
 
 VESTREL_TYPE(AudioMixer) {}
+
+namespace {
+
+// Mixers are assets too: a bundle or the compiled-in resources hand out the mixer of a JSON file
+// in the form above, owned by them.
+Result<std::unique_ptr<Object>> LoadMixerAsset(std::string name, std::vector<uint8_t> bytes) {
+  Result<std::unique_ptr<AudioMixer>> mixer = AudioMixer::FromJson(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!mixer) return mixer.error();
+  mixer.value()->SetName(std::move(name));
+  return std::unique_ptr<Object>(std::move(mixer.value()));
+}
+
+}  // namespace
+
+VESTREL_ASSET_LOADER(AudioMixer, AssetLoader::Bytes(&LoadMixerAsset));
 
 AudioMixer::AudioMixer() {
   UseAssetInstanceId();

@@ -1,0 +1,3 @@
+#include "battle/framework/UnitBehaviour.h"
+
+VESTREL_TYPE(UnitBehaviour) { type.Field("character", &UnitBehaviour::character); }

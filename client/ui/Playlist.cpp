@@ -1,0 +1,12 @@
+#include "client/ui/Playlist.h"
+
+VESTREL_TYPE(Track) {
+  type.Field("audioClip", &Track::audioClip);
+  type.Field("loop", &Track::loop);
+}
+
+VESTREL_TYPE(Playlist) {
+  type.Field("playlistName", &Playlist::playlistName);
+  type.Field("shuffle", &Playlist::shuffle);
+  type.Field("tracks", &Playlist::tracks);
+}
