@@ -1,63 +1,132 @@
-// The client's entry point: bootstrap only. Until the client has a window it runs headless for a
-// few seconds of frames and prints what it did.
+// The client's entry point: bootstrap only. It makes the engine and its services, opens the
+// window (or runs headless), and loads the first scene.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "client/ui/TemplateAlertBoxCreator.h"
+#include "client/net/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 
 namespace {
 
+struct Options {
+  bool headless = false;
+  int frames = 120;  // headless only
+};
+
 void PrintUsage() {
   std::printf(
-      "usage: vestrel [--frames N]\n"
-      "  --frames N   run N frames headless (default 120) and exit\n");
+      "usage: vestrel [--headless [--frames N]] [--screenshot PATH [--screenshot-frame N]]\n"
+      "  --headless           no window: run N frames (default 120) and print what ran\n"
+      "  --screenshot PATH    save a drawn frame as PNG (after --screenshot-frame frames,\n"
+      "                       default 10) and quit\n");
+}
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      options.headless = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      options.frames = std::max(1, std::atoi(argv[++i]));
+    } else if ((std::strcmp(argv[i], "--screenshot") == 0 ||
+                std::strcmp(argv[i], "--screenshot-frame") == 0) &&
+               i + 1 < argc) {
+      ++i;  // FrameCapture reads these
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The first screen until the title flow is built: the name, and which server it would talk to.
+engine::Result<void> BuildTitle(engine::Scene&) {
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->AddComponent<engine::Camera>();
+  engine::GameObject* canvas = engine::UiFactory::CreateCanvas("TitleCanvas");
+  engine::Text* title =
+      engine::UiFactory::CreateText(canvas, "Title", "Vestrel", {0, 60}, {800, 120}, 72);
+  engine::Text* server = engine::UiFactory::CreateText(
+      canvas, "Server", "server: " + Vestrel::Client::Config::ServerUrl(), {0, -60}, {800, 40}, 20);
+  for (engine::Text* text : {title, server}) {
+    text->SetColor(engine::Color::white());
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  }
+  return engine::Ok();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 120;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      frames = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--help") == 0) {
-      PrintUsage();
-      return 0;
-    } else {
-      PrintUsage();
-      return 2;
-    }
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    PrintUsage();
+    return 2;
   }
 
   engine::Engine engine;
   engine.AddSystem(&engine::HttpClient::Shared());
   engine.AddSystem(&engine::Preferences::Shared());
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
-  engine::SceneFile::Install();     // scenes from the compiled-in resources
-  AlertBoxCreator::Install(&TemplateAlertBoxCreator::Shared());  // the game's modal boxes
-  engine::SceneManager::RegisterScene("Title", [](engine::Scene&) {
-    engine::GameObject::Create("TitleRoot");
-    return engine::Ok();
-  });
+  engine::InputSystem input;
+  engine::EventSystem events;
+  engine::SceneFile::Install();    // scenes from the compiled-in resources
+
+  std::unique_ptr<engine::RenderBackend> backend;
+  if (!options.headless) {
+    auto window = engine::SdlRenderBackend::Create({});
+    if (window) {
+      backend = std::move(window.value());
+    } else {
+      engine::Log::Error("vestrel: no window (" + window.errorMessage() + "); running headless");
+      options.headless = true;
+    }
+  }
+  if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
+  engine::RenderSystem render(std::move(backend));
+  std::unique_ptr<engine::FrameCapture> capture = engine::FrameCapture::FromArguments(argc, argv);
+
+  engine::SceneManager::RegisterScene("Title", BuildTitle);
   if (auto loaded = engine::SceneManager::LoadSceneNow("Title"); !loaded) {
     engine::Log::Error(loaded.errorMessage());
     return 1;
   }
-  for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
-  std::printf("vestrel: ran %lld frames headless (%.2f s of game time) in scene \"%s\"\n",
-              static_cast<long long>(engine::Time::frameCount()), engine::Time::time(),
-              engine::SceneManager::activeSceneName().c_str());
+
+  if (options.headless && !capture) {
+    for (int i = 0; i < options.frames; ++i) engine.Tick(1.0f / 60.0f);
+    std::printf("vestrel: ran %lld frames headless (%.2f s of game time) in scene \"%s\"\n",
+                static_cast<long long>(engine::Time::frameCount()), engine::Time::time(),
+                engine::SceneManager::activeSceneName().c_str());
+    return 0;
+  }
+  engine::FramePacer pacer;
+  while (!engine::Screen::closeRequested()) engine.Tick(pacer.WaitForNextFrame());
+  if (capture && !render.backend().lastCaptureResult()) {
+    engine::Log::Error("vestrel: screenshot failed: " +
+                       render.backend().lastCaptureResult().errorMessage());
+    return 1;
+  }
   return 0;
 }
