@@ -223,7 +223,7 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     case HttpMethod::Delete: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     case HttpMethod::Post:
     case HttpMethod::Put:
-      // The body lives in the spec, which the request keeps until the transfer ends.
+      // The body lives in the request options, which the request keeps until the transfer ends.
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, s.body.data());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));

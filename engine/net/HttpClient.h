@@ -16,7 +16,7 @@
 //    Redirects are not followed.
 //  - A request whose owner (a Ref to any engine Object) is gone by a poll is cancelled: its
 //    transfer stops and its handler is never called.
-//  - Before sending, the reachability provider is asked (unless the spec opts out); "not
+//  - Before sending, the reachability provider is asked (unless the request options opt out); "not
 //    reachable" finishes the request at once, before Send returns, with unreachable() set.
 //  - Requests are independent; any number may be in flight and they finish in any order.
 //    No time-out is set and nothing is retried.
