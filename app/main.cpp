@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/net/Config.h"
+#include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   engine::InputSystem input;
   engine::EventSystem events;
   engine::SceneFile::Install();    // scenes from the compiled-in resources
+  AlertBoxCreator::Install(&TemplateAlertBoxCreator::Shared());  // the game's modal boxes
 
   std::unique_ptr<engine::RenderBackend> backend;
   if (!options.headless) {
