@@ -267,28 +267,26 @@ void InputSystem::InjectWheel(Vector2 notches) {
   Inject(std::move(e));
 }
 
-void InputSystem::InjectTouchDown(int64_t platformId, Vector2 position) {
+namespace {
+RawInputEvent TouchEvent(RawInputKind kind, int64_t platformId, Vector2 position) {
   RawInputEvent e;
-  e.kind = RawInputKind::TouchDown;
+  e.kind = kind;
   e.fingerId = platformId;
   e.position = position;
-  Inject(std::move(e));
+  return e;
+}
+}  // namespace
+
+void InputSystem::InjectTouchDown(int64_t platformId, Vector2 position) {
+  Inject(TouchEvent(RawInputKind::TouchDown, platformId, position));
 }
 
 void InputSystem::InjectTouchMove(int64_t platformId, Vector2 position) {
-  RawInputEvent e;
-  e.kind = RawInputKind::TouchMove;
-  e.fingerId = platformId;
-  e.position = position;
-  Inject(std::move(e));
+  Inject(TouchEvent(RawInputKind::TouchMove, platformId, position));
 }
 
 void InputSystem::InjectTouchUp(int64_t platformId, Vector2 position) {
-  RawInputEvent e;
-  e.kind = RawInputKind::TouchUp;
-  e.fingerId = platformId;
-  e.position = position;
-  Inject(std::move(e));
+  Inject(TouchEvent(RawInputKind::TouchUp, platformId, position));
 }
 
 void InputSystem::InjectTouchCancel(int64_t platformId) {
