@@ -875,6 +875,23 @@ void PhysicsWorld2D::QueryBox(const b2AABB& box, F&& visit) {
   Grid().Query({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}, visit);
 }
 
+// Every collider with a fixture in `box` that passes the mask and `overlaps`, once each (a
+// collider may have several fixtures), in creation order so results never depend on the grid.
+template <typename F>
+void PhysicsWorld2D::CollectOverlaps(const b2AABB& box, uint32_t layerMask, bool includeTriggers,
+                                     std::vector<Collider2D*>& found, F&& overlaps) {
+  uint32_t stamp = NextQueryStamp();
+  QueryBox(box, [&](b2Fixture* f) {
+    if (!Passes(*f, layerMask, includeTriggers) || !overlaps(f)) return;
+    Collider2D* c = ColliderOf(f);
+    if (!c || c->queryStamp_ == stamp) return;
+    c->queryStamp_ = stamp;
+    found.push_back(c);
+  });
+  std::sort(found.begin(), found.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+}
+
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius,
                                                           uint32_t layerMask,
                                                           bool includeTriggers) {
@@ -886,21 +903,12 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float 
   circle.m_radius = radius;
   b2Transform identity;
   identity.SetIdentity();
-  uint32_t stamp = NextQueryStamp();
   b2AABB box;
   box.lowerBound = ToB2(center - Vector2{radius, radius});
   box.upperBound = ToB2(center + Vector2{radius, radius});
-  QueryBox(box, [&](b2Fixture* f) {
-    if (!Passes(*f, layerMask, includeTriggers) ||
-        !ShapesOverlap(circle, identity, *f->GetShape(), f->GetBody()->GetTransform()))
-      return;
-    Collider2D* c = ColliderOf(f);
-    if (!c || c->queryStamp_ == stamp) return;
-    c->queryStamp_ = stamp;
-    found.push_back(c);
+  CollectOverlaps(box, layerMask, includeTriggers, found, [&](b2Fixture* f) {
+    return ShapesOverlap(circle, identity, *f->GetShape(), f->GetBody()->GetTransform());
   });
-  std::sort(found.begin(), found.end(),
-            [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
   return found;
 }
 
@@ -938,18 +946,9 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 s
   b2Transform xf(ToB2(center), b2Rot(angleDegrees * DEG2RAD));
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  uint32_t stamp = NextQueryStamp();
-  QueryBox(box, [&](b2Fixture* f) {
-    if (!Passes(*f, layerMask, includeTriggers) ||
-        !b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
-      return;
-    Collider2D* c = ColliderOf(f);
-    if (!c || c->queryStamp_ == stamp) return;
-    c->queryStamp_ = stamp;
-    found.push_back(c);
+  CollectOverlaps(box, layerMask, includeTriggers, found, [&](b2Fixture* f) {
+    return b2TestOverlap(&shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform());
   });
-  std::sort(found.begin(), found.end(),
-            [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
   return found;
 }
 

@@ -179,6 +179,9 @@ private:
   QueryGrid2D& Grid();
   template <typename F>
   void QueryBox(const b2AABB& box, F&& visit);
+  template <typename F>
+  void CollectOverlaps(const b2AABB& box, uint32_t layerMask, bool includeTriggers,
+                       std::vector<Collider2D*>& found, F&& overlaps);
   uint32_t NextQueryStamp();
 
   struct Frozen {
