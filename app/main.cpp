@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
   engine::InputSystem input;
   engine::EventSystem events;
-  engine::SceneFile::Install();    // scenes from the compiled-in resources
+  engine::SceneFile::Install();  // scenes from the compiled-in resources
   AlertBoxCreator::Install(&TemplateAlertBoxCreator::Shared());  // the game's modal boxes
 
   std::unique_ptr<engine::RenderBackend> backend;

@@ -16,7 +16,7 @@ constexpr int COUNT = 1000;
 
 class Receiver : public Behaviour {
   VESTREL_OBJECT(Receiver, Behaviour)
-public:
+ public:
   Color color;
   int hits = 0;
   void OnAnimationAttack() { ++hits; }

@@ -54,7 +54,7 @@ VESTREL_TYPE(BenchRecord) {
 
 class BenchUnit : public DataAsset {
   VESTREL_OBJECT(BenchUnit, DataAsset)
-public:
+ public:
   std::string unitKey;
   int32_t birthGrade = 0;
   BenchStat initialStat;

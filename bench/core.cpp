@@ -15,7 +15,7 @@ constexpr int COUNT = 10000;
 
 class Ticker : public Behaviour {
   VESTREL_OBJECT(Ticker, Behaviour)
-public:
+ public:
   int ticks = 0;
   float speed = 1;
   void Update() override { ++ticks; }
@@ -23,7 +23,7 @@ public:
 
 class Idle : public Behaviour {
   VESTREL_OBJECT(Idle, Behaviour)
-public:
+ public:
   int hp = 100;
   Ref<GameObject> target;
 };
@@ -54,8 +54,9 @@ void BM_UpdatePerBehaviour(benchmark::State& state) {
   engine.Step();
   for (auto _ : state) engine.Step();
   state.SetItemsProcessed(state.iterations() * COUNT);
-  state.counters["ns_per_update"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * COUNT), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * COUNT),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdatePerBehaviour)->Unit(benchmark::kMicrosecond);
 
@@ -69,8 +70,9 @@ void BM_RoutineResume(benchmark::State& state) {
   }
   engine.Step();
   for (auto _ : state) engine.Step();
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * COUNT), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * COUNT),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +86,9 @@ void BM_FrameOverhead(benchmark::State& state) {
   }
   engine.Step();
   for (auto _ : state) engine.Step();
-  state.counters["ns_per_behaviour"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * COUNT), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * COUNT),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverhead)->Unit(benchmark::kMicrosecond);
 

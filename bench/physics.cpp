@@ -27,7 +27,7 @@ constexpr float HALF_W = 20, HALF_H = 10;
 // Turns back at the field's edges and counts the trigger hooks it hears.
 class Wanderer : public Behaviour {
   VESTREL_OBJECT(Wanderer, Behaviour)
-public:
+ public:
   Rigidbody2D* body = nullptr;
   static inline long hooks = 0;
   void FixedUpdate() override {

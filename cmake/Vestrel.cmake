@@ -2,7 +2,9 @@
 
 add_library(vestrel_options INTERFACE)
 target_compile_options(vestrel_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers
+  # Battle numbers are single-precision products truncated as written: no fused multiply-adds.
+  -ffp-contract=off)
 target_include_directories(vestrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(VESTREL_SANITIZE)

@@ -49,7 +49,7 @@ VESTREL_TYPE(FuzzRecord) {
 
 class FuzzAsset : public DataAsset {
   VESTREL_OBJECT(FuzzAsset, DataAsset)
-public:
+ public:
   bool flag = false;
   int32_t i32 = 0;
   uint32_t u32 = 0;
@@ -106,7 +106,7 @@ VESTREL_TYPE(FuzzAsset) {
 
 class FuzzComponent : public Behaviour {
   VESTREL_OBJECT(FuzzComponent, Behaviour)
-public:
+ public:
   int32_t hp = 0;
   Ref<GameObject> target;
   Ref<Transform> anchor;

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsndfile1-dev libcurl4-openssl-dev ca-certificates libssl-dev
   libsqlite3-dev libmuparser-dev libcpp-httplib-dev libbox2d-dev
-  fonts-noto-cjk
+  fonts-noto-cjk clang-format
 )
 
 missing=()

@@ -2,13 +2,15 @@
 # Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs the whole test suite on all cores. The benchmarks are built too (so they keep
 # compiling) but not run: run them from a release build (see README).
+# VESTREL_CMAKE_ARGS adds options to the configure step (for example a compiler launcher).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check-format.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=ON \
-  -DVESTREL_BENCH=ON -DCMAKE_CXX_FLAGS="-O1"
+  -DVESTREL_BENCH=ON -DCMAKE_CXX_FLAGS="-O1" ${VESTREL_CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

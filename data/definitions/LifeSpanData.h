@@ -6,6 +6,6 @@
 
 class LifeSpanData : public engine::Component {
   VESTREL_OBJECT(LifeSpanData, engine::Component)
-public:
+ public:
   float lifeSpan = 0;
 };

@@ -75,8 +75,7 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string functionName, Met
   return *this;
 }
 
-PropertyTrack& AnimationClip::AddTrack(std::string path, std::string component,
-                                       std::string field) {
+PropertyTrack& AnimationClip::AddTrack(std::string path, std::string component, std::string field) {
   tracks_.push_back(PropertyTrack{std::move(path), std::move(component), std::move(field), {}});
   return tracks_.back();
 }

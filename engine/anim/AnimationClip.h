@@ -64,7 +64,7 @@ struct PropertyTrack {
 
 class AnimationClip : public Object {
   VESTREL_OBJECT(AnimationClip, Object)
-public:
+ public:
   // Shortest length used for timing, so a clip given length 0 still has a finite cycle.
   static constexpr float MIN_LENGTH = 1.0f / 1000;
 
@@ -87,7 +87,7 @@ public:
   PropertyTrack& AddTrack(std::string path, std::string component, std::string field);
   PropertyTrack& AddActiveTrack(std::string path);
 
-private:
+ private:
   float length_ = 1;
   bool loop_ = false;
   std::vector<AnimationEvent> events_;

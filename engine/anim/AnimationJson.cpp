@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 // Reads members with type checks and keeps the first error, with the place it happened
 // ("states[2].clip.events[0].time: expected a number").
 class Reader {
-public:
+ public:
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
@@ -115,7 +115,7 @@ public:
   }
   bool ExpectObject(const Json& j) { return j.is_object() || Fail("expected an object"); }
 
-private:
+ private:
   std::string path_;
   std::string error_;
 };
@@ -141,7 +141,7 @@ constexpr ParameterKind PARAMETER_KINDS[] = {{"trigger", AnimatorParameterType::
 struct ConditionKind {
   const char* name;
   AnimatorConditionMode mode;
-  bool forFlags;    // bool and trigger parameters
+  bool forFlags;  // bool and trigger parameters
   bool forInts;
   bool forFloats;
 };
@@ -352,7 +352,8 @@ bool ReadCondition(Reader& r, const Json& j, AnimatorController& c, AnimatorTran
   AnimatorParameterType type = c.parameters()[static_cast<size_t>(index)].type;
   bool fits = (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger)
                   ? kind->forFlags
-                  : type == AnimatorParameterType::Int ? kind->forInts : kind->forFloats;
+              : type == AnimatorParameterType::Int ? kind->forInts
+                                                   : kind->forFloats;
   if (!fits)
     return r.FailAt("mode", Str("\"", mode, "\" does not apply to parameter \"", parameter, "\""));
   c.AddCondition(t, parameter, kind->mode, threshold);
@@ -430,7 +431,8 @@ Result<std::unique_ptr<AnimatorController>> ReadAnimatorController(std::string_v
   if (read && !defaultState.empty()) {
     if (c->FindState(defaultState) < 0)
       r.FailAt("defaultState", "no state \"" + defaultState + "\"");
-    else c->SetDefaultState(defaultState);
+    else
+      c->SetDefaultState(defaultState);
   }
   if (!r.ok()) return Fail(Str("animator controller '", name, "': ", r.error()));
   return c;

@@ -13,8 +13,10 @@ template <typename T>
 void RemoveFrom(std::vector<Ref<T>>& list, T& item, bool advancing) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].Get() != &item) continue;
-    if (advancing) list[i].Reset();  // dropped after the step
-    else list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (advancing)
+      list[i].Reset();  // dropped after the step
+    else
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }

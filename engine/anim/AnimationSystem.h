@@ -24,7 +24,7 @@ class Animator;
 class SkeletonAnimation;
 
 class AnimationSystem : public FrameSystem {
-public:
+ public:
   static AnimationSystem& Shared();
 
   void AdvanceAnimation() override;
@@ -38,7 +38,7 @@ public:
   size_t animatorCount() const;
   size_t figureCount() const;
 
-private:
+ private:
   AnimationSystem() = default;
   void JoinEngine();
 

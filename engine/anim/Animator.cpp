@@ -147,16 +147,16 @@ void Animator::Apply(const Change& change) {
     case ChangeKind::Restart: {
       AnimatorController* c = boundController_.Get();
       if (!bound_ || !c) {
-        WarnOnce("play-unbound", Str("Animator on '", gameObject() ? gameObject()->name() : name(),
-                                     "' is not playing a controller; Play(\"", change.state,
-                                     "\") is ignored"));
+        WarnOnce("play-unbound",
+                 Str("Animator on '", gameObject() ? gameObject()->name() : name(),
+                     "' is not playing a controller; Play(\"", change.state, "\") is ignored"));
         return;
       }
       int target = c->FindState(change.state);
       if (target < 0) {
-        WarnOnce("state:" + change.state, Str("Animator on '", gameObject()->name(),
-                                              "': controller '", c->name(), "' has no state \"",
-                                              change.state, "\""));
+        WarnOnce("state:" + change.state,
+                 Str("Animator on '", gameObject()->name(), "': controller '", c->name(),
+                     "' has no state \"", change.state, "\""));
         return;
       }
       if (target == state_ && change.kind == ChangeKind::Enter) return;  // keeps playing
@@ -179,8 +179,8 @@ void Animator::BuildRuntime(AnimatorController& controller) {
       std::unique_ptr<Object> made = type.Create();
       auto* hook = dynamic_cast<StateHook*>(made.get());
       if (!hook) {
-        WarnOnce("hook:" + type.name(), Str("state hook type ", type.name(),
-                                            " cannot be made; the hook is left out"));
+        WarnOnce("hook:" + type.name(),
+                 Str("state hook type ", type.name(), " cannot be made; the hook is left out"));
         continue;
       }
       type.CopyFields(static_cast<Object*>(hook), static_cast<const Object*>(prototype.get()),
@@ -241,8 +241,10 @@ void Animator::RunHooks(int state, bool enter, const AnimatorStateInfo& info) {
     if (bind != bindSerial_ || !isActiveAndEnabled() || pendingDestroy()) return;
     StateHook* hook = hooks_[static_cast<size_t>(state)][i].get();
     if (!hook) continue;
-    if (enter) hook->OnStateEnter(*this, info);
-    else hook->OnStateExit(*this, info);
+    if (enter)
+      hook->OnStateEnter(*this, info);
+    else
+      hook->OnStateExit(*this, info);
   }
 }
 
@@ -337,7 +339,8 @@ bool Animator::AdvanceStateTo(double cut, uint64_t bind, uint64_t serial) {
     const auto& events = clip->events();
     WindowVisit visit = VisitKeysInWindow(
         events.size(), [&](size_t i) { return double(events[i].time); }, clip->timingLength(),
-        clip->loop(), window, [&](size_t i, double at) {
+        clip->loop(), window,
+        [&](size_t i, double at) {
           stateTime_ = at;  // the event sees the state at its own time
           FireEvent(events[i], *clip, bind, serial);
           return !Interrupted(bind, serial);
@@ -406,8 +409,8 @@ void Animator::BindTracks() {
                             "\" of clip '", s->clip->name(), "'");
     Transform* at = track.path.empty() ? transform() : transform()->Find(track.path);
     if (!at) {
-      WarnOnce("track:" + where, Str("Animator on '", go->name(), "': ", where,
-                                     " names no object; it is left out"));
+      WarnOnce("track:" + where,
+               Str("Animator on '", go->name(), "': ", where, " names no object; it is left out"));
       continue;
     }
     BoundTrack bound;
@@ -432,13 +435,20 @@ void Animator::BindTracks() {
                                      " names no component field; it is left out"));
       continue;
     }
-    if (field->Is<float>()) bound.kind = TrackKind::Float;
-    else if (field->Is<double>()) bound.kind = TrackKind::Double;
-    else if (field->Is<int32_t>()) bound.kind = TrackKind::Int;
-    else if (field->Is<bool>()) bound.kind = TrackKind::Bool;
-    else if (field->Is<Color>()) bound.kind = TrackKind::Color;
-    else if (field->Is<Vector2>()) bound.kind = TrackKind::Vector2;
-    else if (field->Is<Vector3>()) bound.kind = TrackKind::Vector3;
+    if (field->Is<float>())
+      bound.kind = TrackKind::Float;
+    else if (field->Is<double>())
+      bound.kind = TrackKind::Double;
+    else if (field->Is<int32_t>())
+      bound.kind = TrackKind::Int;
+    else if (field->Is<bool>())
+      bound.kind = TrackKind::Bool;
+    else if (field->Is<Color>())
+      bound.kind = TrackKind::Color;
+    else if (field->Is<Vector2>())
+      bound.kind = TrackKind::Vector2;
+    else if (field->Is<Vector3>())
+      bound.kind = TrackKind::Vector3;
     else {
       WarnOnce("track:" + where, Str("Animator on '", go->name(), "': ", where,
                                      " is of a kind tracks cannot animate; it is left out"));
@@ -545,9 +555,8 @@ void Animator::ResetValues() const {
   }
 }
 
-const Animator::ParamValue* Animator::FindValue(std::string_view name,
-                                                AnimatorParameterType type, const char* op,
-                                                bool triggerAsBool) const {
+const Animator::ParamValue* Animator::FindValue(std::string_view name, AnimatorParameterType type,
+                                                const char* op, bool triggerAsBool) const {
   AnimatorController* c = controller_.Get();
   std::string owner = gameObject() ? gameObject()->name() : this->name();
   if (!c) {

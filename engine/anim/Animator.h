@@ -46,7 +46,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Behaviour {
   VESTREL_OBJECT(Animator, Behaviour)
-public:
+ public:
   float speed = 1;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
@@ -97,7 +97,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   enum class ChangeKind { Bind, Unbind, Enter, Restart, Reset, Swap };
   struct Change {
     ChangeKind kind;

@@ -72,7 +72,7 @@ struct AnimatorState {
 
 class AnimatorController : public Object {
   VESTREL_OBJECT(AnimatorController, Object)
-public:
+ public:
   // The name used for "from any state" in transitions, as in the JSON form.
   static constexpr const char* ANY_STATE_NAME = "Any State";
 
@@ -128,7 +128,7 @@ public:
   // state first, then the state's own, each in the order added.
   const std::vector<int>& TransitionsFrom(int state) const;
 
-private:
+ private:
   void RebuildTransitionIndex() const;
 
   std::vector<AnimatorParameter> parameters_;

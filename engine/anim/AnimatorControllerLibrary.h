@@ -18,7 +18,7 @@
 namespace engine {
 
 class AnimatorControllerLibrary {
-public:
+ public:
   // Gives the controller at `path`, or an error saying why there is none.
   using Resolver = std::function<Result<Ref<AnimatorController>>(std::string_view path)>;
 

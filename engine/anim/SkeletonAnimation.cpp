@@ -174,8 +174,10 @@ TrackEntry* SkeletonAnimation::AddAnimation(int track, std::string_view animatio
   if (!t) return nullptr;
   auto entry = MakeEntry(track, *found, loop, delay);
   TrackEntry* result = entry.get();
-  if (!t->current) t->current = std::move(entry);  // an empty track starts it (after its delay)
-  else t->queue.push_back(std::move(entry));
+  if (!t->current)
+    t->current = std::move(entry);  // an empty track starts it (after its delay)
+  else
+    t->queue.push_back(std::move(entry));
   return result;
 }
 
@@ -269,8 +271,8 @@ void SkeletonAnimation::AdvanceTrack(size_t index, double seconds) {
     bool handOver = false;
     double cut = end;
     if (!track.queue.empty()) {
-      double boundary = entry->loop_ ? (std::floor(start / length) + 1) * length
-                                     : std::max(length, start);
+      double boundary =
+          entry->loop_ ? (std::floor(start / length) + 1) * length : std::max(length, start);
       if (entry->loop_ && entry->started_ && std::fmod(start, length) == 0)
         boundary = start;  // exactly at a loop's end already
       if (boundary <= end) {
@@ -281,8 +283,9 @@ void SkeletonAnimation::AdvanceTrack(size_t index, double seconds) {
     uint64_t serial = serial_;
     TimeWindow window{start, cut, !entry->started_};
     WindowVisit visit = VisitKeysInWindow(
-        a.events.size() + 1, [&](size_t i) { return KeyTime(a, i, length); }, length,
-        entry->loop_, window, [&](size_t i, double at) {
+        a.events.size() + 1, [&](size_t i) { return KeyTime(a, i, length); }, length, entry->loop_,
+        window,
+        [&](size_t i, double at) {
           entry->trackTime_ = at;
           if (i < a.events.size()) {
             animationEvent.Invoke(*entry, a.events[i]);
@@ -294,9 +297,9 @@ void SkeletonAnimation::AdvanceTrack(size_t index, double seconds) {
         });
     if (visit.stopped) return;
     if (visit.skippedCycles)
-      WarnOnce("cycles:" + a.name, Str("SkeletonAnimation on '", gameObject()->name(),
-                                       "': animation '", a.name, "' looped more than ",
-                                       MAX_CYCLES, " times in one frame"));
+      WarnOnce("cycles:" + a.name,
+               Str("SkeletonAnimation on '", gameObject()->name(), "': animation '", a.name,
+                   "' looped more than ", MAX_CYCLES, " times in one frame"));
     entry->trackTime_ = cut;
     if (!window.Empty()) entry->started_ = true;
     if (!handOver) return;
@@ -321,9 +324,9 @@ void SkeletonAnimation::FollowAnimator(const Animator& animator) {
     SkeletonDataAsset* data = skeletonDataAsset_.Get();
     const SkeletonAnimationData* found = data ? data->FindAnimation(name) : nullptr;
     if (!found && data)
-      WarnOnce("follow:" + name, Str("SkeletonAnimation on '", gameObject()->name(),
-                                     "': skeleton '", data->name(), "' has no animation \"",
-                                     name, "\" for its animator"));
+      WarnOnce("follow:" + name,
+               Str("SkeletonAnimation on '", gameObject()->name(), "': skeleton '", data->name(),
+                   "' has no animation \"", name, "\" for its animator"));
     SkeletonAnimationData shown;
     shown.name = name;
     shown.duration = clip ? clip->length() : 1.0f;

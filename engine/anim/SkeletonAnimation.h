@@ -43,7 +43,7 @@ namespace engine {
 
 class TrackEntry : public Object {
   VESTREL_OBJECT(TrackEntry, Object)
-public:
+ public:
   const std::string& animationName() const { return animation_.name; }
   float duration() const { return animation_.duration; }
   int trackIndex() const { return trackIndex_; }
@@ -59,7 +59,7 @@ public:
   // Replaced, cleared, or the figure rebuilt.
   bool ended() const { return ended_; }
 
-private:
+ private:
   friend class SkeletonAnimation;
   SkeletonAnimationData animation_;  // a copy: the entry outlives a data swap
   int trackIndex_ = 0;
@@ -73,7 +73,7 @@ private:
 
 class SkeletonAnimation : public Behaviour {
   VESTREL_OBJECT(SkeletonAnimation, Behaviour)
-public:
+ public:
   static constexpr int MAX_TRACKS = 16;
 
   struct Skeleton {
@@ -127,7 +127,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   friend void VestrelDescribe_SkeletonAnimation(TypeBuilder<SkeletonAnimation>& type);
 
   struct Track {

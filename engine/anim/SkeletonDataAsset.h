@@ -35,7 +35,7 @@ struct SkeletonAnimationData {
 
 class SkeletonDataAsset : public Object {
   VESTREL_OBJECT(SkeletonDataAsset, Object)
-public:
+ public:
   static constexpr const char* DEFAULT_SKIN = "default";
 
   SkeletonDataAsset();
@@ -52,7 +52,7 @@ public:
   const SkeletonAnimationData* FindAnimation(std::string_view name) const;
   bool HasSkin(std::string_view name) const;
 
-private:
+ private:
   std::vector<SkeletonAnimationData> animations_;
   std::vector<std::string> skins_{DEFAULT_SKIN};
 };

@@ -26,16 +26,16 @@ namespace engine {
 class Animator;
 
 struct AnimatorStateInfo {
-  std::string name;           // empty when the animator plays nothing
-  float normalizedTime = 0;   // state time / clip length; its whole part counts loops
-  float length = 0;           // the clip's length in seconds (1 for a state without a clip)
+  std::string name;          // empty when the animator plays nothing
+  float normalizedTime = 0;  // state time / clip length; its whole part counts loops
+  float length = 0;          // the clip's length in seconds (1 for a state without a clip)
   bool loop = false;
   bool IsName(const std::string& stateName) const { return name == stateName; }
 };
 
 class StateHook : public Object {
   VESTREL_OBJECT(StateHook, Object)
-public:
+ public:
   virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) {}
   virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state) {}
 };

@@ -20,7 +20,7 @@ namespace engine {
 
 class Asset : public Object {
   VESTREL_OBJECT(Asset, Object)
-public:
+ public:
   Asset() { UseAssetInstanceId(); }
 };
 
@@ -31,7 +31,7 @@ class DataAsset : public Asset {
 // A text file of a bundle or of the resources (TSV and CSV tables, JSON records, raw JSON).
 class TextAsset : public Asset {
   VESTREL_OBJECT(TextAsset, Asset)
-public:
+ public:
   TextAsset() = default;
   TextAsset(std::string name, std::string text) : text_(std::move(text)) {
     SetName(std::move(name));
@@ -40,7 +40,7 @@ public:
   const std::string& text() const { return text_; }
   std::string_view bytes() const { return text_; }
 
-private:
+ private:
   std::string text_;
 };
 

@@ -40,7 +40,7 @@ struct AssetEntry {
 std::string AsciiLower(std::string_view text);
 
 class AssetArchive {
-public:
+ public:
   static constexpr int FORMAT = 1;
   static constexpr const char* MANIFEST = "manifest.json";
   // Larger members are refused: a lying header must not make us allocate without bound.
@@ -69,7 +69,7 @@ public:
   Result<std::vector<uint8_t>> ReadBytes(const AssetEntry& entry) const;
   Result<std::string> ReadText(const AssetEntry& entry) const;
 
-private:
+ private:
   AssetArchive() = default;
   static Result<std::unique_ptr<AssetArchive>> Open(zip_source* source, std::string label,
                                                     std::vector<uint8_t> owned);
@@ -87,7 +87,7 @@ private:
 // Writes archives in that format: the packing tool, tests and benchmarks use it. Output is
 // deterministic (fixed member times, bundle order as added).
 class AssetArchiveWriter {
-public:
+ public:
   explicit AssetArchiveWriter(std::string name) : name_(std::move(name)) {}
 
   // Adds an asset. Fails on an empty name or type, or a name already present (ignoring case).
@@ -107,7 +107,7 @@ public:
   void OverrideManifest(std::string text) { manifestOverride_ = std::move(text); }
   std::string ManifestText() const;
 
-private:
+ private:
   struct Pending {
     std::string name, type, file, bytes;
     bool compress;

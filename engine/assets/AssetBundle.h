@@ -29,7 +29,7 @@ namespace engine {
 class AssetBundleCreateRequest;
 
 class AssetBundle {
-public:
+ public:
   // Opens and registers the bundle at once. Fails when the file is missing or not a bundle, or
   // when a bundle of the same name is already open.
   static Result<AssetBundle*> LoadFromFile(const std::string& path);
@@ -79,7 +79,7 @@ public:
 
   AssetStore& store() { return *store_; }
 
-private:
+ private:
   friend class AssetBundleCreateRequest;
   explicit AssetBundle(std::unique_ptr<AssetStore> store) : store_(std::move(store)) {}
   static Result<AssetBundle*> Register(Result<std::unique_ptr<AssetArchive>> archive);
@@ -89,7 +89,7 @@ private:
 
 // The asynchronous open of a bundle file, awaited with WaitFor from a routine.
 class AssetBundleCreateRequest : public AsyncOperation {
-public:
+ public:
   explicit AssetBundleCreateRequest(std::string path);
   ~AssetBundleCreateRequest() override;
 
@@ -99,7 +99,7 @@ public:
   const Result<AssetBundle*>& result() const;
   AssetBundle* assetBundle() const { return result().ok() ? result().value() : nullptr; }
 
-private:
+ private:
   void Finish() const;
   std::string path_;
   // What the worker hands over: the archive, or why it could not be opened.

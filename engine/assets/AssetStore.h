@@ -44,7 +44,7 @@ struct AssetOrigin {
 };
 
 class AssetStore : public ReferenceResolver {
-public:
+ public:
   AssetStore(std::unique_ptr<AssetArchive> archive, AssetOrigin::Kind kind, std::string name);
   ~AssetStore() override;
   AssetStore(const AssetStore&) = delete;
@@ -72,7 +72,7 @@ public:
   // The origin of an asset loaded by any store; null for other objects.
   static const AssetOrigin* OriginOf(const Object* asset);
 
-private:
+ private:
   struct Slot {
     std::unique_ptr<Object> object;
   };

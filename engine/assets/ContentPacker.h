@@ -29,7 +29,7 @@
 namespace engine {
 
 class ContentPacker {
-public:
+ public:
   enum class Mode { Bundle, Resources };
 
   // Packs `folder` into an archive whose manifest carries `name` (a bundle's name; empty for the

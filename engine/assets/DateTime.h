@@ -24,7 +24,7 @@ enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 enum class DayOfWeek { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 class DateTime {
-public:
+ public:
   static constexpr int64_t MIN_TICKS = 0;
   static constexpr int64_t MAX_TICKS = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
   // Ticks from 0001-01-01 to the epochs of Unix time and of file times.
@@ -110,7 +110,7 @@ public:
   // instant as local time; no zone gives an unspecified time. Errors say what and where.
   static Result<DateTime> Parse(std::string_view text);
 
-private:
+ private:
   int64_t ticks_ = 0;
   DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

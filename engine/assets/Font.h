@@ -15,14 +15,14 @@ namespace engine {
 
 class Font : public Asset {
   VESTREL_OBJECT(Font, Asset)
-public:
+ public:
   Font() = default;
   // Checks the font file's signature and keeps the bytes.
   static Result<std::unique_ptr<Font>> FromBytes(std::string name, std::vector<uint8_t> bytes);
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   bool IsCollection() const;  // a TTC file: several faces, chosen by index when opened
 
-private:
+ private:
   std::vector<uint8_t> bytes_;
 };
 

@@ -36,7 +36,7 @@ Result<Json> ParseJson(std::string_view text, std::string_view source = {});
 const char* JsonKindName(const Json& value);
 
 class ReferenceResolver {
-public:
+ public:
   virtual ~ReferenceResolver() = default;
   // `reference` is the JSON object of a Ref field. Returns an object that is a `wanted` (or a
   // subclass), or null with `error` explaining why.
@@ -44,7 +44,7 @@ public:
 };
 
 class ReferenceWriter {
-public:
+ public:
   virtual ~ReferenceWriter() = default;
   // Writes the reference form of `target` (never null); returns false when it has none.
   virtual bool Write(const Object& target, JsonWriter& writer) = 0;
@@ -54,7 +54,7 @@ public:
 // failure unwinds (each record and list adds its member name or index), so a successful read
 // pays nothing for it.
 class JsonReader {
-public:
+ public:
   explicit JsonReader(std::string source = {}, ReferenceResolver* resolver = nullptr)
       : source_(std::move(source)), resolver_(resolver) {}
 
@@ -75,7 +75,7 @@ public:
   std::string ErrorText() const;
   Error TakeError() const { return Error{ErrorText()}; }
 
-private:
+ private:
   std::string source_;
   ReferenceResolver* resolver_ = nullptr;
   bool failed_ = false;
@@ -85,7 +85,7 @@ private:
 
 // Builds JSON text. Compact by default; with indent >= 0, one member or item per line.
 class JsonWriter {
-public:
+ public:
   explicit JsonWriter(int indent = -1) : indent_(indent) {}
 
   void Null();
@@ -112,7 +112,7 @@ public:
   const std::string& text() const { return out_; }
   std::string Take() { return std::move(out_); }
 
-private:
+ private:
   void BeforeValue();
   void NewLine();
   struct Level {

@@ -26,7 +26,7 @@ namespace engine {
 class AssetStore;
 
 class Resources {
-public:
+ public:
   template <typename T>
   static Result<T*> Load(std::string_view path) {
     Result<Object*> asset = Load(path, T::StaticType());
@@ -55,7 +55,7 @@ public:
   // The assets loaded so far are destroyed.
   static void UseArchive(std::unique_ptr<AssetArchive> archive);
 
-private:
+ private:
   static Result<AssetStore*> Store();
 };
 

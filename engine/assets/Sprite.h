@@ -26,7 +26,7 @@ struct PixelImage {
 
 class Sprite : public Asset {
   VESTREL_OBJECT(Sprite, Asset)
-public:
+ public:
   // Larger images are refused at load (a 16384 x 16384 RGBA image is already 1 GiB).
   static constexpr int MAX_SIDE = 16384;
   static constexpr int64_t MAX_PIXELS = int64_t{64} << 20;
@@ -47,7 +47,7 @@ public:
   Result<const PixelImage*> Decode();
   bool IsDecoded() const { return state_ == State::Decoded; }
 
-private:
+ private:
   std::vector<uint8_t> png_;
   PixelImage image_;
   int width_ = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class StreamingAssets {
-public:
+ public:
   // Empty when no such folder was found.
   static const std::string& Path();
   static void SetPath(std::string path);

@@ -13,7 +13,7 @@
 namespace engine {
 
 class TimeSpan {
-public:
+ public:
   static constexpr int64_t TICKS_PER_MILLISECOND = 10'000;
   static constexpr int64_t TICKS_PER_SECOND = 10'000'000;
   static constexpr int64_t TICKS_PER_MINUTE = 60 * TICKS_PER_SECOND;
@@ -70,7 +70,7 @@ public:
   // Reads that form, and also "[-]d" (whole days), "hh:mm" and fractions of 1 to 7 digits.
   static Result<TimeSpan> Parse(std::string_view text);
 
-private:
+ private:
   int64_t ticks_ = 0;
 };
 

@@ -46,7 +46,7 @@ SF_VIRTUAL_IO MEMORY_IO{MemLength, MemSeek, MemRead, MemWrite, MemTell};
 
 // An open libsndfile handle over a byte buffer; closes itself.
 class SoundFile {
-public:
+ public:
   explicit SoundFile(const std::vector<uint8_t>& bytes)
       : reader_{bytes.data(), static_cast<sf_count_t>(bytes.size())} {
     file_ = sf_open_virtual(&MEMORY_IO, SFM_READ, &info_, &reader_);
@@ -61,7 +61,7 @@ public:
   const SF_INFO& info() const { return info_; }
   std::string error() const { return sf_strerror(file_); }
 
-private:
+ private:
   MemoryReader reader_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;

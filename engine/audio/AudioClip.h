@@ -22,7 +22,7 @@ namespace engine {
 
 class AudioClip : public Object {
   VESTREL_OBJECT(AudioClip, Object)
-public:
+ public:
   // Decoded clips larger than this many samples (all channels) are refused: a corrupt header must
   // not make us allocate gigabytes. 2^26 floats is about eleven minutes of 48 kHz stereo.
   static constexpr int64_t MAX_SAMPLES = int64_t{1} << 26;
@@ -54,7 +54,7 @@ public:
   // Interleaved samples; empty until decoded.
   const std::vector<float>& data() const { return samples_; }
 
-private:
+ private:
   std::vector<uint8_t> encoded_;
   std::vector<float> samples_;
   int64_t frames_ = 0;

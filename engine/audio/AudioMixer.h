@@ -31,7 +31,7 @@ namespace engine {
 
 class AudioMixer : public Object {
   VESTREL_OBJECT(AudioMixer, Object)
-public:
+ public:
   // Groups nest at most this deep; a deeper file is refused rather than recursed into.
   static constexpr int MAX_DEPTH = 32;
 
@@ -65,7 +65,7 @@ public:
   std::optional<float> GetFloat(std::string_view name) const;
   std::vector<std::string> exposedParameterNames() const;
 
-private:
+ private:
   struct Parameter {
     std::string name;
     AudioMixerGroup* group;

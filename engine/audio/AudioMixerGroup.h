@@ -18,7 +18,7 @@ class AudioMixer;
 
 class AudioMixerGroup : public Object {
   VESTREL_OBJECT(AudioMixerGroup, Object)
-public:
+ public:
   AudioMixerGroup();
 
   AudioMixer* audioMixer() const { return mixer_; }
@@ -35,7 +35,7 @@ public:
   // The linear gain a voice routed here gets: the product of the levels from here to the master.
   float EffectiveGain() const;
 
-private:
+ private:
   friend class AudioMixer;
   AudioMixer* mixer_ = nullptr;
   AudioMixerGroup* parent_ = nullptr;

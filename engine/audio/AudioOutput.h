@@ -21,7 +21,7 @@ struct AudioOutputSettings {
 };
 
 class AudioOutput {
-public:
+ public:
   static constexpr int CHANNELS = 2;
 
   virtual ~AudioOutput() = default;

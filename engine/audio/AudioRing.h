@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioRing {
-public:
+ public:
   // Capacity is rounded up to a power of two frames.
   AudioRing(size_t capacityFrames, int channels);
 
@@ -26,7 +26,7 @@ public:
   size_t capacity() const { return capacity_; }
   int channels() const { return channels_; }
 
-private:
+ private:
   size_t capacity_;
   int channels_;
   std::vector<float> buffer_;

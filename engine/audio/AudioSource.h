@@ -24,7 +24,7 @@ namespace engine {
 
 class AudioSource : public Behaviour {
   VESTREL_OBJECT(AudioSource, Behaviour)
-public:
+ public:
   Ref<AudioClip> clip;
   float volume = 1.0f;
   float pitch = 1.0f;
@@ -55,7 +55,7 @@ public:
   void OnDisable() override;
   void LateUpdate() override;
 
-private:
+ private:
   // The emitter in the current system; made when `create` and missing. Null without a system.
   AudioEmitter* Emitter(bool create);
   // Hands the fields to the emitter, clamping them in place.

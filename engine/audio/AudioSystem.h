@@ -49,7 +49,7 @@ struct EmitterHandle {
 // The service side of one sound source: its settings and its voices (the clip it plays and the
 // one-shots on top). Owned by the AudioSystem; reach it through a handle.
 class AudioEmitter {
-public:
+ public:
   static constexpr float MAX_PITCH = 3.0f;
   static constexpr int MAX_PRIORITY = 256;
 
@@ -92,7 +92,7 @@ public:
   void SetTime(float seconds);
   size_t oneShotCount() const { return oneShots_.size(); }
 
-private:
+ private:
   friend class AudioSystem;
   struct Voice {
     Ref<AudioClip> clip;
@@ -119,7 +119,7 @@ private:
 };
 
 class AudioSystem : public FrameSystem {
-public:
+ public:
   explicit AudioSystem(std::unique_ptr<AudioOutput> output, AudioSystemSettings settings = {});
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
@@ -148,7 +148,7 @@ public:
   size_t voiceCount() const;
   size_t audibleVoiceCount() const { return audibleLastMix_; }
 
-private:
+ private:
   friend class AudioEmitter;
   struct Slot {
     uint32_t generation = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class NullAudioOutput : public AudioOutput {
-public:
+ public:
   explicit NullAudioOutput(int sampleRate = 48000, bool capture = false);
 
   const char* name() const override { return "null"; }
@@ -30,7 +30,7 @@ public:
   // Every frame written since creation, captured or not.
   uint64_t framesWritten() const { return framesWritten_; }
 
-private:
+ private:
   int sampleRate_;
   bool capture_;
   double pendingFrames_ = 0.0;  // fraction of a frame carried to the next call

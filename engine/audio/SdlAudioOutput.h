@@ -19,7 +19,7 @@
 namespace engine {
 
 class SdlAudioOutput : public AudioOutput {
-public:
+ public:
   // Opens the default output device (SDL_AUDIODRIVER chooses the driver) and starts it.
   static Result<std::unique_ptr<SdlAudioOutput>> Open(const AudioOutputSettings& settings);
   ~SdlAudioOutput() override;
@@ -38,7 +38,7 @@ public:
   uint64_t playedFrames() const { return playedFrames_.load(std::memory_order_relaxed); }
   size_t bufferedFrames() const { return ring_.Available(); }
 
-private:
+ private:
   SdlAudioOutput(SDL_AudioDeviceID device, int sampleRate, size_t targetFrames, size_t ringFrames);
   static void Callback(void* user, Uint8* stream, int length);
 

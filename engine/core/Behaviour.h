@@ -25,7 +25,7 @@ struct Collision2D;
 
 class Behaviour : public Component {
   VESTREL_OBJECT(Behaviour, Component)
-public:
+ public:
   Behaviour();
   ~Behaviour() override;
 
@@ -60,7 +60,7 @@ public:
 
   bool started() const { return started_; }
 
-private:
+ private:
   friend class Lifecycle;
   friend class RoutineScheduler;
   friend class Engine;
@@ -68,8 +68,8 @@ private:
   bool activeAndEnabled_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  int32_t updateIndex_ = -1;                 // place in the engine's update list
-  std::vector<RoutineState*> routines_;      // running routines owned by this behaviour
+  int32_t updateIndex_ = -1;             // place in the engine's update list
+  std::vector<RoutineState*> routines_;  // running routines owned by this behaviour
 };
 
 }  // namespace engine

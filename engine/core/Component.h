@@ -15,7 +15,7 @@ class Transform;
 
 class Component : public Object {
   VESTREL_OBJECT(Component, Object)
-public:
+ public:
   Component();
   ~Component() override;
 
@@ -37,7 +37,7 @@ public:
   bool pendingDestroy() const { return pendingDestroy_; }
   uint64_t creationOrder() const { return creationOrder_; }
 
-private:
+ private:
   friend class GameObject;
   friend class Lifecycle;
   friend class Behaviour;

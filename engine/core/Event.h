@@ -45,7 +45,7 @@ ListenerId NextListenerId();
 
 template <typename... Args>
 class Event {
-public:
+ public:
   using Function = std::function<void(Args...)>;
 
   // An unbound listener; keep the id to remove it.
@@ -129,7 +129,7 @@ public:
   // Stored listeners, dead ones included (for tests of pruning).
   size_t rawSize() const { return listeners_ ? listeners_->size() : 0; }
 
-private:
+ private:
   struct Listener {
     Function fn;
     ListenerId id = 0;
@@ -139,13 +139,15 @@ private:
     detail::MethodKey key;
   };
 
-  ListenerId Push(Function fn, Ref<Object> owner, bool bound, std::optional<detail::MethodKey> key) {
+  ListenerId Push(Function fn, Ref<Object> owner, bool bound,
+                  std::optional<detail::MethodKey> key) {
     ListenerId id = detail::NextListenerId();
     Modify([&](std::vector<Listener>& list) {
       // Adding also drops listeners whose owner is gone, so an event that is rarely raised
       // does not gather dead listeners either.
       std::erase_if(list, [](const Listener& l) { return l.bound && !l.owner; });
-      list.push_back(Listener{std::move(fn), id, bound, owner, key.has_value(), key.value_or(detail::MethodKey{})});
+      list.push_back(Listener{std::move(fn), id, bound, owner, key.has_value(),
+                              key.value_or(detail::MethodKey{})});
     });
     return id;
   }

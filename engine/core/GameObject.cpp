@@ -115,7 +115,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return found;
   }
   std::string_view rootName = nameOrPath.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
   SceneManager::VisitLiveRoots([&](GameObject& root) {
     if (root.name() == rootName && root.activeInHierarchy()) {
       Transform* t = rest.empty() ? root.transform() : root.transform()->Find(rest);

@@ -26,7 +26,7 @@ class Transform;
 
 class GameObject : public Object {
   VESTREL_OBJECT(GameObject, Object)
-public:
+ public:
   GameObject();
   ~GameObject() override;
 
@@ -127,7 +127,7 @@ public:
     return true;
   }
 
-private:
+ private:
   friend class Transform;
   friend class Scene;
   friend class Lifecycle;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Layers {
-public:
+ public:
   static constexpr int COUNT = 32;
   // Names layer `index`; returns false when the index is out of range.
   static bool Define(int index, std::string name);

@@ -24,7 +24,7 @@ std::string Str(const Args&... args) {
 }
 
 class Log {
-public:
+ public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   static void Write(LogLevel level, std::string_view message);
@@ -51,7 +51,7 @@ struct LogLine {
 // Records every log line written while it lives (and still forwards to the previous sink when
 // `forward` is set). Nesting is allowed; the innermost capture sees the lines first.
 class LogCapture {
-public:
+ public:
   explicit LogCapture(bool forward = false);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
@@ -62,7 +62,7 @@ public:
   size_t Count(std::string_view fragment) const;
   void Clear() { lines_.clear(); }
 
-private:
+ private:
   std::vector<LogLine> lines_;
   Log::Sink previous_;
   bool forward_;

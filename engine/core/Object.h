@@ -17,7 +17,7 @@ namespace engine {
 class TypeInfo;
 
 class Object {
-public:
+ public:
   Object();
   virtual ~Object();
   Object(const Object&) = delete;
@@ -42,7 +42,7 @@ public:
   // and the objects of templates, when they are made.
   void UseAssetInstanceId();
 
-private:
+ private:
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
   int32_t instanceId_ = 0;

@@ -6,11 +6,11 @@ namespace engine {
 namespace {
 
 class MersenneSource : public RandomSource {
-public:
+ public:
   explicit MersenneSource(uint32_t seed) : engine_(seed) {}
   uint32_t NextUInt() override { return static_cast<uint32_t>(engine_()); }
 
-private:
+ private:
   std::mt19937 engine_;
 };
 
@@ -36,7 +36,9 @@ int MapToRange(uint32_t draw, int min, int max) {
 
 RandomGenerator RandomGenerator::FromTick() { return RandomGenerator(TickSeed()); }
 
-int RandomGenerator::Next(int min, int max) { return MapToRange(static_cast<uint32_t>(engine_()), min, max); }
+int RandomGenerator::Next(int min, int max) {
+  return MapToRange(static_cast<uint32_t>(engine_()), min, max);
+}
 
 double RandomGenerator::NextDouble() {
   return static_cast<double>(static_cast<uint32_t>(engine_())) / 4294967296.0;

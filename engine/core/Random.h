@@ -14,13 +14,13 @@
 namespace engine {
 
 class RandomSource {
-public:
+ public:
   virtual ~RandomSource() = default;
   virtual uint32_t NextUInt() = 0;  // uniform over the full 32-bit range
 };
 
 class RandomGenerator {
-public:
+ public:
   explicit RandomGenerator(uint32_t seed) : engine_(seed) {}
   static RandomGenerator FromTick();
 
@@ -30,12 +30,12 @@ public:
   // 0 <= x < 1.
   double NextDouble();
 
-private:
+ private:
   std::mt19937 engine_;
 };
 
 class Random {
-public:
+ public:
   static int Range(int min, int max);
   static float Range(float min, float max);
   static float value();

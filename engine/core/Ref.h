@@ -13,7 +13,7 @@ namespace engine {
 
 template <typename T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) {
@@ -49,7 +49,7 @@ public:
   }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+ private:
   uint32_t index_ = 0;
   uint32_t generation_ = 0;
 };

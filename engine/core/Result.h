@@ -16,7 +16,7 @@ struct Error {
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+ public:
   Result(T value) : data_(std::in_place_index<0>, std::move(value)) {}
   Result(Error error) : data_(std::in_place_index<1>, std::move(error)) {}
 
@@ -39,13 +39,13 @@ public:
   const Error& error() const { return std::get<1>(data_); }
   const std::string& errorMessage() const { return error().message; }
 
-private:
+ private:
   std::variant<T, Error> data_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+ public:
   Result() = default;
   Result(Error error) : error_(std::move(error)) {}
 
@@ -54,7 +54,7 @@ public:
   const Error& error() const { return *error_; }
   const std::string& errorMessage() const { return error_->message; }
 
-private:
+ private:
   std::optional<Error> error_;
 };
 

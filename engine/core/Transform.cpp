@@ -24,12 +24,15 @@ Pose WorldPose(const Transform* t) {
   int depth = 0;
   std::vector<const Transform*> deep;  // only for unusually deep trees
   for (const Transform* p = t; p; p = p->parent()) {
-    if (depth < 64) chain[depth++] = p;
-    else deep.push_back(p);
+    if (depth < 64)
+      chain[depth++] = p;
+    else
+      deep.push_back(p);
   }
   Pose pose;
   auto apply = [&pose](const Transform* node) {
-    pose.position = pose.position + pose.rotation * Vector3::Scale(pose.scale, node->localPosition());
+    pose.position =
+        pose.position + pose.rotation * Vector3::Scale(pose.scale, node->localPosition());
     pose.rotation = pose.rotation * node->localRotation();
     pose.scale = Vector3::Scale(pose.scale, node->localScale());
   };
@@ -41,8 +44,10 @@ Pose WorldPose(const Transform* t) {
 float SafeDivide(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
 std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
-  if (go->parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->parent()->children());
-  if (go->scene()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->scene()->rootObjects());
+  if (go->parent())
+    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->parent()->children());
+  if (go->scene())
+    return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&go->scene()->rootObjects());
   return nullptr;
 }
 
@@ -74,7 +79,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Pose pose = WorldPose(this);
   Vector3 v = pose.rotation.Inverse() * (world - pose.position);
-  return {SafeDivide(v.x, pose.scale.x), SafeDivide(v.y, pose.scale.y), SafeDivide(v.z, pose.scale.z)};
+  return {SafeDivide(v.x, pose.scale.x), SafeDivide(v.y, pose.scale.y),
+          SafeDivide(v.z, pose.scale.z)};
 }
 
 void Transform::Translate(Vector3 delta, bool selfSpace) {

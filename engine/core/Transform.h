@@ -19,7 +19,7 @@ struct TransformPose {
 
 class Transform : public Component {
   VESTREL_OBJECT(Transform, Component)
-public:
+ public:
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) { localPosition_ = p; }
   Quaternion localRotation() const { return localRotation_; }
@@ -73,7 +73,7 @@ public:
   void SetAsLastSibling();
   void DetachChildren();
 
-private:
+ private:
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

@@ -52,7 +52,9 @@ const ValueType& ValueTypeOf() {
       [](const Json& j, void* v, JsonReader& r) {
         return ValueTraits<T>::ReadJson(j, *static_cast<T*>(v), r);
       },
-      [](const void* v, JsonWriter& w) { ValueTraits<T>::WriteJson(*static_cast<const T*>(v), w); }};
+      [](const void* v, JsonWriter& w) {
+        ValueTraits<T>::WriteJson(*static_cast<const T*>(v), w);
+      }};
   return type;
 }
 
@@ -106,7 +108,7 @@ struct MethodInfo {
 };
 
 class TypeInfo {
-public:
+ public:
   const std::string& name() const { return name_; }
   const TypeInfo* base() const { return base_; }
   bool IsObject() const { return isObject_; }
@@ -132,7 +134,7 @@ public:
 
   int executionOrder() const { return executionOrder_; }
 
-private:
+ private:
   template <typename T>
   friend class TypeBuilder;
   friend class TypeRegistry;
@@ -152,23 +154,31 @@ namespace detail {
 template <typename A>
 constexpr ArgKind ArgKindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return ArgKind::String;
-  else static_assert(sizeof(A) == 0, "methods called by name take bool, int, float or text");
+  else
+    static_assert(sizeof(A) == 0, "methods called by name take bool, int, float or text");
 }
 
 template <typename A>
 decltype(auto) ArgValue(const MethodArg& arg) {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return arg.boolValue;
-  else if constexpr (std::is_same_v<D, int>) return arg.intValue;
+  if constexpr (std::is_same_v<D, bool>)
+    return arg.boolValue;
+  else if constexpr (std::is_same_v<D, int>)
+    return arg.intValue;
   else if constexpr (std::is_same_v<D, float>)
     return arg.kind == ArgKind::Int ? static_cast<float>(arg.intValue) : arg.floatValue;
-  else if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(arg.stringValue);
-  else return (arg.stringValue);
+  else if constexpr (std::is_same_v<D, std::string_view>)
+    return std::string_view(arg.stringValue);
+  else
+    return (arg.stringValue);
 }
 
 template <typename T>
@@ -182,7 +192,7 @@ T* Cast(void* instance) {
 
 template <typename T>
 class TypeBuilder {
-public:
+ public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <typename V, typename C>
@@ -220,7 +230,7 @@ public:
     return *this;
   }
 
-private:
+ private:
   TypeBuilder& AddMethod(std::string name, ArgKind kind,
                          std::function<void(void*, const MethodArg&)> invoke) {
     info_.ownMethods_.push_back({std::move(name), kind, std::move(invoke)});
@@ -230,7 +240,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+ public:
   static const TypeInfo* Find(std::string_view name);
   static std::vector<const TypeInfo*> All();
 
@@ -250,7 +260,7 @@ public:
     return info;
   }
 
-private:
+ private:
   static TypeInfo& NewType(const char* name);
   static void Finish(TypeInfo& info);
 };
@@ -258,24 +268,24 @@ private:
 }  // namespace engine
 
 // The describe function of VESTREL_TYPE is a friend, so private fields can be declared too.
-#define VESTREL_OBJECT(Type, Base)                                              \
-  friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);        \
-                                                                                \
-public:                                                                         \
-  using Super = Base;                                                           \
-  static const ::engine::TypeInfo& StaticType();                                \
+#define VESTREL_OBJECT(Type, Base)                                       \
+  friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type); \
+                                                                         \
+ public:                                                                 \
+  using Super = Base;                                                    \
+  static const ::engine::TypeInfo& StaticType();                         \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); }
 
 #define VESTREL_RECORD(Type)                                             \
   friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type); \
                                                                          \
-public:                                                                  \
+ public:                                                                 \
   static const ::engine::TypeInfo& StaticType();
 
 #define VESTREL_RECORD_BASE(Type, Base)                                  \
   friend void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type); \
                                                                          \
-public:                                                                  \
+ public:                                                                 \
   using Super = Base;                                                    \
   static const ::engine::TypeInfo& StaticType();
 
@@ -285,35 +295,33 @@ public:                                                                  \
 //      VESTREL_NESTED_TYPE(BattleController, StartParams) { type.Field("stageId", ...); }
 //  - a type whose unqualified name another type already uses, registered under `name`:
 //      VESTREL_TYPE_NAMED(Chip, "Possessions.Chip") { ... }
-#define VESTREL_NESTED_TYPE(Outer, Type)                                                  \
-  void VestrelDescribe_##Type(::engine::TypeBuilder<Outer::Type>& type);                  \
-  const ::engine::TypeInfo& Outer::Type::StaticType() {                                   \
-    static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Define<Outer::Type>(  \
-        #Outer "." #Type, &VestrelDescribe_##Type);                                       \
-    return info;                                                                          \
-  }                                                                                       \
-  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Outer##_##Type =  \
-      Outer::Type::StaticType();                                                          \
+#define VESTREL_NESTED_TYPE(Outer, Type)                                                        \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Outer::Type>& type);                        \
+  const ::engine::TypeInfo& Outer::Type::StaticType() {                                         \
+    static const ::engine::TypeInfo& info =                                                     \
+        ::engine::TypeRegistry::Define<Outer::Type>(#Outer "." #Type, &VestrelDescribe_##Type); \
+    return info;                                                                                \
+  }                                                                                             \
+  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Outer##_##Type =        \
+      Outer::Type::StaticType();                                                                \
   void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Outer::Type>& type)
 
-#define VESTREL_TYPE_NAMED(Type, name)                                                    \
-  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                         \
-  const ::engine::TypeInfo& Type::StaticType() {                                          \
-    static const ::engine::TypeInfo& info =                                               \
-        ::engine::TypeRegistry::Define<Type>(name, &VestrelDescribe_##Type);              \
-    return info;                                                                          \
-  }                                                                                       \
-  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type =            \
-      Type::StaticType();                                                                 \
+#define VESTREL_TYPE_NAMED(Type, name)                                                             \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                                  \
+  const ::engine::TypeInfo& Type::StaticType() {                                                   \
+    static const ::engine::TypeInfo& info =                                                        \
+        ::engine::TypeRegistry::Define<Type>(name, &VestrelDescribe_##Type);                       \
+    return info;                                                                                   \
+  }                                                                                                \
+  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type = Type::StaticType(); \
   void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
-#define VESTREL_TYPE(Type)                                                                \
-  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                         \
-  const ::engine::TypeInfo& Type::StaticType() {                                          \
-    static const ::engine::TypeInfo& info =                                               \
-        ::engine::TypeRegistry::Define<Type>(#Type, &VestrelDescribe_##Type);             \
-    return info;                                                                          \
-  }                                                                                       \
-  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type =            \
-      Type::StaticType();                                                                 \
+#define VESTREL_TYPE(Type)                                                                         \
+  void VestrelDescribe_##Type(::engine::TypeBuilder<Type>& type);                                  \
+  const ::engine::TypeInfo& Type::StaticType() {                                                   \
+    static const ::engine::TypeInfo& info =                                                        \
+        ::engine::TypeRegistry::Define<Type>(#Type, &VestrelDescribe_##Type);                      \
+    return info;                                                                                   \
+  }                                                                                                \
+  [[maybe_unused]] static const ::engine::TypeInfo& vestrelRegistered_##Type = Type::StaticType(); \
   void VestrelDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)

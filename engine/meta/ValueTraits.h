@@ -94,14 +94,20 @@ template <typename T>
 struct IntegerTraits : ScalarTraits<T> {
   static bool ReadJson(const Json& j, T& v, JsonReader& r) { return ReadJsonIntegral(j, v, r); }
   static void WriteJson(const T& v, JsonWriter& w) {
-    if constexpr (std::is_signed_v<T>) w.Int(v);
-    else w.UInt(v);
+    if constexpr (std::is_signed_v<T>)
+      w.Int(v);
+    else
+      w.UInt(v);
   }
 };
-template <> struct ValueTraits<int32_t> : IntegerTraits<int32_t> {};
-template <> struct ValueTraits<uint32_t> : IntegerTraits<uint32_t> {};
-template <> struct ValueTraits<int64_t> : IntegerTraits<int64_t> {};
-template <> struct ValueTraits<uint64_t> : IntegerTraits<uint64_t> {};
+template <>
+struct ValueTraits<int32_t> : IntegerTraits<int32_t> {};
+template <>
+struct ValueTraits<uint32_t> : IntegerTraits<uint32_t> {};
+template <>
+struct ValueTraits<int64_t> : IntegerTraits<int64_t> {};
+template <>
+struct ValueTraits<uint64_t> : IntegerTraits<uint64_t> {};
 
 template <>
 struct ValueTraits<float> : ScalarTraits<float> {
@@ -118,7 +124,8 @@ struct ValueTraits<double> : ScalarTraits<double> {
   static bool ReadJson(const Json& j, double& v, JsonReader& r) { return ReadJsonDouble(j, v, r); }
   static void WriteJson(const double& v, JsonWriter& w) { w.Double(v); }
 };
-template <> struct ValueTraits<std::string> : ScalarTraits<std::string> {
+template <>
+struct ValueTraits<std::string> : ScalarTraits<std::string> {
   static std::string ToText(const std::string& v) { return v; }
   static bool ReadJson(const Json& j, std::string& v, JsonReader& r) {
     if (j.is_null()) {
@@ -185,7 +192,8 @@ struct ValueTraits<Rect> : ScalarTraits<Rect> {
         j, {{"x", &v.x}, {"y", &v.y}, {"width", &v.width}, {"height", &v.height}}, r);
   }
   static void WriteJson(const Rect& v, JsonWriter& w) {
-    detail::WriteFloatMembers(w, {{"x", v.x}, {"y", v.y}, {"width", v.width}, {"height", v.height}});
+    detail::WriteFloatMembers(w,
+                              {{"x", v.x}, {"y", v.y}, {"width", v.width}, {"height", v.height}});
   }
 };
 
@@ -205,8 +213,10 @@ struct ValueTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   }
   static void WriteJson(const T& v, JsonWriter& w) {
     using U = std::underlying_type_t<T>;
-    if constexpr (std::is_signed_v<U>) w.Int(static_cast<int64_t>(static_cast<U>(v)));
-    else w.UInt(static_cast<uint64_t>(static_cast<U>(v)));
+    if constexpr (std::is_signed_v<U>)
+      w.Int(static_cast<int64_t>(static_cast<U>(v)));
+    else
+      w.UInt(static_cast<uint64_t>(static_cast<U>(v)));
   }
 };
 
@@ -293,8 +303,10 @@ struct ValueTraits<std::optional<T>> {
     return ValueTraits<T>::ReadJson(j, *v, r);
   }
   static void WriteJson(const std::optional<T>& v, JsonWriter& w) {
-    if (v) ValueTraits<T>::WriteJson(*v, w);
-    else w.Null();
+    if (v)
+      ValueTraits<T>::WriteJson(*v, w);
+    else
+      w.Null();
   }
 };
 

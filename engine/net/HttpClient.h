@@ -69,7 +69,7 @@ struct HttpRequestSpec {
 };
 
 class HttpRequest : public AsyncOperation {
-public:
+ public:
   enum class State { InFlight, Done, Cancelled };
 
   ~HttpRequest() override;
@@ -100,7 +100,7 @@ public:
   // Stops the transfer if it still runs; either way the handler will not be called from now on.
   void Cancel();
 
-private:
+ private:
   friend class HttpClient;
   explicit HttpRequest(HttpRequestSpec spec) : spec_(std::move(spec)) {}
 
@@ -123,7 +123,7 @@ private:
 };
 
 class HttpClient : public FrameSystem {
-public:
+ public:
   HttpClient();
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
@@ -144,7 +144,7 @@ public:
   void SetReachability(ReachabilityProvider provider);
   bool IsReachable(const std::string& url) const;
 
-private:
+ private:
   friend class HttpRequest;
   void Start(const std::shared_ptr<HttpRequest>& request);
   void FinishEarly(const std::shared_ptr<HttpRequest>& request, std::string error,

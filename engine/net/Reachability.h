@@ -13,7 +13,7 @@ namespace engine {
 using ReachabilityProvider = std::function<bool(const std::string& url)>;
 
 class Reachability {
-public:
+ public:
   static bool Default(const std::string& url);
   // Whether a non-loopback interface is up, running and has an IPv4 or IPv6 address.
   static bool HasNetworkInterface();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Url {
-public:
+ public:
   struct Parts {
     std::string scheme;  // lower case
     std::string host;    // as written; an IPv6 address keeps its brackets

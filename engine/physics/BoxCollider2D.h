@@ -7,15 +7,15 @@ namespace engine {
 
 class BoxCollider2D : public Collider2D {
   VESTREL_OBJECT(BoxCollider2D, Collider2D)
-public:
+ public:
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size);
 
-protected:
+ protected:
   void BuildShapes(ColliderShapes2D& out, Vector2 scale) const override;
   void AppendShapeKey(std::vector<float>& key) const override;
 
-private:
+ private:
   Vector2 size_{1, 1};
 };
 

@@ -11,17 +11,17 @@ enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
 
 class CapsuleCollider2D : public Collider2D {
   VESTREL_OBJECT(CapsuleCollider2D, Collider2D)
-public:
+ public:
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size);
   CapsuleDirection2D direction() const { return direction_; }
   void SetDirection(CapsuleDirection2D direction);
 
-protected:
+ protected:
   void BuildShapes(ColliderShapes2D& out, Vector2 scale) const override;
   void AppendShapeKey(std::vector<float>& key) const override;
 
-private:
+ private:
   Vector2 size_{0.5f, 1.0f};
   CapsuleDirection2D direction_ = CapsuleDirection2D::Vertical;
 };

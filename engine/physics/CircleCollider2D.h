@@ -8,15 +8,15 @@ namespace engine {
 
 class CircleCollider2D : public Collider2D {
   VESTREL_OBJECT(CircleCollider2D, Collider2D)
-public:
+ public:
   float radius() const { return radius_; }
   void SetRadius(float radius);
 
-protected:
+ protected:
   void BuildShapes(ColliderShapes2D& out, Vector2 scale) const override;
   void AppendShapeKey(std::vector<float>& key) const override;
 
-private:
+ private:
   float radius_ = 0.5f;
 };
 

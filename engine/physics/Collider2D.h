@@ -56,7 +56,7 @@ struct ColliderShapes2D {
 
 class Collider2D : public Behaviour {
   VESTREL_OBJECT(Collider2D, Behaviour)
-public:
+ public:
   ~Collider2D() override;
 
   bool isTrigger() const { return isTrigger_; }
@@ -75,7 +75,7 @@ public:
   void OnDisable() override;
   void OnDestroy() override;
 
-protected:
+ protected:
   // The shape in the object's space: `scale` is the object's lossy scale (x, y, signed); apply it
   // to `offset()` and the shape's own points.
   virtual void BuildShapes(ColliderShapes2D& out, Vector2 scale) const = 0;
@@ -84,7 +84,7 @@ protected:
   // Setters of the subclasses call this to rebuild the shape at once.
   void ShapeChanged();
 
-private:
+ private:
   friend class PhysicsWorld2D;
 
   bool isTrigger_ = false;

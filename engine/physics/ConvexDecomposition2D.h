@@ -10,7 +10,7 @@
 namespace engine {
 
 class ConvexDecomposition2D {
-public:
+ public:
   static constexpr int MAX_VERTICES = 8;
   // Corners closer than this are one corner (Box2D welds them the same way).
   static constexpr float WELD_DISTANCE = 0.005f;

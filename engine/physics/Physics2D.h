@@ -15,7 +15,7 @@ namespace engine {
 class Collider2D;
 
 class Physics2D {
-public:
+ public:
   static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
   // Every layer but the built-in "Ignore Raycast" (2): the default mask of every query.
   static constexpr uint32_t DEFAULT_RAYCAST_LAYERS = ~(1u << 2);

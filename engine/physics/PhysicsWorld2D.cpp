@@ -136,14 +136,14 @@ bool ShapesOverlap(b2Fixture& a, b2Fixture& b) {
 
 template <typename F>
 class RayCallback : public b2RayCastCallback {
-public:
+ public:
   explicit RayCallback(F& visit) : visit_(visit) {}
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                       float fraction) override {
     return visit_(fixture, point, normal, fraction);
   }
 
-private:
+ private:
   F& visit_;
 };
 
@@ -151,13 +151,13 @@ private:
 
 // Box2D's hooks. They only record (contacts) or answer (filter): never a body or fixture change.
 class PhysicsWorld2D::Callbacks : public b2ContactListener, public b2ContactFilter {
-public:
+ public:
   explicit Callbacks(PhysicsWorld2D& world) : world_(world) {}
   void BeginContact(b2Contact* contact) override { world_.OnBeginContact(*contact); }
   void EndContact(b2Contact* contact) override { world_.OnEndContact(*contact); }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(*a, *b); }
 
-private:
+ private:
   PhysicsWorld2D& world_;
 };
 

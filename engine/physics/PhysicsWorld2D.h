@@ -60,7 +60,7 @@ class Engine;
 class Rigidbody2D;
 
 class PhysicsWorld2D : public FrameSystem {
-public:
+ public:
   explicit PhysicsWorld2D(PhysicsSettings2D settings = {});
   ~PhysicsWorld2D() override;
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
@@ -109,7 +109,7 @@ public:
   // Box2D bodies in the world (one per Rigidbody2D, one per collider without one).
   int bodyCount() const;
 
-private:
+ private:
   friend class Collider2D;
   friend class Rigidbody2D;
   class Callbacks;

@@ -11,15 +11,15 @@ namespace engine {
 
 class PolygonCollider2D : public Collider2D {
   VESTREL_OBJECT(PolygonCollider2D, Collider2D)
-public:
+ public:
   const std::vector<Vector2>& points() const { return points_; }
   void SetPoints(std::vector<Vector2> points);
 
-protected:
+ protected:
   void BuildShapes(ColliderShapes2D& out, Vector2 scale) const override;
   void AppendShapeKey(std::vector<float>& key) const override;
 
-private:
+ private:
   std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

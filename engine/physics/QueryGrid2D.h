@@ -16,7 +16,7 @@ class b2Fixture;
 namespace engine {
 
 class QueryGrid2D {
-public:
+ public:
   static constexpr float CELL_SIZE = 2.0f;
   // Fixtures covering more cells than this go to a list every query looks at.
   static constexpr int MAX_CELLS_PER_ENTRY = 16;
@@ -34,7 +34,7 @@ public:
   template <typename F>
   void Query(const Box& box, F&& visit);
 
-private:
+ private:
   struct Entry {
     b2Fixture* fixture;
     Box box;

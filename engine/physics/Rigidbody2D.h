@@ -49,7 +49,7 @@ constexpr bool HasConstraint(RigidbodyConstraints2D set, RigidbodyConstraints2D 
 
 class Rigidbody2D : public Component {
   VESTREL_OBJECT(Rigidbody2D, Component)
-public:
+ public:
   Rigidbody2D();
   ~Rigidbody2D() override;
 
@@ -72,7 +72,7 @@ public:
   void Awake() override;
   void OnDestroy() override;
 
-private:
+ private:
   friend class PhysicsWorld2D;
 
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;

@@ -43,7 +43,7 @@ struct AppleSignInError {
 enum class AppleCredentialState { Revoked, Authorized, NotFound, Transferred };
 
 class AppleSignIn {
-public:
+ public:
   using CredentialHandler = std::function<void(const AppleCredential&)>;
   using StateHandler = std::function<void(AppleCredentialState)>;
   using ErrorHandler = std::function<void(const AppleSignInError&)>;
@@ -61,7 +61,7 @@ public:
 };
 
 class DesktopAppleSignIn : public AppleSignIn {
-public:
+ public:
   bool IsSupported() const override { return false; }
   void Update() override;
   void SignIn(const AppleSignInOptions& options, CredentialHandler onCredential,
@@ -69,7 +69,7 @@ public:
   void GetCredentialState(const std::string& userId, StateHandler onState,
                           ErrorHandler onError) override;
 
-private:
+ private:
   std::deque<ErrorHandler> pendingErrors_;
 };
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class Expression {
-public:
+ public:
   // The value of `text`, or an error naming the problem and its position: empty text, unknown
   // names, unbalanced parentheses, more than one result ("1,2"), or a result that is not a finite
   // number (1/0). Usable from any thread.

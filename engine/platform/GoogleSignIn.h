@@ -20,7 +20,7 @@ struct GoogleSignInOptions {
 };
 
 class GoogleSignIn {
-public:
+ public:
   virtual ~GoogleSignIn() = default;
 
   // Configures and initialises the service.
@@ -42,7 +42,7 @@ public:
 };
 
 class DesktopGoogleSignIn : public GoogleSignIn {
-public:
+ public:
   void Configure(const GoogleSignInOptions& options) override {}
   void SetDebugLog(bool enabled) override {}
   void Activate() override {}

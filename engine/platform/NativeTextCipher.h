@@ -26,7 +26,7 @@ char* decrypt(const char* text);
 }  // namespace native_cipher
 
 class TextCipher {
-public:
+ public:
   virtual ~TextCipher() = default;
   // Texts with an embedded zero byte are refused: the library works on zero-terminated text.
   virtual Result<std::string> Encrypt(std::string_view text) = 0;
@@ -34,7 +34,7 @@ public:
 };
 
 class NativeTextCipher : public TextCipher {
-public:
+ public:
   Result<std::string> Encrypt(std::string_view text) override;
   Result<std::string> Decrypt(std::string_view text) override;
 };

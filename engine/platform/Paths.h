@@ -16,7 +16,7 @@
 namespace engine {
 
 class Paths {
-public:
+ public:
   static std::filesystem::path PersistentDataFolder();
   static std::filesystem::path SettingsFolder();
   static std::filesystem::path StreamingAssetsFolder();

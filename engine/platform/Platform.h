@@ -39,7 +39,7 @@ enum class SystemLanguage {
 };
 
 class Platform {
-public:
+ public:
   static PlatformKind Kind();
   // "Android", "IPhone", "Other".
   static std::string_view KindName(PlatformKind kind);

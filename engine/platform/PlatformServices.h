@@ -15,7 +15,7 @@
 namespace engine {
 
 class PlatformServices {
-public:
+ public:
   static GoogleSignIn& Google();
   static AppleSignIn& Apple();
   static PushMessaging& Push();

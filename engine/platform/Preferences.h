@@ -31,7 +31,7 @@ struct sqlite3;
 namespace engine {
 
 class Preferences : public FrameSystem {
-public:
+ public:
   // Opens (or creates) the store in `file`; its folder is created when missing.
   static Result<std::unique_ptr<Preferences>> Open(const std::filesystem::path& file);
   // A store that lives in memory only (a fallback when no file can be opened, and for tests).
@@ -70,7 +70,7 @@ public:
   // Frame step EndOfFrame: saves the frame's writes; a failure is logged and retried next frame.
   void EndOfFrame() override;
 
-private:
+ private:
   using Value = std::variant<int, float, std::string>;
 
   Preferences() = default;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class PushMessaging {
-public:
+ public:
   using TokenListener = std::function<void(const std::string& token)>;
 
   virtual ~PushMessaging() = default;
@@ -26,11 +26,11 @@ public:
   void RemoveTokenListener(int id);
   size_t TokenListenerCount() const;
 
-protected:
+ protected:
   // Calls every listener registered when the delivery began.
   void DeliverToken(const std::string& token);
 
-private:
+ private:
   struct Entry {
     int id;
     TokenListener listener;
@@ -40,11 +40,11 @@ private:
 };
 
 class DesktopPushMessaging : public PushMessaging {
-public:
+ public:
   void Subscribe(const std::string& topic) override;
   const std::vector<std::string>& topics() const { return topics_; }
 
-private:
+ private:
   std::vector<std::string> topics_;
 };
 

@@ -26,7 +26,7 @@
 namespace engine {
 
 class Settings {
-public:
+ public:
   Settings() = default;
 
   // The process-wide settings; the file is read on first use.
@@ -57,7 +57,7 @@ public:
   // The environment variable that overrides `key`.
   static std::string EnvironmentName(std::string_view key);
 
-private:
+ private:
   std::map<std::string, std::string, std::less<>> fileValues_;
   std::map<std::string, std::string, std::less<>> overrides_;
 };

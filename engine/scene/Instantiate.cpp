@@ -14,7 +14,7 @@ namespace engine {
 
 // Builds copies detached from any scene, so no hook runs until the copy is attached.
 class TreeCopier {
-public:
+ public:
   std::unique_ptr<GameObject> Copy(const GameObject& source) {
     auto copy = std::make_unique<GameObject>();
     copy->SetName(source.name());
@@ -71,14 +71,15 @@ public:
     return raw;
   }
 
-private:
+ private:
   static std::unique_ptr<Component> MakeLike(const Component& source) {
     const TypeInfo& type = source.GetType();
     std::unique_ptr<Object> made = type.Create();
     auto* component = dynamic_cast<Component*>(made.get());
     if (!component || typeid(*component) != typeid(source)) {
       Log::Error(Str("Instantiate: a component of ", source.gameObject()->name(), " (",
-                     typeid(source).name(), ") cannot be copied: its class lacks VESTREL_OBJECT "
+                     typeid(source).name(),
+                     ") cannot be copied: its class lacks VESTREL_OBJECT "
                      "and VESTREL_TYPE"));
       return nullptr;
     }

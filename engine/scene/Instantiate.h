@@ -26,9 +26,7 @@ GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion
 
 // Copies the component's object and returns the copy's counterpart of `component`.
 template <typename T, typename... Rest>
-T* Instantiate(const T& component, Rest&&... rest)
-  requires std::is_base_of_v<Component, T>
-{
+T* Instantiate(const T& component, Rest&&... rest) requires std::is_base_of_v<Component, T> {
   const GameObject* source = component.gameObject();
   if (!source) return nullptr;
   GameObject* copy = Instantiate(*source, std::forward<Rest>(rest)...);

@@ -12,8 +12,8 @@
 namespace engine {
 
 void Lifecycle::RefreshActivation(GameObject& go) {
-  bool parentActive = go.parent_ ? go.parent_->activeInHierarchy_
-                                 : (go.scene_ != nullptr && go.scene_->running());
+  bool parentActive =
+      go.parent_ ? go.parent_->activeInHierarchy_ : (go.scene_ != nullptr && go.scene_->running());
   bool active = parentActive && go.activeSelf_ && !go.isTemplate_ && !go.destroyHooksRan_;
   if (active == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = active;
@@ -21,8 +21,10 @@ void Lifecycle::RefreshActivation(GameObject& go) {
   // stop as soon as the object's state is no longer the one being applied.
   for (size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
-    if (active) ActivateComponent(c);
-    else DeactivateComponent(c);
+    if (active)
+      ActivateComponent(c);
+    else
+      DeactivateComponent(c);
     if (go.activeInHierarchy_ != active) return;
   }
   for (size_t i = 0; i < go.children_.size(); ++i) {
@@ -88,7 +90,6 @@ void Lifecycle::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     b.OnDisable();
   }
 }
-
 
 void Lifecycle::MarkDestroy(Object& object) {
   Engine* engine = Engine::Current();

@@ -12,7 +12,7 @@ class Object;
 class Scene;
 
 class Lifecycle {
-public:
+ public:
   // Recomputes activeInHierarchy for `go` and its subtree and runs Awake/OnEnable or OnDisable
   // for what changed.
   static void RefreshActivation(GameObject& go);
@@ -29,7 +29,7 @@ public:
   // Moves `go` (with its subtree) into `scene` / template status.
   static void SetSceneRecursive(GameObject& go, Scene* scene, bool isTemplate);
 
-private:
+ private:
   static void ActivateComponent(Component& component);
   static void DeactivateComponent(Component& component);
   static void RunComponentTeardown(Component& component);

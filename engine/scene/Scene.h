@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+ public:
   explicit Scene(std::string name, bool persistent = false);
   ~Scene();
   Scene(const Scene&) = delete;
@@ -28,7 +28,7 @@ public:
   bool loading() const { return loading_; }
   bool tearingDown() const { return tearingDown_; }
 
-private:
+ private:
   friend class GameObject;
   friend class Transform;
   friend class Lifecycle;

@@ -22,16 +22,16 @@ class Scene;
 // The parsed text of a scene file; its objects are made anew at every load.
 class SceneAsset : public Asset {
   VESTREL_OBJECT(SceneAsset, Asset)
-public:
+ public:
   const Json& document() const { return document_; }
   void SetDocument(Json document) { document_ = std::move(document); }
 
-private:
+ private:
   Json document_;
 };
 
 class SceneFile {
-public:
+ public:
   static constexpr const char* FOLDER = "Scenes";
 
   // Makes SceneManager load scene files from the resources (needs a running engine).

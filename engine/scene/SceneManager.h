@@ -19,7 +19,7 @@ class GameObject;
 class Scene;
 
 class SceneManager {
-public:
+ public:
   // Fills `scene` (already the active scene, so GameObject::Create puts objects into it).
   using Source = std::function<Result<void>(Scene& scene)>;
   // Used for names without a registered source (e.g. scene files); null to remove.

@@ -16,7 +16,7 @@ namespace {
 
 // Resolves {"path": ...} among the objects of one file; other references go to `assets`.
 class PathResolver : public ReferenceResolver {
-public:
+ public:
   PathResolver(std::vector<GameObject*> roots, ReferenceResolver* assets)
       : roots_(std::move(roots)), assets_(assets) {}
 
@@ -43,7 +43,7 @@ public:
     return nullptr;
   }
 
-private:
+ private:
   GameObject* Walk(std::string_view path, std::string& error) const {
     GameObject* at = owner;
     if (!path.empty() && path.front() == '/') {
@@ -234,7 +234,7 @@ bool FillObject(GameObject& go, const Json& json, PathResolver& paths, JsonReade
 
 // Writes references to objects of the tree as paths relative to the object being written.
 class PathWriter : public ReferenceWriter {
-public:
+ public:
   explicit PathWriter(const GameObject& root) : root_(root) {}
   const GameObject* owner = nullptr;
 
@@ -250,7 +250,7 @@ public:
     return true;
   }
 
-private:
+ private:
   bool Inside(const GameObject& go) const {
     for (const GameObject* at = &go; at; at = at->parent())
       if (at == &root_) return true;

@@ -34,7 +34,7 @@
 namespace engine {
 
 class TemplateFile {
-public:
+ public:
   // Object trees nest at most this deep.
   static constexpr int MAX_DEPTH = 100;
 

@@ -26,7 +26,7 @@ struct GoogleIdentity {
 };
 
 class FakeGoogleSignIn : public GoogleSignIn {
-public:
+ public:
   // Script.
   bool signedIn = false;
   bool nextSignInSucceeds = true;
@@ -54,12 +54,12 @@ public:
   std::string ServerAuthCode() const override { return signedIn ? identity.serverAuthCode : ""; }
   std::string Email() const override { return signedIn ? identity.email : ""; }
 
-private:
+ private:
   std::deque<std::function<void(bool)>> waiting_;
 };
 
 class FakeAppleSignIn : public AppleSignIn {
-public:
+ public:
   bool supported = true;
 
   // Record.
@@ -81,7 +81,7 @@ public:
   void GetCredentialState(const std::string& userId, StateHandler onState,
                           ErrorHandler onError) override;
 
-private:
+ private:
   struct OpenSignIn {
     CredentialHandler onCredential;
     ErrorHandler onError;
@@ -96,7 +96,7 @@ private:
 };
 
 class FakePushMessaging : public PushMessaging {
-public:
+ public:
   std::vector<std::string> topics;
 
   void Subscribe(const std::string& topic) override { topics.push_back(topic); }
@@ -107,7 +107,7 @@ public:
 // A stand-in cipher whose output shows what went in ("enc(" + text + ")"), and that can be told
 // to fail.
 class FakeTextCipher : public TextCipher {
-public:
+ public:
   bool fail = false;
   std::vector<std::string> encrypted;  // inputs, in order
   std::vector<std::string> decrypted;
@@ -117,7 +117,7 @@ public:
 };
 
 class FakePlatformScope {
-public:
+ public:
   FakePlatformScope();
   ~FakePlatformScope();
   FakePlatformScope(const FakePlatformScope&) = delete;
@@ -128,7 +128,7 @@ public:
   FakePushMessaging& push() { return *push_; }
   FakeTextCipher& cipher() { return *cipher_; }
 
-private:
+ private:
   FakeGoogleSignIn* google_;
   FakeAppleSignIn* apple_;
   FakePushMessaging* push_;

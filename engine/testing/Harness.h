@@ -15,7 +15,7 @@
 namespace engine::testing {
 
 class TestEngine : public Engine {
-public:
+ public:
   explicit TestEngine(float frameDelta = 0.02f) : frameDelta_(frameDelta) {}
 
   float frameDelta() const { return frameDelta_; }
@@ -40,7 +40,7 @@ public:
     return done();
   }
 
-private:
+ private:
   float frameDelta_;
 };
 

@@ -54,7 +54,7 @@ struct ScriptedReply {
 };
 
 class LoopbackHttpServer {
-public:
+ public:
   enum class Transport { Plain, TlsSelfSigned };
   using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
 
@@ -81,7 +81,7 @@ public:
   bool WaitForRequests(size_t count, double timeoutSeconds) const;
   void ClearRequests();
 
-private:
+ private:
   ScriptedReply Answer(const RecordedRequest& request);
   void Hold(double seconds);
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class AsyncOperation {
-public:
+ public:
   virtual ~AsyncOperation() = default;
   // True once the operation has finished, successfully or not. Read once per frame in step 7.
   virtual bool IsDone() const = 0;

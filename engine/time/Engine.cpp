@@ -209,10 +209,9 @@ void Engine::LoadPendingScene() {
 
 Result<void> Engine::LoadSceneNow(const std::string& name) {
   auto it = sceneSources_.find(name);
-  bool known = it != sceneSources_.end() ||
-               (fallbackSource_ && fallbackExists_ && fallbackExists_(name));
-  if (!known)
-    return Fail(Str("LoadScene: no scene named \"", name, "\""));
+  bool known =
+      it != sceneSources_.end() || (fallbackSource_ && fallbackExists_ && fallbackExists_(name));
+  if (!known) return Fail(Str("LoadScene: no scene named \"", name, "\""));
 
   TearDownScene(*activeScene_);
   FlushDestroys();

@@ -43,7 +43,7 @@ struct Clocks {
 };
 
 class Engine {
-public:
+ public:
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -70,7 +70,7 @@ public:
   // Moves a root object and its subtree to another running scene (DontDestroyOnLoad).
   void MoveRootToScene(GameObject& root, Scene& scene);
 
-private:
+ private:
   friend class Lifecycle;
   friend class SceneManager;
   friend class Behaviour;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class FrameSystem {
-public:
+ public:
   virtual ~FrameSystem() = default;
   virtual void PollNetwork() {}
   virtual void ProcessInput() {}

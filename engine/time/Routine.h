@@ -11,11 +11,11 @@
 //   behaviour->StartRoutine(Blink(Ref<SpriteRenderer>(renderer), 0.5f));
 //
 // Waits: NextFrame (also at time scale 0), WaitForSeconds (scaled time; stands still at time
-// scale 0; resumes on the first frame whose scaled time reaches the length), WaitForSecondsRealtime,
-// WaitUntil / WaitWhile (first tested in the next frame's step 7, then once per frame), WaitFor
-// (an AsyncOperation; continues at once when it is already done), and `co_await Other(...)`, which
-// starts the other routine at once and continues when it ends. No wait resumes in the frame it
-// began. Routines resume in the order they were started.
+// scale 0; resumes on the first frame whose scaled time reaches the length),
+// WaitForSecondsRealtime, WaitUntil / WaitWhile (first tested in the next frame's step 7, then once
+// per frame), WaitFor (an AsyncOperation; continues at once when it is already done), and `co_await
+// Other(...)`, which starts the other routine at once and continues when it ends. No wait resumes
+// in the frame it began. Routines resume in the order they were started.
 //
 // Pass what a routine needs as parameters by value: a coroutine lambda's captures live in the
 // lambda object, not in the coroutine frame. Keep Refs, not raw pointers, across every co_await.
@@ -48,16 +48,16 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, Wh
 // What the innermost coroutine of a routine waits for.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  int64_t frameSet = 0;       // frame in which the wait began
-  double until = 0;           // Seconds / RealSeconds: clock value to reach
+  int64_t frameSet = 0;  // frame in which the wait began
+  double until = 0;      // Seconds / RealSeconds: clock value to reach
   const std::function<bool()>* predicate = nullptr;
   const AsyncOperation* operation = nullptr;
 };
 
 class Routine {
-public:
+ public:
   struct promise_type {
-    RoutineState* state = nullptr;          // shared by every coroutine of one routine
+    RoutineState* state = nullptr;                     // shared by every coroutine of one routine
     std::coroutine_handle<promise_type> continuation;  // the routine that awaits this one
 
     Routine get_return_object() {
@@ -102,7 +102,7 @@ public:
   Awaiter operator co_await() && { return Awaiter{handle_}; }
   Awaiter operator co_await() & { return Awaiter{handle_}; }
 
-private:
+ private:
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
@@ -113,12 +113,12 @@ private:
 // The per-routine record the scheduler keeps.
 struct RoutineState {
   uint64_t id = 0;
-  Behaviour* owner = nullptr;           // routines are stopped before their owner is freed
+  Behaviour* owner = nullptr;  // routines are stopped before their owner is freed
   Routine::Handle root;
-  Routine::Handle current;              // innermost coroutine, the one that is waiting
+  Routine::Handle current;  // innermost coroutine, the one that is waiting
   WaitState wait;
-  int running = 0;                      // > 0 while on the call stack
-  bool finished = false;                // ran to its end, failed or was stopped
+  int running = 0;        // > 0 while on the call stack
+  bool finished = false;  // ran to its end, failed or was stopped
   bool stopRequested = false;
 };
 
@@ -140,37 +140,37 @@ struct NextFrame {
 
 // Scaled seconds (Time::deltaTime); the length is fixed when the wait object is made.
 class WaitForSeconds {
-public:
+ public:
   explicit WaitForSeconds(float seconds) : seconds_(seconds) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, {WaitKind::Seconds, detail::CurrentFrame(),
-                        detail::CurrentScaledTime() + seconds_});
+    detail::SetWait(
+        h, {WaitKind::Seconds, detail::CurrentFrame(), detail::CurrentScaledTime() + seconds_});
   }
   void await_resume() const noexcept {}
   float seconds() const { return seconds_; }
 
-private:
+ private:
   float seconds_;
 };
 
 // Real seconds since start-up, unaffected by the time scale.
 class WaitForSecondsRealtime {
-public:
+ public:
   explicit WaitForSecondsRealtime(float seconds) : seconds_(seconds) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
-    detail::SetWait(h, {WaitKind::RealSeconds, detail::CurrentFrame(),
-                        detail::CurrentRealTime() + seconds_});
+    detail::SetWait(
+        h, {WaitKind::RealSeconds, detail::CurrentFrame(), detail::CurrentRealTime() + seconds_});
   }
   void await_resume() const noexcept {}
 
-private:
+ private:
   float seconds_;
 };
 
 class WaitUntil {
-public:
+ public:
   explicit WaitUntil(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
@@ -180,12 +180,12 @@ public:
   }
   void await_resume() const noexcept {}
 
-private:
+ private:
   std::function<bool()> predicate_;
 };
 
 class WaitWhile {
-public:
+ public:
   explicit WaitWhile(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
@@ -195,13 +195,13 @@ public:
   }
   void await_resume() const noexcept {}
 
-private:
+ private:
   std::function<bool()> predicate_;
 };
 
 // Waits until `operation` is done; the operation must outlive the wait.
 class WaitFor {
-public:
+ public:
   explicit WaitFor(const AsyncOperation& operation) : operation_(&operation) {}
   bool await_ready() const { return operation_->IsDone(); }
   void await_suspend(Routine::Handle h) const {
@@ -211,7 +211,7 @@ public:
   }
   void await_resume() const noexcept {}
 
-private:
+ private:
   const AsyncOperation* operation_;
 };
 

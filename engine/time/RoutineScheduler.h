@@ -10,7 +10,7 @@
 namespace engine {
 
 class RoutineScheduler {
-public:
+ public:
   RoutineScheduler() = default;
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
@@ -24,7 +24,7 @@ public:
   void ResumeReady();
   size_t runningCount() const { return byId_.size(); }
 
-private:
+ private:
   bool Ready(const RoutineState& state) const;
   void Resume(RoutineState& state);
   void RequestStop(RoutineState& state);

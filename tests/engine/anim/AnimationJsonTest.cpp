@@ -48,7 +48,7 @@ constexpr const char* UNIT_CONTROLLER = R"({
 })";
 
 class AnimationJsonTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Calls().clear(); }
   testing::TestEngine engine{0.125f};
 };
@@ -72,7 +72,7 @@ TEST_F(AnimationJsonTest, AControllerReadFromJsonPlays) {
   GameObject* badge = go->CreateChild("Badge");
   auto* animator = go->AddComponent<Animator>();
   animator->SetController(&c);
-  engine.StepFrames(4);  // Idle at 0.5 s
+  engine.StepFrames(4);                             // Idle at 0.5 s
   EXPECT_EQ(tint->color, Color(0.5f, 0, 0.5f, 1));  // three numbers: an opaque colour
   EXPECT_FALSE(badge->activeSelf());
   EXPECT_EQ(animator->GetInteger("AnimNumber"), 2);

@@ -39,7 +39,7 @@ struct EventTimingCase {
 };
 
 class EventTiming : public ::testing::TestWithParam<EventTimingCase> {
-protected:
+ protected:
   void SetUp() override { Calls().clear(); }
   testing::TestEngine engine;
 };
@@ -47,24 +47,59 @@ protected:
 // Frame deltas are binary fractions so that the boundaries are exact: an event exactly at the
 // end of a frame's window belongs to that frame.
 const EventTimingCase EVENT_TIMING_CASES[] = {
-    {"NormalSpeed", false, 1, AnimatorUpdateMode::Normal, 1, 0.125f, 12,
+    {"NormalSpeed",
+     false,
+     1,
+     AnimatorUpdateMode::Normal,
+     1,
+     0.125f,
+     12,
      {"1:A", "2:B", "4:C", "8:D"}},
-    {"SpeedTwo", false, 2, AnimatorUpdateMode::Normal, 1, 0.125f, 6,
-     {"1:A", "1:B", "2:C", "4:D"}},
+    {"SpeedTwo", false, 2, AnimatorUpdateMode::Normal, 1, 0.125f, 6, {"1:A", "1:B", "2:C", "4:D"}},
     {"SpeedZeroFreezes", false, 0, AnimatorUpdateMode::Normal, 1, 0.125f, 10, {}},
     // A 10 s hitch is clamped to 1/3 s: three frames cover the clip, every event once.
-    {"LargeDeltaIsClamped", false, 1, AnimatorUpdateMode::Normal, 1, 10.0f, 5,
+    {"LargeDeltaIsClamped",
+     false,
+     1,
+     AnimatorUpdateMode::Normal,
+     1,
+     10.0f,
+     5,
      {"1:A", "1:B", "2:C", "3:D"}},
-    {"TimeScaleHalvesScaledTime", false, 1, AnimatorUpdateMode::Normal, 0.5f, 0.125f, 16,
+    {"TimeScaleHalvesScaledTime",
+     false,
+     1,
+     AnimatorUpdateMode::Normal,
+     0.5f,
+     0.125f,
+     16,
      {"1:A", "4:B", "8:C", "16:D"}},
     {"ScaledStandsStillAtTimeScaleZero", false, 1, AnimatorUpdateMode::Normal, 0, 0.125f, 10, {}},
-    {"UnscaledPlaysAtTimeScaleZero", false, 1, AnimatorUpdateMode::UnscaledTime, 0, 0.125f, 8,
+    {"UnscaledPlaysAtTimeScaleZero",
+     false,
+     1,
+     AnimatorUpdateMode::UnscaledTime,
+     0,
+     0.125f,
+     8,
      {"1:A", "2:B", "4:C", "8:D"}},
     // The end of a loop (D) and the start of the next (A) fall on the same instant: D first.
-    {"LoopRepeatsEveryCycle", true, 1, AnimatorUpdateMode::Normal, 1, 0.125f, 12,
+    {"LoopRepeatsEveryCycle",
+     true,
+     1,
+     AnimatorUpdateMode::Normal,
+     1,
+     0.125f,
+     12,
      {"1:A", "2:B", "4:C", "8:D", "8:A", "10:B", "12:C"}},
     // 10 × 1/3 s: more than three loops in one frame, each event of each loop once, in order.
-    {"ManyLoopsInOneFrame", true, 10, AnimatorUpdateMode::Normal, 1, 1.0f / 3, 1,
+    {"ManyLoopsInOneFrame",
+     true,
+     10,
+     AnimatorUpdateMode::Normal,
+     1,
+     1.0f / 3,
+     1,
      {"1:A", "1:B", "1:C", "1:D", "1:A", "1:B", "1:C", "1:D", "1:A", "1:B", "1:C", "1:D", "1:A",
       "1:B"}},
 };
@@ -88,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Animator, EventTiming, ::testing::ValuesIn(EVENT_TIMING
                          [](const auto& info) { return std::string(info.param.name); });
 
 class AnimatorEventTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Calls().clear(); }
 
   // An object with a probe and an animator playing `controller`.
@@ -119,8 +154,8 @@ TEST_F(AnimatorEventTest, ArgumentsReachEveryReceiverOnTheObject) {
   animator->gameObject()->AddComponent<EventProbe>()->label = "second";
   engine.Step();
   EXPECT_EQ(Calls(), (Lines{"1:Count 7", "1:second.Count 7", "1:Scale 1.5", "1:second.Scale 1.5",
-                            "1:Scale 3", "1:second.Scale 3", "1:Ping", "1:second.Ping",
-                            "1:Count 0", "1:second.Count 0"}));
+                            "1:Scale 3", "1:second.Scale 3", "1:Ping", "1:second.Ping", "1:Count 0",
+                            "1:second.Count 0"}));
 }
 
 // An event nobody handles is reported once, not at every loop.
@@ -173,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Animator, EventStops, ::testing::ValuesIn(STOP_CASES),
 // The animators advance in step 8: after Update and the routines, before LateUpdate.
 class StepProbe : public Behaviour {
   VESTREL_OBJECT(StepProbe, Behaviour)
-public:
+ public:
   void Update() override {
     Calls().push_back(Str("Update step ", Engine::Current()->currentStep()));
   }

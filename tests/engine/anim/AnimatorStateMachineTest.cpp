@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 using Mode = AnimatorConditionMode;
 
 class AnimatorStateMachineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Calls().clear(); }
   void TearDown() override { AnimatorControllerLibrary::Clear(); }
 
@@ -89,8 +89,7 @@ TEST_F(AnimatorStateMachineTest, AnExitTimeTransitionHandsOnTheRestOfTheFrame) {
   AnimatorController c("Chain");
   c.AddState("A",
              &c.AddClip("a", 0.375f, false).AddEvent(0.375f, "Mark", MethodArg::String("A end")));
-  c.AddState("B",
-             &c.AddClip("b", 1, true).AddEvent(0.0625f, "Mark", MethodArg::String("B early")));
+  c.AddState("B", &c.AddClip("b", 1, true).AddEvent(0.0625f, "Mark", MethodArg::String("B early")));
   c.AddTransition("A", "B").ExitTime(1);
   Animator* a = Spawn(c);
   engine.SetFrameDelta(0.25f);
@@ -230,9 +229,8 @@ TEST_F(AnimatorStateMachineTest, ControllersSwapByResourcePath) {
   auto first = std::make_unique<AnimatorController>("First");
   first->AddState("Idle", &first->AddClip("idle", 1, true));
   first->AddHook<JournalHook>("Idle").label = "first";
-  AnimatorController& second =
-      AnimatorControllerLibrary::Register("AnimatorControllers/Second",
-                                          std::make_unique<AnimatorController>("Second"));
+  AnimatorController& second = AnimatorControllerLibrary::Register(
+      "AnimatorControllers/Second", std::make_unique<AnimatorController>("Second"));
   second.AddInt("AnimNumber", 4);
   second.AddState("Stand", &second.AddClip("stand", 1, true));
   Animator* a = Spawn(*first);

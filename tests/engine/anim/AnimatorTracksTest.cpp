@@ -15,7 +15,7 @@ using animtest::Tint;
 // A panel animated by its parent's animator, as the screens do: the parent "Popup" holds the
 // animator, "Popup/Panel" the fields, "Popup/Panel/Badge" an object switched on half-way.
 class AnimatorTracksTest : public ::testing::Test {
-protected:
+ protected:
   AnimatorTracksTest() {
     popup = GameObject::Create("Popup");
     GameObject* panel = popup->CreateChild("Panel");

@@ -25,7 +25,7 @@ std::unique_ptr<SkeletonDataAsset> MaidSkeleton(const char* name = "maid") {
 }
 
 class SkeletonAnimationTest : public ::testing::Test {
-protected:
+ protected:
   SkeletonAnimationTest() : data(MaidSkeleton()) {
     figure = GameObject::Create("Maid")->AddComponent<SkeletonAnimation>();
     figure->SetSkeletonData(data.get());
@@ -58,12 +58,27 @@ class CompleteEvents : public SkeletonAnimationTest,
                        public ::testing::WithParamInterface<CompleteCase> {};
 
 const CompleteCase COMPLETE_CASES[] = {
-    {"OnceWithoutLoop", "attack", false, AnimatorUpdateMode::Normal, 1, 10,
+    {"OnceWithoutLoop",
+     "attack",
+     false,
+     AnimatorUpdateMode::Normal,
+     1,
+     10,
      {"2:hit 3 0.5 sword", "4:complete attack"}},
-    {"EveryLoop", "attack", true, AnimatorUpdateMode::Normal, 1, 8,
+    {"EveryLoop",
+     "attack",
+     true,
+     AnimatorUpdateMode::Normal,
+     1,
+     8,
      {"2:hit 3 0.5 sword", "4:complete attack", "6:hit 3 0.5 sword", "8:complete attack"}},
     {"ScaledStandsStillAtTimeScaleZero", "attack", false, AnimatorUpdateMode::Normal, 0, 10, {}},
-    {"UnscaledPlaysAtTimeScaleZero", "win", false, AnimatorUpdateMode::UnscaledTime, 0, 4,
+    {"UnscaledPlaysAtTimeScaleZero",
+     "win",
+     false,
+     AnimatorUpdateMode::UnscaledTime,
+     0,
+     4,
      {"3:complete win"}},
 };
 

@@ -22,7 +22,7 @@ namespace {
 const std::string BUNDLES = std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles/";
 
 class BundleTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override { AssetBundle::UnloadAll(); }
 
   static AssetBundle* Open(const std::string& name) {
@@ -151,7 +151,7 @@ TEST_F(BundleTest, OpensAsynchronouslyAndRegistersOnTheFrameLoop) {
 // Opens two bundles one after the other from a routine, as the catalogue's load does.
 class BundleLoader : public Behaviour {
   VESTREL_OBJECT(BundleLoader, Behaviour)
-public:
+ public:
   std::vector<std::string> steps;
   Routine Load(std::vector<std::string> paths) {
     for (const std::string& path : paths) {

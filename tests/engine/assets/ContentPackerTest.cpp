@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // A scratch content folder, removed afterwards.
 class PackerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
            Str("vestrel-pack-", ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -13,7 +13,7 @@ namespace {
 
 // Pins the local zone for a test (POSIX TZ rules need no zone database).
 class ZoneTest : public ::testing::Test {
-protected:
+ protected:
   void UseZone(const char* tz) {
     setenv("TZ", tz, 1);
     tzset();
@@ -32,7 +32,7 @@ protected:
     tzset();
   }
 
-private:
+ private:
   bool hadZone_ = false;
   std::string oldZone_;
 };

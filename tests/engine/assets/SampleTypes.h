@@ -23,7 +23,7 @@ struct SampleStat {
 
 class SampleUnit : public DataAsset {
   VESTREL_OBJECT(SampleUnit, DataAsset)
-public:
+ public:
   std::string unitKey;
   int32_t birthGrade = 1;
   int32_t job = 0;
@@ -38,7 +38,7 @@ public:
 // A subclass, to show that loads by type include subclasses.
 class SampleBoss : public SampleUnit {
   VESTREL_OBJECT(SampleBoss, SampleUnit)
-public:
+ public:
   int32_t phases = 1;
 };
 
@@ -48,7 +48,7 @@ class TplLabel;
 // `hooks`, so tests can tell what ran when.
 class TplHealth : public Behaviour {
   VESTREL_OBJECT(TplHealth, Behaviour)
-public:
+ public:
   static std::vector<std::string>& hooks();
 
   int32_t hp = 10;
@@ -65,7 +65,7 @@ public:
 
 class TplLabel : public Component {
   VESTREL_OBJECT(TplLabel, Component)
-public:
+ public:
   std::string text;
   Ref<TplHealth> owner;
   void SetText(std::string value) { text = std::move(value); }

@@ -18,7 +18,7 @@ namespace {
 const std::string BUNDLES = std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles/";
 
 class TemplateTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     TplHealth::hooks().clear();
     for (const char* name : {"samplebundle", "sample/extrabundle"}) {

@@ -18,7 +18,7 @@ namespace {
 
 // Sets SDL_AUDIODRIVER for one test and puts the old value back.
 class AudioDriverScope {
-public:
+ public:
   explicit AudioDriverScope(const char* driver) {
     if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old;
     setenv("SDL_AUDIODRIVER", driver, 1);
@@ -30,7 +30,7 @@ public:
       unsetenv("SDL_AUDIODRIVER");
   }
 
-private:
+ private:
   std::optional<std::string> old_;
 };
 

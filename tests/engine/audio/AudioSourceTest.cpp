@@ -42,7 +42,7 @@ Routine CrossFade(Ref<AudioSource> from, Ref<AudioSource> to, Ref<AudioClip> cli
 
 // An engine at 60 frames a second with a capturing mixer in its frame and a small mixer asset.
 class AudioSourceTest : public ::testing::Test {
-protected:
+ protected:
   AudioSourceTest() {
     auto out = std::make_unique<NullAudioOutput>(48000, true);
     output = out.get();
@@ -198,7 +198,7 @@ TEST_F(AudioSourceTest, DisabledInactiveAndDestroyedSourcesFallSilent) {
 // object is built from a template; the sources' OnEnable has not run yet.
 class StartsMusicOnAwake : public Behaviour {
   VESTREL_OBJECT(StartsMusicOnAwake, Behaviour)
-public:
+ public:
   Ref<AudioClip> track;
   void Awake() override {
     auto* source = GetComponent<AudioSource>();

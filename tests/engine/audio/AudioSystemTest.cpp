@@ -19,7 +19,7 @@ constexpr double FRAME = 1.0 / 60;  // 800 output frames at 48 kHz
 
 // A mixer on a capturing null output at 48 kHz, driven frame by frame.
 class AudioMix : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Make({}); }
   void Make(AudioSystemSettings settings) {
     system_.reset();

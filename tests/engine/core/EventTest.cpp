@@ -12,7 +12,7 @@ namespace {
 
 class Listener : public Behaviour {
   VESTREL_OBJECT(Listener, Behaviour)
-public:
+ public:
   std::vector<int>* seen = nullptr;
   void OnValue(int v) { seen->push_back(v * 10); }
 };
@@ -102,17 +102,18 @@ TEST(Event, ListenersMayRaiseOtherEventsAndRemoveByOwner) {
 }
 
 class FixedSource : public RandomSource {
-public:
+ public:
   explicit FixedSource(std::vector<uint32_t> draws) : draws_(std::move(draws)) {}
   uint32_t NextUInt() override { return draws_[i_++ % draws_.size()]; }
 
-private:
+ private:
   std::vector<uint32_t> draws_;
   size_t i_ = 0;
 };
 
 TEST(Random, IntegerRangesExcludeTheMaximumAndFloatRangesIncludeBothEnds) {
-  auto previous = Random::SetSource(std::make_unique<FixedSource>(std::vector<uint32_t>{0, 0xFFFFFFFFu}));
+  auto previous =
+      Random::SetSource(std::make_unique<FixedSource>(std::vector<uint32_t>{0, 0xFFFFFFFFu}));
   EXPECT_EQ(Random::Range(3, 7), 3);
   EXPECT_EQ(Random::Range(3, 7), 6);
   EXPECT_EQ(Random::Range(-2, 2), -2);
@@ -173,7 +174,8 @@ TEST(Transform, WorldAndLocalConversionsThroughRotatedScaledParents) {
 TEST(Transform, EulerAnglesRoundTripAndMoveTowardsNeverOvershoots) {
   struct Case {
     Vector3 euler;
-  } cases[] = {{{0, 0, 0}}, {{0, 0, 45}}, {{0, 0, 270}}, {{30, 0, 0}}, {{0, 60, 0}}, {{10, 20, 30}}};
+  } cases[] = {{{0, 0, 0}},  {{0, 0, 45}}, {{0, 0, 270}},
+               {{30, 0, 0}}, {{0, 60, 0}}, {{10, 20, 30}}};
   for (const Case& c : cases) ExpectNear(Quaternion::Euler(c.euler).eulerAngles(), c.euler);
 
   EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 5), (Vector3{1, 0, 0}));

@@ -21,7 +21,7 @@ struct Pair {
 
 class Thing : public Object {
   VESTREL_OBJECT(Thing, Object)
-public:
+ public:
   int level = 1;
   std::string title = "maid";
   Job job = Job::Healer;
@@ -41,7 +41,7 @@ public:
 
 class Special : public Thing {
   VESTREL_OBJECT(Special, Thing)
-public:
+ public:
   bool shiny = true;
 };
 
@@ -84,12 +84,9 @@ TEST(Reflection, FieldsReadAsTextAcrossTheClassTree) {
     const char* field;
     const char* text;
   } cases[] = {
-      {"level", "42"},
-      {"title", "maid"},
-      {"job", "3"},
-      {"stats", "{hp: 9000000000, attackRange: 2.5}"},
-      {"bonus", "0.25"},
-      {"slots", "[1, 2]"},
+      {"level", "42"},   {"title", "maid"},
+      {"job", "3"},      {"stats", "{hp: 9000000000, attackRange: 2.5}"},
+      {"bonus", "0.25"}, {"slots", "[1, 2]"},
       {"shiny", "true"},
   };
   for (const Case& c : cases) {

@@ -32,7 +32,7 @@ bool PollUntilDone(HttpClient& client, const HttpRequest& request) {
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(server.running()) << server.startError(); }
   LoopbackHttpServer server;
   HttpClient client;

@@ -32,7 +32,7 @@ Routine Fetch(HttpClient* client, std::string url, Ref<Object> owner,
 }
 
 class HttpRoutineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(server.running()) << server.startError();
     engine.AddSystem(&client);

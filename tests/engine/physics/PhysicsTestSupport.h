@@ -33,7 +33,7 @@ inline Lines& Journal() {
 // is written, for tests that act inside a hook.
 class ContactLog : public engine::Behaviour {
   VESTREL_OBJECT(ContactLog, engine::Behaviour)
-public:
+ public:
   std::function<void(const std::string& hook, engine::Collider2D* other)> react;
   engine::Collision2D lastCollision;
 
@@ -49,7 +49,7 @@ public:
     Note("CollisionExit", c.collider);
   }
 
-private:
+ private:
   void Note(const std::string& hook, engine::Collider2D* other) {
     Journal().push_back(gameObject()->name() + "." + hook + " " + other->gameObject()->name());
     if (react) react(hook, other);
@@ -65,7 +65,7 @@ inline Lines WithoutStays(const Lines& lines) {
 }
 
 class PhysicsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Journal().clear(); }
 
   // An object at (x, y) with a journal.

@@ -17,7 +17,7 @@ using engine::RigidbodyType2D;
 using engine::Vector2;
 
 class QueryTest : public PhysicsTest {
-protected:
+ protected:
   static std::vector<std::string> Names(const std::vector<Collider2D*>& colliders) {
     std::vector<std::string> out;
     for (Collider2D* c : colliders) out.push_back(c->gameObject()->name());

@@ -12,7 +12,7 @@ using testing::ScopedEnv;
 
 // Clears the settings the platform reads, before and after each test.
 class PlatformTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Clear(); }
   void TearDown() override {
     Clear();

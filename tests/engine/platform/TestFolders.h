@@ -12,7 +12,7 @@
 namespace engine::testing {
 
 class TempFolder {
-public:
+ public:
   TempFolder()
       : path_(std::filesystem::temp_directory_path() / ("vestrel-test-" + crypto::NewUuid())) {
     std::filesystem::create_directories(path_);
@@ -26,12 +26,12 @@ public:
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
 class ScopedEnv {
-public:
+ public:
   // Sets `name` to `value`, or unsets it when `value` is nullopt.
   ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) previous_ = old;
@@ -49,7 +49,7 @@ public:
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+ private:
   std::string name_;
   std::optional<std::string> previous_;
 };

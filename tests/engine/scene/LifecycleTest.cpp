@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 // Reads the parent's name and its own field in Awake, as game code does in its creation hook.
 class Probe : public Behaviour {
   VESTREL_OBJECT(Probe, Behaviour)
-public:
+ public:
   int hp = 0;
   Ref<Transform> aim;
   Ref<GameObject> outside;
@@ -43,7 +43,7 @@ VESTREL_TYPE(Probe) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Journal().clear(); }
   testing::TestEngine engine;
 };
@@ -101,7 +101,8 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsRemapsInnerRefsAndRunsHooksWithPare
 
   GameObject* side = GameObject::Create("MyUnits");
   side->transform()->SetPosition({10, 0, 0});
-  GameObject* copy = Instantiate(*unit, Vector3{12, 3, 0}, Quaternion::identity(), side->transform());
+  GameObject* copy =
+      Instantiate(*unit, Vector3{12, 3, 0}, Quaternion::identity(), side->transform());
   EXPECT_EQ(Journal(), (Lines{"Probe.Awake", "Probe.OnEnable"})) << "synchronous, before return";
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Unit(Clone)");
@@ -166,8 +167,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheFlushAndRunsOnDestroyOnce) {
   EXPECT_TRUE(parent->pendingDestroy());
   engine.Step();
   EXPECT_FALSE(ref);
-  EXPECT_EQ(Journal(), (Lines{"child.OnDisable", "child.OnDestroy", "parent.OnDisable",
-                              "parent.OnDestroy"}))
+  EXPECT_EQ(Journal(),
+            (Lines{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}))
       << "no Update after Destroy, children first";
 }
 
@@ -200,8 +201,10 @@ TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
 
 class Spawner : public Behaviour {
   VESTREL_OBJECT(Spawner, Behaviour)
-public:
-  void OnDestroy() override { GameObject::Create("SpawnedDuringTeardown")->AddComponent<Recorder>(); }
+ public:
+  void OnDestroy() override {
+    GameObject::Create("SpawnedDuringTeardown")->AddComponent<Recorder>();
+  }
 };
 VESTREL_TYPE(Spawner) {}
 
@@ -222,8 +225,8 @@ TEST_F(LifecycleTest, SceneLoadRunsEveryAwakeAndOnEnableBeforeAnyStartInPriority
   SceneManager::LoadScene("Battle");
   EXPECT_TRUE(Journal().empty()) << "loads happen at the end of the frame";
   engine.Step();
-  EXPECT_EQ(Journal(), (Lines{"built", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
-                              "c.Awake", "c.OnEnable"}));
+  EXPECT_EQ(Journal(), (Lines{"built", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
+                              "c.OnEnable"}));
   EXPECT_EQ(loaded, (Lines{"Battle"}));
   EXPECT_EQ(SceneManager::activeSceneName(), "Battle");
   Journal().clear();
@@ -247,7 +250,8 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveLoadsAndAreFoundFirstByName) {
 
   ASSERT_TRUE(SceneManager::LoadSceneNow("Lobby").ok());
   EXPECT_FALSE(doomedRef);
-  EXPECT_TRUE(Journal().empty()) << "the persistent object was not destroyed: " << ::testing::PrintToString(Journal());
+  EXPECT_TRUE(Journal().empty()) << "the persistent object was not destroyed: "
+                                 << ::testing::PrintToString(Journal());
   EXPECT_EQ(GameObject::Find("DataHolder"), holder);
   EXPECT_EQ(GameObject::Find("SpawnedDuringTeardown"), nullptr) << "dropped with the old scene";
   EXPECT_EQ(SceneManager::GetActiveScene()->rootObjects().size(), 1u);

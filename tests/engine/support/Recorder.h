@@ -18,7 +18,7 @@ inline std::vector<std::string>& Journal() {
 
 class Recorder : public engine::Behaviour {
   VESTREL_OBJECT(Recorder, engine::Behaviour)
-public:
+ public:
   std::string label = "r";
   int value = 0;
   engine::Ref<engine::GameObject> link;

@@ -26,7 +26,7 @@ Routine WaitsOnce(Trace* trace) {
 }
 
 class RoutineTest : public ::testing::Test {
-protected:
+ protected:
   testing::TestEngine engine{0.02f};
   GameObject* go = GameObject::Create("Host");
   Host* host = go->AddComponent<Host>();
@@ -68,8 +68,10 @@ TEST_F(RoutineTest, WaitUntilIsFirstTestedInTheNextFrame) {
 }
 
 Routine Sleeps(bool* done, float seconds, bool realtime) {
-  if (realtime) co_await WaitForSecondsRealtime(seconds);
-  else co_await WaitForSeconds(seconds);
+  if (realtime)
+    co_await WaitForSecondsRealtime(seconds);
+  else
+    co_await WaitForSeconds(seconds);
   *done = true;
 }
 
@@ -205,10 +207,9 @@ TEST_F(RoutineTest, AwaitingARoutineStartsItAtOnceAndContinuesWhenItEnds) {
   host->StartRoutine(Outer(&trace));
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"outer start@1", "inner1 start@1"}));
   engine.StepFrames(2);
-  EXPECT_EQ(trace.lines,
-            (std::vector<std::string>{"outer start@1", "inner1 start@1", "inner1 end@2",
-                                      "outer between@2", "inner2 start@2", "inner2 end@3",
-                                      "outer end@3"}));
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "outer start@1", "inner1 start@1", "inner1 end@2", "outer between@2",
+                             "inner2 start@2", "inner2 end@3", "outer end@3"}));
 }
 
 TEST_F(RoutineTest, StoppingTheOuterRoutineEndsTheAwaitedOneToo) {
@@ -263,7 +264,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectOnlyLogs) {
 }
 
 class FakeOperation : public AsyncOperation {
-public:
+ public:
   bool done = false;
   bool IsDone() const override { return done; }
 };
