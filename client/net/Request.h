@@ -7,17 +7,19 @@
 //
 // A verb returns an idle routine: nothing is sent until a behaviour starts it. When it runs it
 //   1. asks whether the network is reachable; when not, calls the error handler with
-//      ("", "NETWORK_NOT_REACHABLE") at once, in the frame of the start, and ends;
+//      RequestError::Unreachable() (code "", message "NETWORK_NOT_REACHABLE") at once, in the
+//      frame of the start, and ends;
 //   2. builds the request: POST and PUT carry the record's JSON text (exactly "{}" without one)
 //      with "Content-Type: application/json"; GET and DELETE carry no body;
 //   3. adds "Authorization: Bearer <accessToken>" when a token exists, read at this moment, so a
 //      routine made before a re-authentication and started after it carries the new token;
 //   4. waits on the frame loop for the reply (no time-out, no retry);
-//   5. calls exactly one handler once, in frame step 7: the error handler with the transport's
-//      error text (it holds the three-digit status for HTTP failures) and the reply body for a
-//      network failure or a status of 400 or above; otherwise the callback with the body text.
+//   5. calls exactly one handler once, in frame step 7: the error handler with a RequestError
+//      for a network failure (kind Network, no status, no body) or a status of 400 or above
+//      (kind Status, the status, the reply body); otherwise the callback with the body text.
 //      The typed verbs decode the body first; a body that does not decode into T goes to the
-//      error handler (INVALID_REPLY_ERROR, empty message) and never to the callback.
+//      error handler (kind Malformed, code INVALID_REPLY_ERROR, empty message) and never to the
+//      callback.
 // The routine belongs to the behaviour that runs it: when that behaviour's object is destroyed
 // before the reply, the transfer is cancelled and neither handler runs (the server may still
 // have received the request). A null callback or error handler is allowed; that outcome then
@@ -37,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/net/RequestError.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/core/Log.h"
 #include "engine/time/AsyncOperation.h"
@@ -44,14 +47,10 @@
 
 namespace engine {
 class HttpClient;
-}
+class HttpRequest;
+}  // namespace engine
 
 namespace Vestrel::Client::Utils {
-
-// The error text of a success reply whose body is not the expected record. It holds no digits,
-// so the shared error handling never mistakes it for an HTTP status.
-inline constexpr const char* INVALID_REPLY_ERROR = "INVALID_REPLY";
-inline constexpr const char* NETWORK_NOT_REACHABLE = "NETWORK_NOT_REACHABLE";
 
 enum class Verb { Get, Post, Put, Delete };
 const char* VerbName(Verb verb);
@@ -74,8 +73,9 @@ class Request {
   using TextCallback = std::function<void(const std::string& body)>;
   template <typename T>
   using Callback = std::function<void(const T& reply)>;
-  using ErrorCallback =
-      std::function<void(const std::string& errorCode, const std::string& errorMessage)>;
+  // Gets the failure as a RequestError: its kind and status for code, code() and message() for
+  // the box.
+  using ErrorCallback = std::function<void(const RequestError& error)>;
 
   // The body of a POST or PUT: the JSON text of a request record, or none ("{}" on the wire).
   class Body {
@@ -193,6 +193,7 @@ class Request {
     };
   }
   static void ReportUndecodable(const std::string& detail, const ErrorCallback& errorHandler);
+  static void ReportFailure(const engine::HttpRequest& request, const ErrorCallback& errorHandler);
 
   static engine::Routine Send(Verb verb, std::string url, Body data, Delivery onSuccess,
                               ErrorCallback errorHandler);

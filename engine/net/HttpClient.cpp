@@ -44,12 +44,6 @@ constexpr StatusReason STATUS_REASONS[] = {
     {504, "Gateway Timeout"},
 };
 
-std::string StatusErrorText(long status) {
-  for (const StatusReason& entry : STATUS_REASONS)
-    if (entry.code == status) return Str("HTTP error ", status, " ", entry.reason);
-  return Str("HTTP error ", status);
-}
-
 // Header names are tokens; values may hold anything but line breaks and zero bytes, which would
 // let a value smuggle in a header or a request of its own.
 std::string CheckHeader(const std::string& name, const std::string& value) {
@@ -85,6 +79,12 @@ const char* HttpMethodName(HttpMethod method) {
     case HttpMethod::Delete: return "DELETE";
   }
   return "GET";
+}
+
+std::string HttpStatusText(long status) {
+  for (const StatusReason& entry : STATUS_REASONS)
+    if (entry.code == status) return Str("HTTP error ", status, " ", entry.reason);
+  return Str("HTTP error ", status);
 }
 
 // HttpRequest
@@ -187,6 +187,7 @@ void HttpClient::FinishEarly(const std::shared_ptr<HttpRequest>& request, std::s
                              bool unreachable) {
   Log::Warning(Str("http: ", HttpMethodName(request->method()), " refused: ", error));
   request->error_ = std::move(error);
+  request->errorKind_ = unreachable ? ErrorKind::Unreachable : ErrorKind::Failed;
   request->transportFailed_ = true;
   request->unreachable_ = unreachable;
   request->state_ = HttpRequest::State::Done;
@@ -266,12 +267,16 @@ void HttpClient::Finish(HttpRequest& request, int curlCode) {
   curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
   if (curlCode != CURLE_OK) {
     request.transportFailed_ = true;
+    request.errorKind_ = ErrorKind::Network;
     std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
     if (request.errorBuffer_[0] != '\0') text += Str(": ", request.errorBuffer_);
     request.error_ = std::move(text);
   } else {
     request.status_ = status;
-    if (status >= 400) request.error_ = StatusErrorText(status);
+    if (status >= 400) {
+      request.error_ = HttpStatusText(status);
+      request.errorKind_ = ErrorKind::Status;
+    }
   }
   Detach(request);
   request.state_ = HttpRequest::State::Done;

@@ -8,9 +8,11 @@
 //   if (request->succeeded()) Use(request->body());
 //
 // Rules the game relies on:
-//  - A status of 400 or more is a failure whose error() holds the three-digit code
-//    ("HTTP error 401 Unauthorized"); the reply body is kept as it came. A network-level failure
-//    (connection, name resolution, TLS) has status 0 and error() is libcurl's text for it.
+//  - A status of 400 or more is a failure of kind ErrorKind::Status whose error() holds the
+//    three-digit code ("HTTP error 401 Unauthorized"); the reply body is kept as it came. A
+//    network-level failure (connection, name resolution, TLS) is of kind ErrorKind::Network, has
+//    status 0, and error() is libcurl's text for it (which may hold a port or a duration, so
+//    code that reacts to a failure asks errorKind() and status(), never the text).
 //  - TLS certificate and host-name checks are always on. Plain "http://" is accepted only for
 //    loopback hosts (the local stand-in server and tests); anywhere else it fails at once.
 //    Redirects are not followed.
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Result.h"
 #include "engine/net/Reachability.h"
 #include "engine/time/AsyncOperation.h"
 #include "engine/time/FrameSystem.h"
@@ -51,6 +54,9 @@ class HttpRequest;
 
 enum class HttpMethod { Get, Post, Put, Delete };
 const char* HttpMethodName(HttpMethod method);
+
+// "HTTP error 401 Unauthorized" (the reason left out for statuses without a common one).
+std::string HttpStatusText(long status);
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -91,8 +97,12 @@ class HttpRequest : public AsyncOperation {
   const HttpHeaders& responseHeaders() const { return responseHeaders_; }
   // The value of the first reply header named `name` (any letter case), or empty.
   std::string ResponseHeader(std::string_view name) const;
-  // Empty on success.
+  // Empty on success. For people and logs; code asks errorKind() and status().
   const std::string& error() const { return error_; }
+  // What kind of failure it was: Status (a reply of 400 or more), Network (no reply),
+  // Unreachable (not sent: the network is not reachable) or Failed (refused before sending: a
+  // bad URL, scheme or header). Meaningless on success.
+  ErrorKind errorKind() const { return errorKind_; }
 
   HttpMethod method() const { return spec_.method; }
   const std::string& url() const { return spec_.url; }
@@ -117,6 +127,7 @@ class HttpRequest : public AsyncOperation {
   std::string responseBody_;
   HttpHeaders responseHeaders_;
   std::string error_;
+  ErrorKind errorKind_ = ErrorKind::Failed;
   bool transportFailed_ = false;
   bool unreachable_ = false;
   bool callHandler_ = true;

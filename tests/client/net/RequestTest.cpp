@@ -103,6 +103,8 @@ TEST_F(RequestTest, OfflineFailsInTheFrameOfTheStartWithoutSending) {
   host->StartRoutine(Request::Post(Url("/api/Quest/Done"), {}, outcome.Text(), outcome.Error()));
   // Still inside the frame of the start: the handler has run already.
   EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(outcome.error.kind, engine::ErrorKind::Unreachable);
+  EXPECT_FALSE(outcome.error.HasStatus());
   EXPECT_EQ(outcome.errorCode, "");
   EXPECT_EQ(outcome.errorMessage, "NETWORK_NOT_REACHABLE");
   engine.StepFrames(3);
@@ -132,23 +134,33 @@ TEST_F(RequestTest, FailuresGoToTheErrorHandlerWithTheStatusAndTheBody) {
     engine.StepFrames(2);
     EXPECT_EQ(o.callbacks, 0);
     EXPECT_EQ(o.errors, 1);
+    EXPECT_EQ(o.error.kind, engine::ErrorKind::Status);
+    EXPECT_TRUE(o.error.HasStatus(c.status));
     EXPECT_NE(o.errorCode.find(c.code), std::string::npos) << o.errorCode;
     EXPECT_EQ(o.errorMessage, c.body);
   }
 }
 
-TEST_F(RequestTest, ATransportFailureGivesTheTransportTextAndNoBody) {
-  // A loopback port that nobody listens on (the fixture's own, once it has stopped).
+TEST_F(RequestTest, ATransportFailureHasNoStatusAndNoDigitsInItsCode) {
+  // A loopback port that nobody listens on (the fixture's own, once it has stopped). libcurl's
+  // own text names the port and the milliseconds it tried, which read as a status to anything
+  // that searched the text for one ("port 4010" holds "401").
   std::string url;
   {
     LoopbackHttpServer gone;
     url = gone.Url("/api/Game/Start");
   }
+  engine::LogCapture log;
   host->StartRoutine(Request::Get(url, outcome.Text(), outcome.Error()));
   ASSERT_TRUE(StepUntil([&] { return outcome.done(); }));
   EXPECT_EQ(outcome.callbacks, 0);
-  EXPECT_FALSE(outcome.errorCode.empty());
+  EXPECT_EQ(outcome.error.kind, engine::ErrorKind::Network);
+  EXPECT_FALSE(outcome.error.HasStatus());
+  EXPECT_EQ(outcome.error.status, 0);
+  EXPECT_EQ(outcome.errorCode, Utils::NETWORK_ERROR);
+  EXPECT_EQ(outcome.errorCode.find_first_of("0123456789"), std::string::npos);
   EXPECT_EQ(outcome.errorMessage, "");
+  EXPECT_TRUE(log.Contains("/api/Game/Start failed"));  // the transport's text is in the log
 }
 
 TEST_F(RequestTest, AnEmptySuccessBodyReachesTheTextCallback) {
@@ -193,6 +205,8 @@ TEST_F(RequestTest, TypedVerbsDecodeOrHandTheFailureToTheErrorHandler) {
       EXPECT_EQ(info.bestRank, 1u);
     } else {
       EXPECT_EQ(o.errors, 1);
+      EXPECT_EQ(o.error.kind, engine::ErrorKind::Malformed);
+      EXPECT_FALSE(o.error.HasStatus());
       EXPECT_EQ(o.errorCode, Utils::INVALID_REPLY_ERROR);
       EXPECT_EQ(o.errorMessage, "");
       EXPECT_TRUE(log.Contains("UserController.ArenaInfo"));
