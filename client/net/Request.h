@@ -41,9 +41,9 @@
 
 #include "client/net/RequestError.h"
 #include "engine/assets/JsonRecords.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
-#include "engine/time/AsyncOperation.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class HttpClient;
