@@ -27,6 +27,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/testing/Harness.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using namespace Vestrel::Client;
