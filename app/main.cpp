@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/net/Config.h"
+#include "client/scene/SceneZeroBehaviour.h"
 #include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,21 +37,26 @@ namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 120;  // headless only
+  int frames = 120;   // headless only
+  std::string scene;  // the first screen after the start scene (default "Title")
 };
 
 void PrintUsage() {
   std::printf(
       "usage: vestrel [--headless [--frames N]] [--screenshot PATH [--screenshot-frame N]]\n"
+      "               [--scene NAME]\n"
       "  --headless           no window: run N frames (default 120) and print what ran\n"
       "  --screenshot PATH    save a drawn frame as PNG (after --screenshot-frame frames,\n"
-      "                       default 10) and quit\n");
+      "                       default 10) and quit\n"
+      "  --scene NAME         open the scene NAME after the start scene instead of Title\n");
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       options.headless = true;
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      options.scene = argv[++i];
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       options.frames = std::max(1, std::atoi(argv[++i]));
     } else if ((std::strcmp(argv[i], "--screenshot") == 0 ||
@@ -113,7 +119,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::FrameCapture> capture = engine::FrameCapture::FromArguments(argc, argv);
 
   engine::SceneManager::RegisterScene("Title", BuildTitle);
-  if (auto loaded = engine::SceneManager::LoadSceneNow("Title"); !loaded) {
+  // The start scene holds the surviving loading overlay and opens the first screen.
+  if (!options.scene.empty()) SceneZeroBehaviour::firstScene = options.scene;
+  if (auto loaded = engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE); !loaded) {
     engine::Log::Error(loaded.errorMessage());
     return 1;
   }

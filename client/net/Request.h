@@ -149,10 +149,15 @@ class Request {
                    errorHandler);
   }
 
-  // Decodes a success body into T: the record, or an error naming what did not fit.
+  // Decodes a success body into T: the record, or an error naming what did not fit. A body of
+  // JSON null is no record (it would read as one with every member at its default).
   template <typename T>
   static engine::Result<T> Decode(const std::string& body) {
-    return engine::FromJson<T>(body, ReplyName<T>());
+    engine::Result<engine::Json> json = engine::ParseJson(body, ReplyName<T>());
+    if (!json) return json.error();
+    if (json->is_null())
+      return engine::Fail(engine::ErrorKind::Malformed, ReplyName<T>() + ": the reply is null");
+    return engine::FromJsonValue<T>(json.value(), ReplyName<T>());
   }
 
   // "BattleResult", "list of Mail", "64-bit integer": what a typed verb expected, for messages.

@@ -98,8 +98,14 @@ HttpRequest::~HttpRequest() {
 
 size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* request = static_cast<HttpRequest*>(self);
-  request->responseBody_.append(data, size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  if (bytes > request->spec_.maxReplyBytes -
+                  std::min(request->spec_.maxReplyBytes, request->responseBody_.size())) {
+    request->tooLarge_ = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  request->responseBody_.append(data, bytes);
+  return bytes;
 }
 
 size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -263,7 +269,13 @@ void HttpClient::Detach(HttpRequest& request) {
 void HttpClient::Finish(HttpRequest& request, int curlCode) {
   long status = 0;
   curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
-  if (curlCode != CURLE_OK) {
+  if (request.tooLarge_) {
+    request.errorKind_ = ErrorKind::TooLarge;
+    request.error_ = Str("the reply is larger than ", request.spec_.maxReplyBytes, " bytes");
+    request.responseBody_.clear();
+    request.responseBody_.shrink_to_fit();
+    Log::Warning(Str("http: ", HttpMethodName(request.method()), " ", request.error_));
+  } else if (curlCode != CURLE_OK) {
     request.transportFailed_ = true;
     request.errorKind_ = ErrorKind::Network;
     std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));

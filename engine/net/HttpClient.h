@@ -16,6 +16,9 @@
 //  - TLS certificate and host-name checks are always on. Plain "http://" is accepted only for
 //    loopback hosts (the local stand-in server and tests); anywhere else it fails at once.
 //    Redirects are not followed.
+//  - A reply body (as decoded, after any content encoding) larger than the request's
+//    maxReplyBytes (64 MiB unless set) ends the transfer: a failure of kind ErrorKind::TooLarge
+//    with no body kept, so a hostile or broken server cannot make the client hold it all.
 //  - A request whose owner (a Ref to any engine Object) is gone by a poll is cancelled: its
 //    transfer stops and its handler is never called.
 //  - Before sending, the reachability provider is asked (unless the request options opt out); "not
@@ -60,6 +63,9 @@ std::string HttpStatusText(long status);
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// 64 MiB: far above the largest reply the game expects (the game-start snapshot).
+inline constexpr size_t DEFAULT_MAX_REPLY_BYTES = size_t{64} << 20;
+
 struct HttpRequestSpec {
   HttpMethod method = HttpMethod::Get;
   std::string url;
@@ -70,6 +76,8 @@ struct HttpRequestSpec {
   // When set, the request lives only as long as this object.
   Ref<Object> owner;
   bool checkReachability = true;
+  // The largest reply body accepted, in bytes (see above).
+  size_t maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
   // Called once, in frame step 2, when the request finishes (not when it is cancelled).
   std::function<void(HttpRequest&)> onComplete;
 };
@@ -101,7 +109,8 @@ class HttpRequest : public AsyncOperation {
   const std::string& error() const { return error_; }
   // What kind of failure it was: Status (a reply of 400 or more), Network (no reply),
   // Unreachable (not sent: the network is not reachable) or Failed (refused before sending: a
-  // bad URL, scheme or header). Meaningless on success.
+  // bad URL, scheme or header) or TooLarge (the reply passed maxReplyBytes). Meaningless on
+  // success.
   ErrorKind errorKind() const { return errorKind_; }
 
   HttpMethod method() const { return spec_.method; }
@@ -131,6 +140,7 @@ class HttpRequest : public AsyncOperation {
   bool transportFailed_ = false;
   bool unreachable_ = false;
   bool callHandler_ = true;
+  bool tooLarge_ = false;
 };
 
 class HttpClient : public FrameSystem {

@@ -75,6 +75,8 @@ TEST_F(DevServerClientTest, AGuestSignsInKeepsOneAccountAndRefreshesItsTokens) {
   GameController::Total snapshot = Snapshot();
   EXPECT_TRUE(snapshot.user.guest);
   EXPECT_EQ(snapshot.user.platformUserId, "guest-4f1c");
+  // A new player has no name yet (which the title tells from a chosen empty one).
+  EXPECT_FALSE(snapshot.user.name.has_value());
   int64_t account = snapshot.user.id;
 
   // The same guest identity again is the same account.

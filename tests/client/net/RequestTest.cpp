@@ -188,6 +188,8 @@ TEST_F(RequestTest, TypedVerbsDecodeOrHandTheFailureToTheErrorHandler) {
       {R"({"arenaPoint": "many"})", false},  // a member of the wrong kind
       {R"({"arenaPoint": -1})", false},      // out of range for unsigned
       {R"([1, 2])", false},                  // not a record
+      {"null", false},                       // no record, not an all-default one
+      {" null\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -223,14 +223,24 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   ASSERT_TRUE(notice.ok());
   EXPECT_FALSE(notice->writeTime.has_value());
 
-  // The server sends more of User than the record declares; null texts read as empty.
+  // The server sends more of User than the record declares; a null name is no name, which is
+  // not the empty name a player may have chosen; other null texts read as empty.
   engine::Result<Models::User> user = Request::Decode<Models::User>(
-      R"({"id": 3, "name": null, "guest": true, "deviceModel": "X", "friends": [1, {"a": 2}]})");
+      R"({"id": 3, "name": null, "email": null, "guest": true, "deviceModel": "X",
+          "friends": [1, {"a": 2}]})");
   ASSERT_TRUE(user.ok()) << user.errorMessage();
   EXPECT_EQ(user->id, 3);
-  EXPECT_EQ(user->name, "");
+  EXPECT_FALSE(user->name.has_value());
+  EXPECT_EQ(user->email, "");
   EXPECT_TRUE(user->guest);
   EXPECT_EQ(user->arenaPoint, 0u);
+  engine::Result<Models::User> named = Request::Decode<Models::User>(R"({"name": ""})");
+  ASSERT_TRUE(named.ok());
+  EXPECT_EQ(named->name, std::optional<std::string>(""));
+  engine::Result<Models::Possessions::Maid> plain =
+      Request::Decode<Models::Possessions::Maid>(R"({"id": 4, "skinType": null})");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(plain->skinType.has_value());
 
   // A snapshot with lists missing keeps them empty.
   engine::Result<GameController::Total> total =
@@ -238,6 +248,18 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   ASSERT_TRUE(total.ok());
   EXPECT_EQ(total->user.id, 8);
   EXPECT_TRUE(total->maids.empty());
+}
+
+TEST_F(WireRecordTest, AbsentTextsOfARequestAreWrittenAsNull) {
+  // The developer sign-in sends only the grant type; a guest without a stored identity sends no
+  // ids. Absent is null on the wire, never "".
+  Models::RequestTokenInfo info;
+  info.grantType = "PLATFORM_AUTH_CODE";
+  info.platformAuthCode = "";
+  json written = json::parse(engine::ToJson(info));
+  EXPECT_EQ(written, json::parse(R"({"grantType": "PLATFORM_AUTH_CODE", "platform": null,
+      "platformUserId": null, "platformIdToken": null, "platformAuthCode": "", "email": null,
+      "refreshToken": null, "guest": false})"));
 }
 
 TEST_F(WireRecordTest, RecordsOfAMismatchedShapeAreRefusedWithTheMember) {
