@@ -31,7 +31,7 @@ const json& ListOf(const json& object, const char* name) {
 // "where: what" for the first member of the wrong kind, or empty.
 std::string CheckKinds(const json& seed) {
   if (!seed.is_object()) return "the seed is not a JSON object";
-  static const char* LISTS[] = {"chips", "maids", "items", "skins", "rooms",
+  static const char* LISTS[] = {"chips",      "maids",   "items", "skins",  "rooms",
                                 "furnitures", "battles", "mails", "coupons"};
   for (const char* name : LISTS) {
     auto it = seed.find(name);
@@ -45,15 +45,15 @@ std::string CheckKinds(const json& seed) {
       if (!entry.is_string()) return std::string(name) + ": an entry is not a text";
     }
   }
-  static const char* OBJECT_LISTS[] = {"chips", "maids", "items", "rooms",
+  static const char* OBJECT_LISTS[] = {"chips",   "maids", "items",  "rooms",
                                        "battles", "mails", "coupons"};
   for (const char* name : OBJECT_LISTS) {
     for (const json& entry : ListOf(seed, name)) {
       if (!entry.is_object()) return std::string(name) + ": an entry is not an object";
       if (name != std::string("rooms") && name != std::string("mails") &&
-          TextOf(entry, name == std::string("battles")  ? "stageId"
+          TextOf(entry, name == std::string("battles")   ? "stageId"
                         : name == std::string("coupons") ? "code"
-                                                          : "type")
+                                                         : "type")
               .empty())
         return std::string(name) + ": an entry lacks its key";
     }
@@ -138,8 +138,8 @@ void ApplySeedAccount(Context& c, const json& seed) {
                                     {c.userId, TextOf(room, "name")});
     for (const json& piece : ListOf(room, "furnitures")) {
       if (!piece.is_object()) continue;
-      const int64_t furnitureId = c.Insert(
-          "INSERT INTO furnitures (user_id, type) VALUES (?, ?)", {c.userId, TextOf(piece, "type")});
+      const int64_t furnitureId = c.Insert("INSERT INTO furnitures (user_id, type) VALUES (?, ?)",
+                                           {c.userId, TextOf(piece, "type")});
       c.Exec(
           "INSERT INTO room_furnitures (room_id, furniture_id, x, y, flipped) "
           "VALUES (?, ?, ?, ?, ?)",
@@ -163,9 +163,9 @@ void ApplySeedAccount(Context& c, const json& seed) {
         {TextOf(mail, "title"), TextOf(mail, "content"), c.userId, c.now});
     for (const json& reward : ListOf(mail, "rewards")) {
       if (!reward.is_object()) continue;
-      c.Exec("INSERT INTO mail_rewards (mail_id, category, type, count) VALUES (?, ?, ?, ?)",
-             {mailId, TextOf(reward, "category"), TextOf(reward, "type"),
-              IntOf(reward, "count", 1)});
+      c.Exec(
+          "INSERT INTO mail_rewards (mail_id, category, type, count) VALUES (?, ?, ?, ?)",
+          {mailId, TextOf(reward, "category"), TextOf(reward, "type"), IntOf(reward, "count", 1)});
     }
   }
   for (const json& coupon : ListOf(seed, "coupons")) {

@@ -7,6 +7,6 @@
 
 class RedDotManager {
  public:
-  // Created on first use, never cleared.
+  // Created on first use, kept until the engine goes.
   static engine::Event<>& refreshEvent();
 };

@@ -7,6 +7,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -29,7 +30,18 @@ uint32_t MyInfo::obeliskSeed = 0;
 std::vector<Models::ObeliskKeeperMaid> MyInfo::obeliskKeeperMaids;
 bool MyInfo::IAmGuest = false;
 engine::DateTime MyInfo::lastTokenCheckTime;
-double MyInfo::snapshotRealtime_ = 0;
+namespace {
+// engine::Time's real time at the last SetTimes.
+double snapshotRealtime = 0;
+}  // namespace
+// The player's state belongs to the engine: its teardown forgets it (the wallet first, so that it
+// leaves the level-up event of the player it listens to).
+VESTREL_ENGINE_STATE(MyInfo::Player, MyInfo::Inventory, MyInfo::MyMaids, MyInfo::MySkins,
+                     MyInfo::StageClearManager, MyInfo::QuestManager, MyInfo::MyDispatches,
+                     MyInfo::MyMansion, MyInfo::startUpServerTime, MyInfo::StartUpLocalTime,
+                     MyInfo::takenDailyLoginReward, MyInfo::newestNoticeID, MyInfo::obeliskSeed,
+                     MyInfo::obeliskKeeperMaids, MyInfo::IAmGuest, MyInfo::lastTokenCheckTime,
+                     snapshotRealtime, MyInfo::Wallet);
 
 void MyInfo::ApplySnapshot(const Controllers::GameController::Total& snapshot) {
   takenDailyLoginReward = snapshot.takenDailyLoginReward;
@@ -74,7 +86,7 @@ void MyInfo::SetMyMansion(std::vector<Models::Mansion::Room> rooms,
 void MyInfo::SetTimes(const engine::DateTime& nowServerTime, const engine::DateTime& nowLocalTime) {
   startUpServerTime = nowServerTime;
   StartUpLocalTime = nowLocalTime;
-  snapshotRealtime_ = engine::Time::realtimeAsDouble();
+  snapshotRealtime = engine::Time::realtimeAsDouble();
   lastTokenCheckTime = NowTime();
 }
 
@@ -88,11 +100,11 @@ void MyInfo::RefreshGuestState() {
 }
 
 engine::DateTime MyInfo::NowTime() {
-  return startUpServerTime.AddSeconds(engine::Time::realtimeAsDouble() - snapshotRealtime_);
+  return startUpServerTime.AddSeconds(engine::Time::realtimeAsDouble() - snapshotRealtime);
 }
 
 engine::DateTime MyInfo::NowLocalTime() {
-  return StartUpLocalTime.AddSeconds(engine::Time::realtimeAsDouble() - snapshotRealtime_);
+  return StartUpLocalTime.AddSeconds(engine::Time::realtimeAsDouble() - snapshotRealtime);
 }
 
 QuestProgress MyInfo::GetQuestProgress(const std::vector<Models::Quest>& quests) {
@@ -169,7 +181,7 @@ void MyInfo::Reset() {
   obeliskKeeperMaids.clear();
   IAmGuest = false;
   lastTokenCheckTime = {};
-  snapshotRealtime_ = 0;
+  snapshotRealtime = 0;
 }
 
 }  // namespace Vestrel::Client

@@ -87,10 +87,6 @@ class MyInfo {
 
   // Tests: back to the state before the first snapshot.
   static void Reset();
-
- private:
-  // engine::Time's real time at the last SetTimes.
-  static double snapshotRealtime_;
 };
 
 }  // namespace Vestrel::Client

@@ -8,6 +8,7 @@
 #include "data/definitions/ConsumableItem.h"
 #include "data/logics/ArenaTicketCalculator.h"
 #include "data/logics/CommandPowerCalculator.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace Vestrel::Client {
@@ -32,11 +33,14 @@ engine::DateTime OnGrid(const engine::DateTime& since, const engine::DateTime& n
   return now.AddSeconds(-static_cast<double>(remainder));
 }
 
+struct WalletEvents {
+  engine::Event<> propertyChanged;
+};
+
 }  // namespace
 
 engine::Event<>& MyWallet::propertyChanged() {
-  static engine::Event<> event;
-  return event;
+  return engine::EngineContext::Get<WalletEvents>().propertyChanged;
 }
 
 MyWallet::MyWallet(const Models::User& user)

@@ -26,7 +26,7 @@ class MyWallet {
   static constexpr int32_t MAX_ARENA_TICKET = 10;
 
   // Raised after a currency or a spending changed: the currency texts and counters listen.
-  // Process-wide: created on first use, never cleared.
+  // Process-wide: made on first use, kept until the engine goes.
   static engine::Event<>& propertyChanged();
 
   // Needs MyInfo::Player of the same snapshot (the command-power cap reads its level). Listens to

@@ -1,14 +1,20 @@
 #include "client/state/Player.h"
 
 #include "data/logics/Utility.h"
+#include "engine/core/EngineContext.h"
 
 namespace Vestrel::Client {
 
 using VestrelServer::Common::Logics::Rating::TierCalculator;
 
+namespace {
+struct PlayerEvents {
+  engine::Event<> levelUp;
+};
+}  // namespace
+
 engine::Event<>& Player::playerLevelUp() {
-  static engine::Event<> event;
-  return event;
+  return engine::EngineContext::Get<PlayerEvents>().levelUp;
 }
 
 Player::Player(const Models::User& record)

@@ -20,7 +20,7 @@ class Player {
   static constexpr int64_t MAX_PLAYER_EXP = 2075529;
 
   // Raised (synchronously) when IncreasePlayerEXP raised the level, once however many levels were
-  // gained. Process-wide: created on first use, never cleared.
+  // gained. Process-wide: made on first use, kept until the engine goes.
   static engine::Event<>& playerLevelUp();
 
   explicit Player(const Models::User& user);

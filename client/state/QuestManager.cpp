@@ -6,6 +6,7 @@
 #include "client/net/controllers/QuestController.h"
 #include "client/state/MyInfo.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "lobby/RedDotManager.h"
 
@@ -94,9 +95,20 @@ constexpr const char* TIER_QUESTS[] = {
 };
 constexpr int32_t BRONZE = 8;
 
+struct QuestEventState {
+  QuestEventState() {
+    // The keeper is looked up when the event fires: every snapshot builds a new one.
+    event.Add([](const std::vector<std::string>& ids) {
+      if (MyInfo::QuestManager) MyInfo::QuestManager->OnQuestEventInvoked(ids);
+    });
+    event.Add([](const std::vector<std::string>&) { RedDotManager::refreshEvent().Invoke(); });
+  }
+  QuestEventHandler::QuestEvent event;
+  QuestEventHandler::ServerHooks hooks;
+};
+
 QuestEventHandler::ServerHooks& Hooks() {
-  static QuestEventHandler::ServerHooks hooks;
-  return hooks;
+  return engine::EngineContext::Get<QuestEventState>().hooks;
 }
 
 }  // namespace
@@ -228,16 +240,7 @@ bool QuestManager::ThereIsACompletedQuest() const {
 }
 
 QuestEventHandler::QuestEvent& QuestEventHandler::questEvent() {
-  static QuestEvent event = [] {
-    QuestEvent made;
-    // The keeper is looked up when the event fires: every snapshot builds a new one.
-    made.Add([](const std::vector<std::string>& ids) {
-      if (MyInfo::QuestManager) MyInfo::QuestManager->OnQuestEventInvoked(ids);
-    });
-    made.Add([](const std::vector<std::string>&) { RedDotManager::refreshEvent().Invoke(); });
-    return made;
-  }();
-  return event;
+  return engine::EngineContext::Get<QuestEventState>().event;
 }
 
 std::vector<std::string> QuestEventHandler::RaiseQuestProgress(

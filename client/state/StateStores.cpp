@@ -3,26 +3,24 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Preferences.h"
 
 namespace Vestrel::Client {
 
 namespace {
 
+struct Stores {
+  StateStores::SecureReader reader;
+  StateStores::PositionsLoader loader;
+  StateStores::PositionsSaver saver;
+};
+
 StateStores::SecureReader& SecureReaderSlot() {
-  static StateStores::SecureReader reader;
-  return reader;
+  return engine::EngineContext::Get<Stores>().reader;
 }
-
-StateStores::PositionsLoader& LoaderSlot() {
-  static StateStores::PositionsLoader loader;
-  return loader;
-}
-
-StateStores::PositionsSaver& SaverSlot() {
-  static StateStores::PositionsSaver saver;
-  return saver;
-}
+StateStores::PositionsLoader& LoaderSlot() { return engine::EngineContext::Get<Stores>().loader; }
+StateStores::PositionsSaver& SaverSlot() { return engine::EngineContext::Get<Stores>().saver; }
 
 std::optional<LastDeploymentPositions> LoadFromPreferences(std::string_view key) {
   engine::Preferences& store = engine::Preferences::Shared();

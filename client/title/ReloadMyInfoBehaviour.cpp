@@ -3,6 +3,7 @@
 #include "client/state/MyInfo.h"
 #include "client/title/TitleLoader.h"
 #include "data/AlertBoxCreator.h"
+#include "engine/core/EngineContext.h"
 
 namespace Vestrel::Client {
 
@@ -10,9 +11,12 @@ VESTREL_TYPE(ReloadMyInfoBehaviour) {}
 
 namespace {
 
+struct ReloadOverlay {
+  ReloadMyInfoBehaviour::Overlay overlay;
+};
+
 ReloadMyInfoBehaviour::Overlay& CurrentOverlay() {
-  static ReloadMyInfoBehaviour::Overlay overlay;
-  return overlay;
+  return engine::EngineContext::Get<ReloadOverlay>().overlay;
 }
 
 void Call(const std::function<void()>& part) {

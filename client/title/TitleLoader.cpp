@@ -8,6 +8,7 @@
 #include "client/title/VersionCode.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 
@@ -25,9 +26,12 @@ VESTREL_TYPE(TitleLoader) {
 
 namespace {
 
+struct TitleOperations {
+  TitleLoader::Operations operations = TitleLoader::DefaultOperations();
+};
+
 TitleLoader::Operations& Current() {
-  static TitleLoader::Operations operations = TitleLoader::DefaultOperations();
-  return operations;
+  return engine::EngineContext::Get<TitleOperations>().operations;
 }
 
 engine::Routine NoMaintenanceCheck(std::function<void(bool)> callback, std::function<void()>) {
@@ -59,8 +63,8 @@ TitleLoader::Operations TitleLoader::DefaultOperations() {
   operations.checkUpdate = [](std::string osName, int64_t version,
                               std::function<void(const std::string&)> callback,
                               ErrorHandler errorHandler) {
-    return Controllers::GameController::CheckUpdate(std::move(osName), version,
-                                                    std::move(callback), std::move(errorHandler));
+    return Controllers::GameController::CheckUpdate(std::move(osName), version, std::move(callback),
+                                                    std::move(errorHandler));
   };
   operations.gameStart = [](std::function<void(const Total&)> callback, ErrorHandler errorHandler) {
     return Controllers::GameController::Start(std::move(callback), std::move(errorHandler));
@@ -91,9 +95,9 @@ TitleLoader::Operations TitleLoader::SetOperations(Operations operations) {
 
 void TitleLoader::Awake() {
   if (engine::Button* start = button.Get()) start->SetInteractable(false);
-  StartRoutine(operations().maintenanceCheck(
-      [this](bool flag) { CheckServerMaintenanceCallback(flag); },
-      [this] { CheckServermaintenanceErrorHandler(); }));
+  StartRoutine(
+      operations().maintenanceCheck([this](bool flag) { CheckServerMaintenanceCallback(flag); },
+                                    [this] { CheckServermaintenanceErrorHandler(); }));
   StartRoutine(LoadWhenSignedIn());
 }
 
@@ -155,7 +159,9 @@ void TitleLoader::CheckUpdateErrorHandler(const std::string& errorCode,
       errorCode, errorMessage.empty() ? std::string("CHECK_UPDATE_ERROR_ALERT_BOX") : errorMessage);
 }
 
-void TitleLoader::GameStartCallback(const Total& snapshot) { StartRoutine(ApplyWhenReady(snapshot)); }
+void TitleLoader::GameStartCallback(const Total& snapshot) {
+  StartRoutine(ApplyWhenReady(snapshot));
+}
 
 void TitleLoader::GameStartErrorHandler(const std::string& errorCode,
                                         const std::string& errorMessage) {

@@ -12,14 +12,9 @@ VESTREL_TYPE(UpdatePleaseButtonBehaviour) {
 void UpdatePleaseButtonBehaviour::GoToMarket() {
   const char* url = WEB_SITE_URL;
   switch (engine::Platform::Kind()) {
-    case engine::PlatformKind::Android:
-      url = GOOGLE_PLAY_URL;
-      break;
-    case engine::PlatformKind::IPhone:
-      url = APP_STORE_URL;
-      break;
-    default:
-      break;
+    case engine::PlatformKind::Android: url = GOOGLE_PLAY_URL; break;
+    case engine::PlatformKind::IPhone: url = APP_STORE_URL; break;
+    default: break;
   }
   if (engine::Result<void> opened = engine::Platform::OpenLink(url); !opened)
     engine::Log::Error(opened.errorMessage());

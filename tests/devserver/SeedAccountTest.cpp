@@ -36,11 +36,9 @@ class SeedAccountTest : public ::testing::Test {
   }
 
   std::string SignInGuest(const std::string& identity) {
-    httplib::Result reply = Call("POST", "/api/User/Auth",
-                                 {{"grantType", "PLATFORM_AUTH_CODE"},
-                                  {"platformUserId", identity},
-                                  {"guest", true}},
-                                 "");
+    httplib::Result reply = Call(
+        "POST", "/api/User/Auth",
+        {{"grantType", "PLATFORM_AUTH_CODE"}, {"platformUserId", identity}, {"guest", true}}, "");
     EXPECT_TRUE(reply && reply->status == 200);
     return reply ? json::parse(reply->body).value("accessToken", "") : "";
   }
@@ -97,9 +95,9 @@ TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
 
   std::map<std::string, uint32_t> items;
   for (const auto& item : snapshot.items) items[item.type] = item.count;
-  for (const char* key : {"MATERIAL_ELEMENTARYBATTLEREPORT", "MATERIAL_ELEMENTARYSKILLMANUAL",
-                          "MATERIAL_MAIDCORE", "MATERIAL_GACHATICKET_MAID",
-                          "MATERIAL_GACHATICKET_CHIP"})
+  for (const char* key :
+       {"MATERIAL_ELEMENTARYBATTLEREPORT", "MATERIAL_ELEMENTARYSKILLMANUAL", "MATERIAL_MAIDCORE",
+        "MATERIAL_GACHATICKET_MAID", "MATERIAL_GACHATICKET_CHIP"})
     EXPECT_GT(items[key], 0u) << key;
 
   EXPECT_FALSE(snapshot.skins.empty());

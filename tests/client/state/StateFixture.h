@@ -68,7 +68,6 @@ class StateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    LoadedData::Reset();
     MyInfo::Reset();
     AddUnit("MAID_ROVEZOD_NAME", 5);
     AddUnit("MAID_AKINA_NAME", 2);
@@ -109,7 +108,6 @@ class StateTest : public ::testing::Test {
 
   void TearDown() override {
     MyInfo::Reset();
-    LoadedData::Reset();
     engine::Resources::UseArchive(nullptr);
     Vestrel::Client::StateStores::SetSecureReader(nullptr);
     Vestrel::Client::StateStores::SetPositionsStore(nullptr, nullptr);

@@ -125,9 +125,7 @@ class TitleLoaderTest : public ::testing::Test {
 
   void Deliver(Arrival arrival, bool maintenanceFlag = false) {
     switch (arrival) {
-      case Arrival::Token:
-        server.signedIn = true;
-        break;
+      case Arrival::Token: server.signedIn = true; break;
       case Arrival::Bundles:
         ASSERT_TRUE(server.loaded);
         server.loaded();
@@ -173,9 +171,8 @@ TEST_F(TitleLoaderTest, EveryArrivalOrderEndsReadyAndOnlyAtTheEnd) {
   int orders = 0;
   do {
     const auto token = std::find(order.begin(), order.end(), Arrival::Token);
-    const bool requestBeforeToken = std::any_of(order.begin(), token, [](Arrival a) {
-      return a != Arrival::Maintenance;
-    });
+    const bool requestBeforeToken =
+        std::any_of(order.begin(), token, [](Arrival a) { return a != Arrival::Maintenance; });
     if (requestBeforeToken) continue;
     ++orders;
     std::string label;
@@ -284,8 +281,8 @@ TEST_F(TitleLoaderTest, FailuresShowTheirBoxesAndLeaveTheTitleWaiting) {
   server.loaded();
   engine.StepFrames(3);
   EXPECT_EQ(boxes.boxes, (std::vector<RecordedBox>{{"", "SERVER_MAINTENANCE_ERROR_MESSAGE"},
-                                                    {"500", "CHECK_UPDATE_ERROR_ALERT_BOX"},
-                                                    {"502", "SERVER_ERROR"}}));
+                                                   {"500", "CHECK_UPDATE_ERROR_ALERT_BOX"},
+                                                   {"502", "SERVER_ERROR"}}));
   EXPECT_FALSE(button->interactable());
   EXPECT_TRUE(bar->gameObject()->activeSelf());
   EXPECT_TRUE(message->activeSelf());
