@@ -9,7 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace Vestrel::Client {
 

@@ -9,8 +9,8 @@
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/SceneManager.h"
 
 namespace Vestrel::Client {
 
