@@ -22,8 +22,6 @@ void EditorLoginButtonBehaviour::Auth() {
       SignInSupport::EDITOR_REFRESH_TOKEN_KEY));
 }
 
-VESTREL_TYPE(EditorLoginButtonBehaviour) {
-  type.Method("Auth", &EditorLoginButtonBehaviour::Auth);
-}
+VESTREL_TYPE(EditorLoginButtonBehaviour) { type.Method("Auth", &EditorLoginButtonBehaviour::Auth); }
 
 }  // namespace Vestrel

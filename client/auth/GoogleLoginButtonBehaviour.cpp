@@ -70,7 +70,8 @@ engine::Routine GoogleLoginButtonBehaviour::Attempt() {
 }
 
 VESTREL_TYPE(GoogleLoginButtonBehaviour) {
-  type.Method("OnGoogleLoginButtonClicked", &GoogleLoginButtonBehaviour::OnGoogleLoginButtonClicked);
+  type.Method("OnGoogleLoginButtonClicked",
+              &GoogleLoginButtonBehaviour::OnGoogleLoginButtonClicked);
 }
 
 }  // namespace Vestrel

@@ -38,7 +38,8 @@ void LinkWithGoogleBehaviour::StartLink(engine::Behaviour& host,
       [newUserId, successPanel, busy, owner](const Client::Models::RequestTokenResult& tokens) {
         if (owner && busy) *busy = false;
         if (tokens.accessToken.empty()) {
-          ErrorHandler::ChangeGuestToNormalErrorHandler(Client::Utils::RequestError::InvalidReply());
+          ErrorHandler::ChangeGuestToNormalErrorHandler(
+              Client::Utils::RequestError::InvalidReply());
           return;
         }
         LoadingCanvasBehaviour::HideCanvas();

@@ -19,7 +19,8 @@ void ReauthBehaviour::Start() {
       SignInSupport::RefreshRequest(SignInSupport::StoredGuest()),
       [](const Vestrel::Client::Models::RequestTokenResult& tokens) {
         if (!SignInSupport::Accept(tokens)) {
-          ErrorHandler::RequestTokenErrorHandler(Vestrel::Client::Utils::RequestError::InvalidReply());
+          ErrorHandler::RequestTokenErrorHandler(
+              Vestrel::Client::Utils::RequestError::InvalidReply());
           return;
         }
         LoadingCanvasBehaviour::HideCanvas();

@@ -4,10 +4,10 @@
 #include "client/net/ErrorHandler.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/UserController.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Settings.h"
 #include "client/util/DataStore.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/TextParse.h"
 
 namespace Vestrel::Client {

@@ -46,8 +46,7 @@ class SignInSupport {
   // UserController::Auth with ErrorHandler::AuthErrorHandler for the login screen's sign-ins:
   // `onSignedIn` runs for a reply that carries tokens (already taken in, under
   // `refreshTokenKey`); a reply without them goes to the error handler as an invalid reply.
-  static engine::Routine SignIn(Models::RequestTokenInfo info,
-                                std::function<void()> onSignedIn,
+  static engine::Routine SignIn(Models::RequestTokenInfo info, std::function<void()> onSignedIn,
                                 std::string refreshTokenKey = REFRESH_TOKEN_KEY);
 };
 

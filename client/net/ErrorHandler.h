@@ -36,46 +36,45 @@
 #include "client/ui/Localizer.h"
 #include "engine/core/Event.h"
 
-
 namespace Vestrel::Client::Utils {
 
 // The handlers that follow the standard steps exactly, with their fallback keys.
-#define VESTREL_STANDARD_ERROR_HANDLERS(X)                                          \
-  X(NoticeErrorHandler, ErrorMessageKey("NOTICE_ERROR_ALERT_BOX"))                                   \
-  X(QuestRewardErrorHandler, ErrorMessageKey("QUEST_REWARD_ERROR_ALERT_BOX"))                        \
-  X(QuestDoneErrorHandler, ErrorMessageKey("QUEST_ERROR_ALERT_BOX"))                                 \
-  X(UseCouponErrorHandler, ErrorMessageKey("USE_COUPON_ERROR_ALERT_BOX"))                            \
-  X(LoadBoxErrorHandler, ErrorMessageKey("RECEIVING_MAIL_ERROR_ALERT_BOX"))                          \
-  X(RewardReceivedErrorHandler, ErrorMessageKey("RECEIVING_REWARDS_ERROR_ALERT_BOX"))                \
-  X(RewardDispatchErrorHandler, ErrorMessageKey("RECEIVING_REWARDS_ERROR_ALERT_BOX"))                \
-  X(DispatchStartErrorHandler, ErrorMessageKey("DISPATCH_START_ERROR_ALERT_BOX"))                    \
-  X(LockChipErrorHandler, ErrorMessageKey("TOGGLE_LOCK_CHIP_ERROR_ALERT_BOX"))                       \
-  X(EquipChipErrorHandler, ErrorMessageKey("TOGGLE_EQUIP_UNEQUIP_CHIP_ERROR_ALERT_BOX"))             \
-  X(UnequipChipErrorHandler, ErrorMessageKey("TOGGLE_EQUIP_UNEQUIP_CHIP_ERROR_ALERT_BOX"))           \
-  X(DisassembleChipsErrorHandler, ErrorMessageKey("DISASSEMBLE_CHIP_ERROR_ALERT_BOX"))               \
-  X(UpgradeChipErrorHandler, ErrorMessageKey("LEVELUP_ERROR_ALERT_BOX"))                             \
-  X(LevelUpErrorHandler, ErrorMessageKey("LEVELUP_ERROR_ALERT_BOX"))                                 \
-  X(UpgradeStarErrorHandler, ErrorMessageKey("OVERCLOCK_ERROR_ALERT_BOX"))                           \
-  X(BuySkinErrorHandler, ErrorMessageKey("BUY_SKIN_ERROR_ALERT_BOX"))                                \
-  X(SetSkinErrorHandler, ErrorMessageKey("SET_SKIN_ERROR_ALERT_BOX"))                                \
-  X(SetProfileImageErrorHandler, ErrorMessageKey("CHANGE_PROFILE_IMAGE_ERROR_ALERT_BOX"))            \
-  X(ChangeNameErrorHandler, ErrorMessageKey("SET_MASTER_NAME_ERROR_ALERT_BOX"))                      \
-  X(CheckTutorialOverErrorHandler, ErrorMessageKey("CHECK_TUTORIAL_OVER_ERROR_ALERT_BOX"))           \
-  X(TutorialGachaMaidErrorHandler, ErrorMessageKey("MAID_GACHA_ERROR_ALERT_BOX"))                    \
-  X(GachaMaidErrorHandler, ErrorMessageKey("MAID_GACHA_ERROR_ALERT_BOX"))                            \
-  X(GachaChipErrorHandler, ErrorMessageKey("CHIP_GACHA_ERROR_ALERT_BOX"))                            \
-  X(FreeItemPurchasedErrorHandler, ErrorMessageKey("ITEM_PURCHASE_ERROR_ALERT_BOX"))                 \
-  X(PaidGarnetItemPurchasedErrorHandler, ErrorMessageKey("ITEM_PURCHASE_ERROR_ALERT_BOX"))           \
-  X(UseItemErrorHandler, ErrorMessageKey("USE_ITEM_ERROR_ALERT_BOX"))                                \
-  X(GetMyArenaInfoErrorHandler, ErrorMessageKey("GET_ARENA_INFORMATION_ERROR_ALERT_BOX"))            \
-  X(ArenaUserErrorHandler, ErrorMessageKey("ARENAUSER_ERROR_ALERT_BOX"))                             \
-  X(EndArenaErrorHandler, ErrorMessageKey("END_ARENA_ERROR_ALERT_BOX"))                              \
-  X(AuthErrorHandler, ErrorMessageKey("AUTH_ERROR_ALERT_BOX"))                                       \
-  X(BuyFurnitureErrorHandler, ErrorMessageKey("BUY_FURNITURE_ERROR_ALERT_BOX"))                      \
-  X(AddRoomErrorHandler, ErrorMessageKey("ADD_ROOM_ERROR_ALERT_BOX"))                                \
-  X(PlaceMaidErrorHandler, ErrorMessageKey("PLACE_MAID_ERROR_ALERT_BOX"))                            \
-  X(UnplaceFurnitureErrorHandler, ErrorMessageKey("UNPLACE_FURNITURE_ERROR_ALERT_BOX"))              \
-  X(DestroyFurnitureErrorHandler, ErrorMessageKey("DESTROY_FURNITURE_ERROR_ALERT_BOX"))              \
+#define VESTREL_STANDARD_ERROR_HANDLERS(X)                                                 \
+  X(NoticeErrorHandler, ErrorMessageKey("NOTICE_ERROR_ALERT_BOX"))                         \
+  X(QuestRewardErrorHandler, ErrorMessageKey("QUEST_REWARD_ERROR_ALERT_BOX"))              \
+  X(QuestDoneErrorHandler, ErrorMessageKey("QUEST_ERROR_ALERT_BOX"))                       \
+  X(UseCouponErrorHandler, ErrorMessageKey("USE_COUPON_ERROR_ALERT_BOX"))                  \
+  X(LoadBoxErrorHandler, ErrorMessageKey("RECEIVING_MAIL_ERROR_ALERT_BOX"))                \
+  X(RewardReceivedErrorHandler, ErrorMessageKey("RECEIVING_REWARDS_ERROR_ALERT_BOX"))      \
+  X(RewardDispatchErrorHandler, ErrorMessageKey("RECEIVING_REWARDS_ERROR_ALERT_BOX"))      \
+  X(DispatchStartErrorHandler, ErrorMessageKey("DISPATCH_START_ERROR_ALERT_BOX"))          \
+  X(LockChipErrorHandler, ErrorMessageKey("TOGGLE_LOCK_CHIP_ERROR_ALERT_BOX"))             \
+  X(EquipChipErrorHandler, ErrorMessageKey("TOGGLE_EQUIP_UNEQUIP_CHIP_ERROR_ALERT_BOX"))   \
+  X(UnequipChipErrorHandler, ErrorMessageKey("TOGGLE_EQUIP_UNEQUIP_CHIP_ERROR_ALERT_BOX")) \
+  X(DisassembleChipsErrorHandler, ErrorMessageKey("DISASSEMBLE_CHIP_ERROR_ALERT_BOX"))     \
+  X(UpgradeChipErrorHandler, ErrorMessageKey("LEVELUP_ERROR_ALERT_BOX"))                   \
+  X(LevelUpErrorHandler, ErrorMessageKey("LEVELUP_ERROR_ALERT_BOX"))                       \
+  X(UpgradeStarErrorHandler, ErrorMessageKey("OVERCLOCK_ERROR_ALERT_BOX"))                 \
+  X(BuySkinErrorHandler, ErrorMessageKey("BUY_SKIN_ERROR_ALERT_BOX"))                      \
+  X(SetSkinErrorHandler, ErrorMessageKey("SET_SKIN_ERROR_ALERT_BOX"))                      \
+  X(SetProfileImageErrorHandler, ErrorMessageKey("CHANGE_PROFILE_IMAGE_ERROR_ALERT_BOX"))  \
+  X(ChangeNameErrorHandler, ErrorMessageKey("SET_MASTER_NAME_ERROR_ALERT_BOX"))            \
+  X(CheckTutorialOverErrorHandler, ErrorMessageKey("CHECK_TUTORIAL_OVER_ERROR_ALERT_BOX")) \
+  X(TutorialGachaMaidErrorHandler, ErrorMessageKey("MAID_GACHA_ERROR_ALERT_BOX"))          \
+  X(GachaMaidErrorHandler, ErrorMessageKey("MAID_GACHA_ERROR_ALERT_BOX"))                  \
+  X(GachaChipErrorHandler, ErrorMessageKey("CHIP_GACHA_ERROR_ALERT_BOX"))                  \
+  X(FreeItemPurchasedErrorHandler, ErrorMessageKey("ITEM_PURCHASE_ERROR_ALERT_BOX"))       \
+  X(PaidGarnetItemPurchasedErrorHandler, ErrorMessageKey("ITEM_PURCHASE_ERROR_ALERT_BOX")) \
+  X(UseItemErrorHandler, ErrorMessageKey("USE_ITEM_ERROR_ALERT_BOX"))                      \
+  X(GetMyArenaInfoErrorHandler, ErrorMessageKey("GET_ARENA_INFORMATION_ERROR_ALERT_BOX"))  \
+  X(ArenaUserErrorHandler, ErrorMessageKey("ARENAUSER_ERROR_ALERT_BOX"))                   \
+  X(EndArenaErrorHandler, ErrorMessageKey("END_ARENA_ERROR_ALERT_BOX"))                    \
+  X(AuthErrorHandler, ErrorMessageKey("AUTH_ERROR_ALERT_BOX"))                             \
+  X(BuyFurnitureErrorHandler, ErrorMessageKey("BUY_FURNITURE_ERROR_ALERT_BOX"))            \
+  X(AddRoomErrorHandler, ErrorMessageKey("ADD_ROOM_ERROR_ALERT_BOX"))                      \
+  X(PlaceMaidErrorHandler, ErrorMessageKey("PLACE_MAID_ERROR_ALERT_BOX"))                  \
+  X(UnplaceFurnitureErrorHandler, ErrorMessageKey("UNPLACE_FURNITURE_ERROR_ALERT_BOX"))    \
+  X(DestroyFurnitureErrorHandler, ErrorMessageKey("DESTROY_FURNITURE_ERROR_ALERT_BOX"))    \
   X(UseFurnitureErrorHandler, ErrorMessageKey("USE_FURNITURE_ERROR_ALERT_BOX"))
 
 class ErrorHandler {

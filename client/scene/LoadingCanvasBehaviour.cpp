@@ -19,7 +19,7 @@ void LoadingCanvasBehaviour::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   engine::Transform* t = gameObject()->transform();
   canvas = t->childCount() > 0 ? engine::Ref<engine::GameObject>(t->GetChild(0)->gameObject())
-                                : engine::Ref<engine::GameObject>();
+                               : engine::Ref<engine::GameObject>();
   count = 0;
   Apply();
 }

@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 
 namespace Vestrel {
@@ -61,8 +61,8 @@ void ScreenTransition::DrawCard() {
   engine::Result<engine::Sprite*> card =
       bundle->LoadAsset<engine::Sprite>(engine::Str(CARTOON_PREFIX, n));
   if (!card) {
-    engine::Log::Warning(engine::Str("ScreenTransition: no card ", CARTOON_PREFIX, n, ": ",
-                                     card.errorMessage()));
+    engine::Log::Warning(
+        engine::Str("ScreenTransition: no card ", CARTOON_PREFIX, n, ": ", card.errorMessage()));
     return;
   }
   cartoonSprite = engine::Ref<engine::Sprite>(card.value());

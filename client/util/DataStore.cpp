@@ -72,8 +72,8 @@ const Derived& Current() {
   std::string read = keyPhrase + '\n' + cipherPhrase + '\n' + saltText;
   if (derived && derived->settings == read) return *derived;
   derived = Derived{read};
-  keyPhrase = PassPhrase(DataStore::KEY_PASSPHRASE_SETTING, keyPhrase,
-                         DataStore::DEFAULT_KEY_PASSPHRASE);
+  keyPhrase =
+      PassPhrase(DataStore::KEY_PASSPHRASE_SETTING, keyPhrase, DataStore::DEFAULT_KEY_PASSPHRASE);
   cipherPhrase = PassPhrase(DataStore::CIPHER_PASSPHRASE_SETTING, cipherPhrase,
                             DataStore::DEFAULT_CIPHER_PASSPHRASE);
   crypto::Bytes salt = Salt(saltText);
@@ -144,7 +144,8 @@ void DataStore::SetSecurityValue(std::string_view key, std::string_view value) {
   text += MakeHash(value);
   engine::Result<std::string> stored = Encrypt(text);
   if (!stored) {
-    engine::Log::Error(engine::Str("DataStore: an entry cannot be stored: ", stored.errorMessage()));
+    engine::Log::Error(
+        engine::Str("DataStore: an entry cannot be stored: ", stored.errorMessage()));
     return;
   }
   engine::Preferences::Shared().SetString(StoredKey(key), stored.value());
@@ -182,7 +183,9 @@ std::string DataStore::GetString(std::string_view key, std::string_view defaultV
   return value.empty() ? std::string(defaultValue) : value;
 }
 
-void DataStore::SetInt(std::string_view key, int value) { SetSecurityValue(key, NumberText(value)); }
+void DataStore::SetInt(std::string_view key, int value) {
+  SetSecurityValue(key, NumberText(value));
+}
 void DataStore::SetFloat(std::string_view key, float value) {
   SetSecurityValue(key, NumberText(value));
 }
@@ -199,7 +202,7 @@ int DataStore::GetInt(std::string_view key, int defaultValue) {
 float DataStore::GetFloat(std::string_view key, float defaultValue) {
   std::optional<double> value = engine::text::ParseDouble(GetSecurityValue(key));
   return value && std::isfinite(static_cast<float>(*value)) ? static_cast<float>(*value)
-                                                             : defaultValue;
+                                                            : defaultValue;
 }
 
 double DataStore::GetDouble(std::string_view key, double defaultValue) {

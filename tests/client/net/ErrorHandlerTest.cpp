@@ -1,6 +1,7 @@
 // The shared error handling over typed request errors: every handler's precedence as one table
 // (status x body -> boxes, the button's scene, the ban query, the maintenance check, battleError,
-// the overlay), the standard handlers' fallback keys, and the overlay that the routines leave alone.
+// the overlay), the standard handlers' fallback keys, and the overlay that the routines leave
+// alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -144,14 +145,14 @@ TEST_F(ErrorHandlerTest, EveryHandlerFollowsItsPrecedence) {
   struct Case {
     const char* handler;
     void (*fn)(const RequestError&);
-    int status;        // 0: no reply (no status at all)
-    std::string body;  // the server's message
-    std::string box;   // "error:<message>", "alert:<key>", "ban:<reason>", or "" for none
-    std::string scene;      // opened by the box's button, or by the handler itself
-    bool maintenance;       // the maintenance check ran
-    bool ban;               // the ban query ran
+    int status;         // 0: no reply (no status at all)
+    std::string body;   // the server's message
+    std::string box;    // "error:<message>", "alert:<key>", "ban:<reason>", or "" for none
+    std::string scene;  // opened by the box's button, or by the handler itself
+    bool maintenance;   // the maintenance check ran
+    bool ban;           // the ban query ran
     bool battleError;
-    int overlay;            // count after the handler (2 before)
+    int overlay;  // count after the handler (2 before)
   };
   constexpr auto Std = &ErrorHandler::LevelUpErrorHandler;
   constexpr auto End = &ErrorHandler::EndBattleErrorHandler;
@@ -180,8 +181,8 @@ TEST_F(ErrorHandlerTest, EveryHandlerFollowsItsPrecedence) {
       {"Rank", Rank, 401, "", "error:ARENARANK_ERROR_ALERT_BOX", "", false, false, false, 1},
       {"Rank", Rank, 401, "busy", "error:busy", "", false, false, false, 1},
       // The arena start: its own box or the season's plain alert; the button opens the lobby.
-      {"Arena", Arena, 400, "", "error:START_ARENA_ERROR_ALERT_BOX", "PvpLobby", true, false,
-       false, 1},
+      {"Arena", Arena, 400, "", "error:START_ARENA_ERROR_ALERT_BOX", "PvpLobby", true, false, false,
+       1},
       {"Arena", Arena, 400, season, "alert:ARENA_CANT_FIGHT_FOR_FIVE_HOURS_ALERT_BOX", "PvpLobby",
        true, false, false, 1},
       {"Arena", Arena, 503, "", "error:503_ERROR_ALERT_BOX", "", true, false, false, 1},
@@ -227,8 +228,8 @@ TEST_F(ErrorHandlerTest, EveryHandlerFollowsItsPrecedence) {
 TEST_F(ErrorHandlerTest, AStatusIsNeverReadFromATextThatHoldsDigits) {
   // No reply (whatever the transport said, a port of 4010 included) and an undecodable reply
   // match no status: the operation's own box.
-  for (const RequestError& error : {RequestError::NoReply(), RequestError::InvalidReply(),
-                                    RequestError::Unreachable()}) {
+  for (const RequestError& error :
+       {RequestError::NoReply(), RequestError::InvalidReply(), RequestError::Unreachable()}) {
     Result r = Run(&ErrorHandler::UseItemErrorHandler, error);
     ASSERT_EQ(r.boxes.size(), 1u);
     EXPECT_EQ(r.boxes[0].code, error.code());

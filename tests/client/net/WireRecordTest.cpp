@@ -223,20 +223,20 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   ASSERT_TRUE(notice.ok());
   EXPECT_FALSE(notice->writeTime.has_value());
 
-  // The server sends more of User than the record declares; a null name is no name, which is
-  // not the empty name a player may have chosen; other null texts read as empty.
+  // The server sends more of User than the record declares; a null name reads as absent.
   engine::Result<Models::User> user = Request::Decode<Models::User>(
-      R"({"id": 3, "name": null, "email": null, "guest": true, "deviceModel": "X",
-          "friends": [1, {"a": 2}]})");
+      R"({"id": 3, "name": null, "guest": true, "deviceModel": "X", "friends": [1, {"a": 2}]})");
   ASSERT_TRUE(user.ok()) << user.errorMessage();
   EXPECT_EQ(user->id, 3);
-  EXPECT_FALSE(user->name.has_value());
-  EXPECT_EQ(user->email, "");
+  EXPECT_EQ(user->name, std::nullopt);
   EXPECT_TRUE(user->guest);
   EXPECT_EQ(user->arenaPoint, 0u);
-  engine::Result<Models::User> named = Request::Decode<Models::User>(R"({"name": ""})");
+  // ...which is not the empty name a player may have chosen; other null texts read as empty.
+  engine::Result<Models::User> named =
+      Request::Decode<Models::User>(R"({"name": "", "email": null})");
   ASSERT_TRUE(named.ok());
   EXPECT_EQ(named->name, std::optional<std::string>(""));
+  EXPECT_EQ(named->email, "");
   engine::Result<Models::Possessions::Maid> plain =
       Request::Decode<Models::Possessions::Maid>(R"({"id": 4, "skinType": null})");
   ASSERT_TRUE(plain.ok());

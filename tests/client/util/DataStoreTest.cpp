@@ -63,7 +63,8 @@ TEST_F(StoreTest, TheStoredFormMatchesAKnownAnswer) {
   // Computed with Python's hashlib (PBKDF2-HMAC-SHA1, MD5) and the openssl tool (AES-256-CBC).
   UseFixtureSettings();
   const std::string storedKey = "5aa341dd1b4073c5b10d90f8202aaa3c";
-  const std::string storedValue = "X97QBzFqdewYo+0ooXYA0l+qlwhiK7y+6KKqlWLEwRoLsDDSrc5W7q1XlQ8cT97f";
+  const std::string storedValue =
+      "X97QBzFqdewYo+0ooXYA0l+qlwhiK7y+6KKqlWLEwRoLsDDSrc5W7q1XlQ8cT97f";
   EXPECT_EQ(DataStore::StoredKey("refreshToken"), storedKey);
   DataStore::SetString("refreshToken", "r-t 토큰");
   EXPECT_EQ(prefs().GetString(storedKey), storedValue);
@@ -145,7 +146,8 @@ TEST_F(StoreTest, ASettingOfTheWrongFormFallsBackToTheBuiltInValue) {
 
 TEST_F(StoreTest, TheRecordStoreReadsOnlyItsOwnRecords) {
   LocalSave::SetObject("LastDeploymentPositions", SquadPositions{{3, 4}, "arena"});
-  std::optional<SquadPositions> back = LocalSave::GetObject<SquadPositions>("LastDeploymentPositions");
+  std::optional<SquadPositions> back =
+      LocalSave::GetObject<SquadPositions>("LastDeploymentPositions");
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->label, "arena");
 
@@ -154,16 +156,16 @@ TEST_F(StoreTest, TheRecordStoreReadsOnlyItsOwnRecords) {
 
   // Zero bytes after the document are padding; anything else damaged reads as no record.
   std::string doc = std::string(R"({"type":")") + SquadPositions::StaticType().name() +
-        R"(","value":{"label":"z"}})";
+                    R"(","value":{"label":"z"}})";
   std::string padded = doc + std::string(40, '\0');
   prefs().SetString("padded", engine::crypto::Base64Encode(engine::crypto::ToBytes(padded)));
   ASSERT_TRUE(LocalSave::GetObject<SquadPositions>("padded").has_value());
   EXPECT_EQ(LocalSave::GetObject<SquadPositions>("padded")->label, "z");
   for (const std::string& stored :
        {std::string("!!"), engine::crypto::Base64Encode(engine::crypto::ToBytes("{\"type\":")),
-        engine::crypto::Base64Encode(engine::crypto::ToBytes(
-            std::string(R"({"type":")") + SquadPositions::StaticType().name() +
-            R"(","value":{"x":"many"}})"))}) {
+        engine::crypto::Base64Encode(engine::crypto::ToBytes(std::string(R"({"type":")") +
+                                                             SquadPositions::StaticType().name() +
+                                                             R"(","value":{"x":"many"}})"))}) {
     prefs().SetString("bad", stored);
     EXPECT_FALSE(LocalSave::GetObject<SquadPositions>("bad").has_value()) << stored;
   }
