@@ -28,6 +28,7 @@
 
 namespace statetest {
 
+using namespace Vestrel;
 using Vestrel::Client::MyInfo;
 using Total = Vestrel::Client::Controllers::GameController::Total;
 
