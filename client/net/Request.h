@@ -31,6 +31,8 @@
 //
 // Single-threaded: the frame loop only. `accessToken` is the only shared state.
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,8 +76,41 @@ class Request {
   template <typename T>
   using Callback = std::function<void(const T& reply)>;
   // Gets the failure as a RequestError: its kind and status for code, code() and message() for
-  // the box.
-  using ErrorCallback = std::function<void(const RequestError& error)>;
+  // the box. A handler of the two-text form (errorCode, errorMessage) is accepted too and gets
+  // code() and message(); only a failure status puts digits in code(). Empty when made from
+  // nothing, null or an empty function.
+  class ErrorCallback {
+   public:
+    ErrorCallback() = default;
+    ErrorCallback(std::nullptr_t) {}
+    template <typename F>
+    requires std::invocable<F&, const RequestError&> ErrorCallback(F f) {
+      if (IsEmpty(f)) return;
+      fn_ = std::move(f);
+    }
+    template <typename F>
+    requires(!std::invocable<F&, const RequestError&> &&
+             std::invocable<F&, const std::string&, const std::string&>) ErrorCallback(F f) {
+      if (IsEmpty(f)) return;
+      fn_ = [f = std::move(f)](const RequestError& error) mutable {
+        f(error.code(), error.message());
+      };
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    void operator()(const RequestError& error) const {
+      if (fn_) fn_(error);
+    }
+
+   private:
+    template <typename F>
+    static bool IsEmpty(const F& f) {
+      if constexpr (std::is_constructible_v<bool, const F&>)
+        return !static_cast<bool>(f);
+      else
+        return false;
+    }
+    std::function<void(const RequestError&)> fn_;
+  };
 
   // The body of a POST or PUT: the JSON text of a request record, or none ("{}" on the wire).
   class Body {

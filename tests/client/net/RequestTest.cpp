@@ -315,3 +315,32 @@ TEST_F(RequestTest, BodiesAreLoggedExceptSecretsAndTheTokenNeverIs) {
 
 }  // namespace
 }  // namespace Vestrel::Client::Testing
+
+namespace Vestrel::Client::Testing {
+namespace {
+
+TEST(RequestErrorCallbackTest, TwoTextHandlersGetTheCodeAndTheMessage) {
+  std::vector<std::pair<std::string, std::string>> seen;
+  Utils::Request::ErrorCallback twoTexts = [&](const std::string& code, const std::string& text) {
+    seen.emplace_back(code, text);
+  };
+  twoTexts(Utils::RequestError::FromStatus(401, "EXPIRED"));
+  twoTexts(Utils::RequestError::NoReply());
+  twoTexts(Utils::RequestError::Unreachable());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"HTTP error 401 Unauthorized", "EXPIRED"},
+                      {"NETWORK_ERROR", ""},
+                      {"", "NETWORK_NOT_REACHABLE"}}));
+  // Empty functions of either form make an empty handler, which calling does nothing.
+  for (const Utils::Request::ErrorCallback& empty :
+       {Utils::Request::ErrorCallback(
+            std::function<void(const std::string&, const std::string&)>()),
+        Utils::Request::ErrorCallback(std::function<void(const Utils::RequestError&)>()),
+        Utils::Request::ErrorCallback(nullptr)}) {
+    EXPECT_FALSE(empty);
+    empty(Utils::RequestError::NoReply());
+  }
+}
+
+}  // namespace
+}  // namespace Vestrel::Client::Testing
