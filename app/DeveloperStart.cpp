@@ -18,6 +18,7 @@ VESTREL_TYPE(DeveloperStart) {}
 
 namespace {
 
+using Vestrel::LoadedData;
 using Vestrel::Client::Controllers::GameController;
 using Vestrel::Client::Controllers::UserController;
 
@@ -66,7 +67,7 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
       [progress](const Vestrel::Client::Utils::RequestError& error) {
         Report(progress, "the game-start snapshot", error.code(), error.message());
       }));
-  StartRoutine(Vestrel::LoadedData::Load([progress] { progress->loaded = true; }, {}));
+  StartRoutine(LoadedData::Load([progress] { progress->loaded = true; }, {}));
   engine::WaitUntil ready(
       [progress] { return progress->failed || (progress->loaded && progress->snapshot); });
   co_await ready;

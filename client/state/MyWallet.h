@@ -17,7 +17,7 @@
 
 namespace Vestrel {
 class ConsumableItem;
-}
+}  // namespace Vestrel
 
 namespace Vestrel::Client {
 
