@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common {
 

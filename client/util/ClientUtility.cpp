@@ -4,14 +4,17 @@
 
 #include "client/ui/Localizer.h"
 #include "data/logics/Utility.h"
+#include "engine/core/EngineContext.h"
 
 namespace {
 
 char ToUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+struct MasterNameState {
+  ClientUtility::MasterNameSource source;
+};
 ClientUtility::MasterNameSource& MasterName() {
-  static ClientUtility::MasterNameSource source;
-  return source;
+  return engine::EngineContext::Get<MasterNameState>().source;
 }
 
 std::string TermOf(std::string_view key) {

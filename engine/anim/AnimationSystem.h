@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/time/FrameSystem.h"
 
 namespace engine {
 
@@ -39,6 +39,7 @@ class AnimationSystem : public FrameSystem {
   size_t figureCount() const;
 
  private:
+  friend class EngineContext;
   AnimationSystem() = default;
   void JoinEngine();
 

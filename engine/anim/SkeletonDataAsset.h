@@ -19,7 +19,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Ref.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/anim/SkeletonGhost.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -17,6 +17,8 @@ VESTREL_TYPE(SkeletonGhost) {
   type.Field("fadeRate", &SkeletonGhost::fadeRate);
   type.Field("color", &SkeletonGhost::color);
   type.Field("size", &SkeletonGhost::size);
+  type.Field("sortingLayerName", &SkeletonGhost::sortingLayerName);
+  type.Field("sortingOrder", &SkeletonGhost::sortingOrder);
 }
 
 namespace {
@@ -24,7 +26,26 @@ namespace {
 // A copy this faint is dropped.
 constexpr float GONE = 0.01f;
 
+struct EnabledGhostList {
+  std::vector<SkeletonGhost*> list;
+};
+std::vector<SkeletonGhost*>& EnabledGhosts() { return EngineContext::Get<EnabledGhostList>().list; }
+
 }  // namespace
+
+SkeletonGhost::~SkeletonGhost() { Unlist(); }
+
+const std::vector<SkeletonGhost*>& SkeletonGhost::enabledGhosts() { return EnabledGhosts(); }
+
+void SkeletonGhost::Unlist() {
+  if (EnabledGhostList* enabled = EngineContext::Find<EnabledGhostList>())
+    std::erase(enabled->list, this);
+}
+
+void SkeletonGhost::OnEnable() {
+  Unlist();
+  EnabledGhosts().push_back(this);
+}
 
 void SkeletonGhost::Clear() {
   ghosts_.clear();
@@ -34,7 +55,7 @@ void SkeletonGhost::Clear() {
 
 void SkeletonGhost::OnDisable() {
   Clear();
-  Renderer::OnDisable();
+  Unlist();
 }
 
 void SkeletonGhost::LateUpdate() {
@@ -53,7 +74,8 @@ void SkeletonGhost::LateUpdate() {
   sinceLast_ += seconds;
   // The first copy comes at once when ghosting starts, then one per interval.
   if (recordedOnce_ && sinceLast_ < spawnInterval) return;
-  sinceLast_ = recordedOnce_ && spawnInterval > 0 ? std::fmod(sinceLast_, double(spawnInterval)) : 0;
+  sinceLast_ =
+      recordedOnce_ && spawnInterval > 0 ? std::fmod(sinceLast_, double(spawnInterval)) : 0;
   recordedOnce_ = true;
   Record(*figure);
 }
@@ -76,34 +98,6 @@ void SkeletonGhost::Corners(const Ghost& ghost, Vector3 out[4]) const {
   const float height = size.y * ghost.scale.y;
   const Vector3 local[4] = {{-half, 0, 0}, {half, 0, 0}, {half, height, 0}, {-half, height, 0}};
   for (int i = 0; i < 4; ++i) out[i] = ghost.position + ghost.rotation * local[i];
-}
-
-Vector3 SkeletonGhost::sortPosition() const {
-  return ghosts_.empty() ? Renderer::sortPosition() : ghosts_.back().position;
-}
-
-Bounds SkeletonGhost::worldBounds() const {
-  if (ghosts_.empty()) return Bounds(transform() ? transform()->position() : Vector3{}, Vector3{});
-  std::vector<Vector3> points;
-  points.reserve(ghosts_.size() * 4);
-  for (const Ghost& ghost : ghosts_) {
-    Vector3 corners[4];
-    Corners(ghost, corners);
-    points.insert(points.end(), corners, corners + 4);
-  }
-  return BoundsOfPoints(points.data(), points.size());
-}
-
-void SkeletonGhost::EmitWorld(DrawListBuilder& out, const CameraView& view) {
-  for (const Ghost& ghost : ghosts_) {
-    Vector3 world[4];
-    Corners(ghost, world);
-    Vector2 screen[4];
-    for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
-    const Color tint(color.r * tintColor().r, color.g * tintColor().g, color.b * tintColor().b,
-                     color.a * tintColor().a * ghost.opacity);
-    out.AddPlaceholder(screen, tint, ghost.label, GetInstanceID());
-  }
 }
 
 }  // namespace engine

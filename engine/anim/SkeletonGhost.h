@@ -7,9 +7,10 @@
 // `fadeRate` of that opacity per second until it is gone. Switched off, it records nothing; the
 // copies already made fade out as before. Without a figure on the object it records nothing.
 //
-// The renderer draws each copy as a labelled placeholder of `size` world units (the figure's
+// The render system draws each copy as a labelled placeholder of `size` world units (the figure's
 // stand-in), bottom-centred on the recorded position and mirrored by the recorded facing, older
-// copies fainter. It records in LateUpdate, after the figure advanced in frame step 8.
+// copies fainter, on `sortingLayerName` / `sortingOrder` (engine/render/GhostTrails.h). It
+// records in LateUpdate, after the figure advanced in frame step 8.
 //
 //   SkeletonGhost* ghost = maid->GetComponent<SkeletonGhost>();
 //   ghost->ghostingEnabled = true;   // the dash starts
@@ -19,16 +20,17 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
 class SkeletonAnimation;
 
-class SkeletonGhost : public Renderer {
-  VESTREL_OBJECT(SkeletonGhost, Renderer)
+class SkeletonGhost : public Behaviour {
+  VESTREL_OBJECT(SkeletonGhost, Behaviour)
  public:
   struct Ghost {
     Vector3 position;
@@ -45,24 +47,28 @@ class SkeletonGhost : public Renderer {
   float fadeRate = 4;  // opacity lost per second: a copy lasts 1 / fadeRate seconds
   Color color{1, 1, 1, 0.6f};
   Vector2 size{1, 2};
+  std::string sortingLayerName = "Default";
+  int sortingOrder = -1;  // behind a figure of the same layer at order 0
+
+  ~SkeletonGhost() override;
 
   // The copies, oldest first.
   const std::deque<Ghost>& ghosts() const { return ghosts_; }
   // Drops every copy at once (the trail vanishes).
   void Clear();
+  // A copy's corners in world space: bottom-left, bottom-right, top-right, top-left (mirrored).
+  void Corners(const Ghost& ghost, Vector3 out[4]) const;
+
+  // Every enabled trail, in the order enabled: what the render system draws.
+  static const std::vector<SkeletonGhost*>& enabledGhosts();
 
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
-  // WorldDrawable
-  bool hasContent() const override { return !ghosts_.empty(); }
-  Vector3 sortPosition() const override;
-  Bounds worldBounds() const override;
-  void EmitWorld(DrawListBuilder& out, const CameraView& view) override;
-
  private:
-  void Corners(const Ghost& ghost, Vector3 out[4]) const;
   void Record(const SkeletonAnimation& figure);
+  void Unlist();
 
   std::deque<Ghost> ghosts_;
   double sinceLast_ = 0;

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawables.h"
+#include "engine/render/GhostTrails.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
   if (currentRender) Log::Warning("render: a second RenderSystem replaces the current one");
   currentRender = this;
   Screen::AttachBackend(backend_.get());
+  GhostTrails::Install();
   if (Engine* engine = Engine::Current()) engine->AddSystem(this);
 }
 

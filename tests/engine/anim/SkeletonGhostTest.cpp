@@ -34,7 +34,6 @@ TEST_F(SkeletonGhostTest, RecordsNothingWhileOff) {
   engine.StepFrames(12);
   EXPECT_TRUE(ghost->ghosts().empty());
   EXPECT_TRUE(CommandsOf(ghost).empty());
-  EXPECT_FALSE(ghost->hasContent());
 }
 
 TEST_F(SkeletonGhostTest, OnItCopiesThePoseEachIntervalKeepingTheNewestFew) {
