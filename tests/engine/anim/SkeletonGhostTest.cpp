@@ -4,7 +4,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGhost.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine {
