@@ -6,6 +6,8 @@
 #include "data/logics/Utility.h"
 #include "engine/core/EngineContext.h"
 
+namespace Vestrel {
+
 namespace {
 
 char ToUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
@@ -75,3 +77,5 @@ std::optional<std::string_view> ClientUtility::GetArcaneLocalizationKey(
   }
   return std::nullopt;
 }
+
+}  // namespace Vestrel

@@ -12,6 +12,8 @@
 #include "data/definitions/DialogueElement.h"
 #include "data/staticdata/ItemStaticData.h"
 
+namespace Vestrel {
+
 class ClientUtility {
  public:
   // The "en-US" title casing of the shared rules (Utility::ToTitleCase): "ROVEZOD" -> "Rovezod",
@@ -41,3 +43,5 @@ class ClientUtility {
   static std::optional<std::string_view> GetArcaneLocalizationKey(
       Vestrel::Common::StaticData::Arcane arcane);
 };
+
+}  // namespace Vestrel

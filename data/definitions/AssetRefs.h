@@ -8,8 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 using SpriteRef = engine::Ref<engine::Sprite>;
 using AudioClipRef = engine::Ref<engine::AudioClip>;
 using SkeletonDataRef = engine::Ref<engine::SkeletonDataAsset>;
 // A prepared object tree (map, effect, missile, button or figure template) that is cloned.
 using TemplateRef = engine::Ref<engine::GameObject>;
+
+}  // namespace Vestrel
