@@ -61,7 +61,7 @@ inline size_t ExerciseWireRecords(const uint8_t* data, size_t size, bool& broken
       ReadsAndRoundTrips<RequestTokenResult>(text, broken),
       ReadsAndRoundTrips<GameController::Total>(text, broken),
       ReadsAndRoundTrips<GameController::GachaNotiResult>(text, broken),
-      ReadsAndRoundTrips<std::vector<::Chip>>(text, broken),
+      ReadsAndRoundTrips<std::vector<Vestrel::Chip>>(text, broken),
       ReadsAndRoundTrips<Possessions::Item>(text, broken),
       ReadsAndRoundTrips<Possessions::Skin>(text, broken),
       ReadsAndRoundTrips<ItemController::OpenPackageResult>(text, broken),
@@ -89,18 +89,18 @@ inline size_t ExerciseTranslationTable(const uint8_t* data, size_t size, bool& b
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   size_t entries = 0;
   for (int column = 0; column <= 4; ++column) {
-    TranslationTable::Parsed parsed = TranslationTable::Parse(text, column);
+    Vestrel::TranslationTable::Parsed parsed = Vestrel::TranslationTable::Parse(text, column);
     std::set<std::string_view> keys;
     for (const auto& [key, value] : parsed.entries) {
       if (key.empty() || !keys.insert(key).second) broken = true;
       if (key.find("\\n") != std::string::npos || value.find("\\n") != std::string::npos)
         broken = true;
     }
-    for (const TranslationTable::Problem& problem : parsed.problems)
+    for (const Vestrel::TranslationTable::Problem& problem : parsed.problems)
       if (problem.line < 2 || problem.message.empty()) broken = true;
     entries += parsed.entries.size();
   }
-  (void)TranslationTable::Keys(text);
+  (void)Vestrel::TranslationTable::Keys(text);
   return entries;
 }
 

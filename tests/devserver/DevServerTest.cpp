@@ -488,7 +488,8 @@ TEST_F(DevServerTest, InputBeyondItsLimitsIsRefusedBeforeAnythingIsStored) {
 TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
-  json chips = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  json chips =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
   auto equip = [&](int64_t slot, const json& chip) {
     return Call("PUT", "/api/Maid/EquipChip",
                 {{"maidId", maid}, {"slot", slot}, {"chipId", chip["id"]}}, a);
