@@ -54,6 +54,8 @@ struct Options {
   int readTimeoutMs = 2000;
   // Where time comes from (unix milliseconds); tests may pin it.
   std::function<int64_t()> clock;
+  // When set, every new account starts with this state (SeedAccount.h).
+  std::optional<json> seedAccount;
 };
 
 struct Reply {
