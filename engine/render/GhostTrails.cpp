@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Drawables.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Drawables.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 
