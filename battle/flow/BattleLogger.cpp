@@ -1,0 +1,3 @@
+#include "battle/flow/BattleLogger.h"
+
+engine::Event<int32_t, const std::string&> BattleLogger::logEvent;

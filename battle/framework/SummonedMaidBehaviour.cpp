@@ -1,0 +1,8 @@
+#include "battle/framework/SummonedMaidBehaviour.h"
+
+VESTREL_TYPE(SummonedMaidBehaviour) {}
+
+void SummonedMaidBehaviour::Awake() {
+  SetIsSummonedMaid(true);
+  AttackingUnitBehaviour::Awake();
+}

@@ -1,0 +1,3 @@
+#include "battle/framework/TowerBehaviour.h"
+
+VESTREL_TYPE(TowerBehaviour) {}
