@@ -71,7 +71,9 @@ engine::Vector3 StageManager::GetClosestBattleGroundPosition(engine::Vector3 p) 
   return {x, y, p.z};
 }
 
-bool StageManager::InsideDeploymentGround(engine::Vector3 p) { return deploymentBounds.Contains(p); }
+bool StageManager::InsideDeploymentGround(engine::Vector3 p) {
+  return deploymentBounds.Contains(p);
+}
 
 bool StageManager::InsideMirrorDeploymentGround(engine::Vector3 p) {
   return InsideDeploymentGround({-p.x, p.y, p.z});

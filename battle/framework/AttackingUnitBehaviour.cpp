@@ -126,8 +126,8 @@ engine::Routine AttackingUnitBehaviour::MoveToAttackPosition() {
     if (engine::Animator* a = animator.Get()) a->Play("Run");
     if (engine::Rigidbody2D* body = rgbody2D.Get())
       body->SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
-    transform()->SetPosition(engine::Vector3::MoveTowards(
-        transform()->position(), goal, MoveSpeed() * engine::Time::deltaTime()));
+    transform()->SetPosition(engine::Vector3::MoveTowards(transform()->position(), goal,
+                                                          MoveSpeed() * engine::Time::deltaTime()));
     co_await engine::NextFrame{};
   }
   state = EState::idle;

@@ -31,8 +31,8 @@ void ReportMissingOnce(const std::string& what) {
 
 engine::GameObject* SharedEffect(const char* name) {
   engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-  if (!original) ReportMissingOnce(std::string("unit effects: no template ") + name +
-                                   " in the unit bundle");
+  if (!original)
+    ReportMissingOnce(std::string("unit effects: no template ") + name + " in the unit bundle");
   return original;
 }
 
@@ -165,7 +165,9 @@ engine::GameObject* ComingOut::HandOut(Pool& pool, int32_t& index) {
   return missile;
 }
 
-engine::GameObject* ComingOut::NormalMissile() { return HandOut(normalMissiles, normalMissileIndex); }
+engine::GameObject* ComingOut::NormalMissile() {
+  return HandOut(normalMissiles, normalMissileIndex);
+}
 engine::GameObject* ComingOut::SkillMissile() { return HandOut(skillMissiles, skillMissileIndex); }
 engine::GameObject* ComingOut::UltimateMissile() {
   return HandOut(ultimateMissiles, ultimateMissileIndex);
@@ -176,12 +178,11 @@ void ComingOut::PlaceAtUnit(engine::GameObject* effect, engine::Vector3 offset) 
     effect->transform()->SetPosition(unit->transform()->position() + offset);
 }
 
-void ComingOut::PlayRandom(const std::vector<AudioClipRef>& clips, float minPitch,
-                           float maxPitch) {
+void ComingOut::PlayRandom(const std::vector<AudioClipRef>& clips, float minPitch, float maxPitch) {
   engine::AudioSource* source = audioSource.Get();
   if (!source || clips.empty()) return;
-  const AudioClipRef& clip = clips[static_cast<size_t>(
-      engine::Random::Range(0, static_cast<int>(clips.size())))];
+  const AudioClipRef& clip =
+      clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
   source->pitch = engine::Random::Range(minPitch, maxPitch);
   if (clip) source->PlayOneShot(clip);
 }

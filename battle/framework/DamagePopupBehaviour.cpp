@@ -32,8 +32,8 @@ engine::Routine DamagePopupBehaviour::Bounce() {
       transform()->SetLocalScale(scaleVector);
     }
     if (t > 0.2f) {
-      transform()->SetLocalPosition(BezierCurve::GetPointOnBezierCurve(
-          transform()->localPosition(), p1, p2, p3, t * 0.5f));
+      transform()->SetLocalPosition(
+          BezierCurve::GetPointOnBezierCurve(transform()->localPosition(), p1, p2, p3, t * 0.5f));
     }
     co_await engine::NextFrame{};
   }

@@ -11,8 +11,7 @@ engine::Routine Hide(engine::Ref<engine::GameObject> missile) {
 }
 }  // namespace
 
-engine::Routine MissileBehaviour::Fire(UnitBehaviour*, UnitBehaviour*, BattleNumber,
-                                       BattleNumber) {
+engine::Routine MissileBehaviour::Fire(UnitBehaviour*, UnitBehaviour*, BattleNumber, BattleNumber) {
   return Hide(engine::Ref<engine::GameObject>(gameObject()));
 }
 

@@ -151,8 +151,7 @@ UnitBehaviour* Party::FindTarget(UnitBehaviour* attacker, Criteria criterion,
   if (UnitBehaviour* aggro = CheckAggroUnit()) return aggro;
   switch (criterion) {
     case Criteria::normalAttack:
-    case Criteria::selfDestruct:
-      return FindNearestUnit(attacker);
+    case Criteria::selfDestruct: return FindNearestUnit(attacker);
     case Criteria::attackPower:
       return FindExtreme(targetSide, isDescendingOrder,
                          [](UnitBehaviour* u) { return u->fieldStat.attackPower; });
@@ -165,11 +164,9 @@ UnitBehaviour* Party::FindTarget(UnitBehaviour* attacker, Criteria criterion,
     case Criteria::attackRange:
       return FindExtreme(targetSide, isDescendingOrder,
                          [](UnitBehaviour* u) { return u->fieldStat.attackRange; });
-    case Criteria::random:
-      return FindRandomUnit();
+    case Criteria::random: return FindRandomUnit();
     case Criteria::caster:
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -320,9 +317,7 @@ engine::Routine Party::CheckAgainBeforeResult(ResultConition resultConition) {
           co_return;
         }
         break;
-      default:
-        AlertBoxCreator::CreateErrorAlertBox("Victory Condition", "Doesn't Exist");
-        break;
+      default: AlertBoxCreator::CreateErrorAlertBox("Victory Condition", "Doesn't Exist"); break;
     }
   }
   co_await engine::NextFrame{};

@@ -33,8 +33,8 @@ TEST_F(BattleContent, EveryUnitHasItsAnimatorController) {
     auto controller = UnitAnimatorControllers::Find(path);
     ASSERT_TRUE(controller.ok()) << unit->unitKey << ": " << controller.errorMessage();
     const engine::AnimatorController& c = *controller.value();
-    for (const char* state : {"Idle", "Run", "Attack", "Skill", "Skill2", "Skill3", "Skill4",
-                              "Ultimate", "Die"})
+    for (const char* state :
+         {"Idle", "Run", "Attack", "Skill", "Skill2", "Skill3", "Skill4", "Ultimate", "Die"})
       EXPECT_GE(c.FindState(state), 0) << path << " " << state;
     EXPECT_GE(c.FindParameter("hit"), 0) << path;
   }

@@ -125,8 +125,9 @@ void BattleTestWorld::SetUp() {
   party = battle->AddComponent<Party>();
   myUnits = engine::GameObject::Create("MyUnits");
   enemyUnits = engine::GameObject::Create("EnemyUnits");
-  logListener = BattleLogger::logEvent.Add(
-      [this](int32_t who, const std::string& what) { log.push_back({who, what}); });
+  logListener = BattleLogger::logEvent.Add([this](int32_t who, const std::string& what) {
+    log.push_back({who, what});
+  });
   StageManager::Win.Add(engine::Ref<engine::Object>(party), [this] {
     ++wins;
     StageManager::result = StageManager::Result::win;
@@ -158,8 +159,7 @@ engine::GameObject* BattleTestWorld::Template(const std::string& name) {
   return found ? found.value() : nullptr;
 }
 
-engine::GameObject* BattleTestWorld::Spawn(const std::string& name, bool mySide, float x,
-                                           float y) {
+engine::GameObject* BattleTestWorld::Spawn(const std::string& name, bool mySide, float x, float y) {
   engine::GameObject* original = Template(name);
   if (!original) return nullptr;
   engine::GameObject* parent = mySide ? myUnits : enemyUnits;

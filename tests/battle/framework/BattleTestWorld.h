@@ -72,6 +72,16 @@ class TestMissile : public MissileBehaviour {
                        BattleNumber magicAttackPower) override;
 };
 
+// A buff kind with a name and no change: the base rules of buffs.
+struct NamedBuff : Buff {
+  NamedBuff(engine::Ref<UnitBehaviour> caster, std::string name) : Buff(caster) {
+    buffName = std::move(name);
+  }
+  std::shared_ptr<Buff> InstantiateBuff() override {
+    return std::make_shared<NamedBuff>(caster, buffName);
+  }
+};
+
 // A random source that answers the queued values (as Random::value() reads them) and then a
 // fixed generator.
 class ScriptedRandom : public engine::RandomSource {

@@ -44,19 +44,16 @@ TEST(UnitNumbers, DamageAfterDefense) {
     BattleNumber power, defense, damage;
   };
   const Case cases[] = {
-      {1000, 0, 1000},    // defense 0 passes the power
-      {1000, 25, 800},    //
-      {5, 100, 2},        // integer division truncates
-      {1000, 100, 500},   //
-      {1000, -1, 2000},   // any negative defense doubles exactly
-      {1000, -30, 2000},  //
-      {1000, -1000, 2000},
-      {0, -30, 0},  // nothing to double
-      {-50, 0, 0},  // a negative power deals nothing (never heals)
-      {-50, -30, 0},
-      {MAX, 0, MAX},  // saturates instead of overflowing
-      {MAX, -1, MAX},
-      {1000, std::numeric_limits<BattleNumber>::min(), 2000},
+      {1000, 0, 1000},                     // defense 0 passes the power
+      {1000, 25, 800},                     //
+      {5, 100, 2},                         // integer division truncates
+      {1000, 100, 500},                    //
+      {1000, -1, 2000},                    // any negative defense doubles exactly
+      {1000, -30, 2000},                   //
+      {1000, -1000, 2000}, {0, -30, 0},    // nothing to double
+      {-50, 0, 0},                         // a negative power deals nothing (never heals)
+      {-50, -30, 0},       {MAX, 0, MAX},  // saturates instead of overflowing
+      {MAX, -1, MAX},      {1000, std::numeric_limits<BattleNumber>::min(), 2000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(UnitBehaviour::DamageAfterDefense(c.power, c.defense), c.damage)
