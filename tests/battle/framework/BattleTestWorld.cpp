@@ -2,7 +2,9 @@
 
 #include "battle/framework/BattleLayers.h"
 #include "battle/framework/ComingOut.h"
+#include "battle/framework/UnitAnimatorControllers.h"
 #include "data/StatMethods.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/Random.h"
@@ -64,6 +66,17 @@ void TestFighter::Awake() {
   if (startFight) FightReference = StartRoutine(Fight());
 }
 
+engine::Routine TestFighter::ActiveSkill() {
+  ++skillsCast;
+  state = Vestrel::Common::EState::skill;
+  if (engine::Animator* a = animator.Get()) a->Play("Skill");
+  co_await engine::WaitForSeconds(0.5f);
+  state = Vestrel::Common::EState::skillUsed;
+  skillSet = false;
+  ActiveSkillUsed.Invoke();
+  ReFight();
+}
+
 void TestSummon::Awake() {
   SummonedMaidBehaviour::Awake();
   if (!ready() || !SetUpStats(*this, 1)) return;
@@ -119,7 +132,8 @@ void BattleTestWorld::SetUp() {
   LoadedData::unitBundle =
       PackBundle(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/unitbundle", "unitbundle");
   ASSERT_NE(LoadedData::unitBundle, nullptr);
-  ASSERT_NE(PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle", "battlefixtures"), nullptr);
+  ASSERT_NE(PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle/fighters", "battlefixtures"),
+            nullptr);
 
   engine::GameObject* battle = engine::GameObject::Create("Battle");
   party = battle->AddComponent<Party>();
@@ -127,7 +141,14 @@ void BattleTestWorld::SetUp() {
   enemyUnits = engine::GameObject::Create("EnemyUnits");
   logListener = BattleLogger::logEvent.Add([this](int32_t who, const std::string& what) {
     log.push_back({who, what});
+    logTimes.push_back(engine::Time::time());
   });
+  for (const char* name : {"Testarcher", "Testlancer"}) {
+    auto controller = UnitAnimatorControllers::Find("AnimatorControllers/Rovezod");
+    ASSERT_TRUE(controller.ok()) << controller.errorMessage();
+    engine::AnimatorControllerLibrary::Register(std::string("AnimatorControllers/") + name,
+                                                controller.value());
+  }
   StageManager::Win.Add(engine::Ref<engine::Object>(party), [this] {
     ++wins;
     StageManager::result = StageManager::Result::win;

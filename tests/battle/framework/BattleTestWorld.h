@@ -38,8 +38,11 @@ class TestFighter : public AttackingUnitBehaviour {
   bool startFight = true;
   int targetsFound = 0;
   int targetHits = 0;
+  int skillsCast = 0;
 
   void Awake() override;
+  // Plays "Skill" for half a second, then ends as a skill's animation event does.
+  engine::Routine ActiveSkill() override;
   void OnTargetFound() override { ++targetsFound; }
   void OnTargetHit() override { ++targetHits; }
 };
@@ -129,6 +132,7 @@ class BattleTestWorld : public ::testing::Test {
   engine::GameObject* myUnits = nullptr;
   engine::GameObject* enemyUnits = nullptr;
   std::vector<LogLine> log;
+  std::vector<float> logTimes;  // the scaled battle clock of each line
   int wins = 0;
   int losses = 0;
   int phaseClears = 0;

@@ -19,9 +19,9 @@ TEST(Battleground, InsideTheTrapezoidEdgesIncluded) {
     bool inside;
   };
   const Case cases[] = {
-      {{0, 0, 0}, true},       {{-16.5f, 0, 0}, true}, {{-19, 7.5f, 0}, true},
-      {{16.5f, 0, 0}, true},   {{14, -7.5f, 0}, true}, {{-17, 0, 0}, false},
-      {{14.5f, -7.5f, 0}, false}, {{0, 7.6f, 0}, false}, {{0, -7.6f, 0}, false},
+      {{0, 0, 0}, true},          {{-16.5f, 0, 0}, true}, {{-19, 7.5f, 0}, true},
+      {{16.5f, 0, 0}, true},      {{14, -7.5f, 0}, true}, {{-17, 0, 0}, false},
+      {{14.5f, -7.5f, 0}, false}, {{0, 7.6f, 0}, false},  {{0, -7.6f, 0}, false},
       {{19.1f, 7.5f, 0}, false},
   };
   for (const Case& c : cases)
@@ -34,9 +34,8 @@ TEST(Battleground, ClosestPointKeepsTheHeightAndZ) {
     Vector3 from, to;
   };
   const Case cases[] = {
-      {{-30, 0, 0}, {-16.5f, 0, 0}},   {{30, 0, 0}, {16.5f, 0, 0}},
-      {{0, 20, 5}, {0, 7.5f, 5}},      {{-30, -20, 1}, {-14, -7.5f, 1}},
-      {{1, 2, 3}, {1, 2, 3}},          {{20, 7.5f, 0}, {19, 7.5f, 0}},
+      {{-30, 0, 0}, {-16.5f, 0, 0}},    {{30, 0, 0}, {16.5f, 0, 0}}, {{0, 20, 5}, {0, 7.5f, 5}},
+      {{-30, -20, 1}, {-14, -7.5f, 1}}, {{1, 2, 3}, {1, 2, 3}},      {{20, 7.5f, 0}, {19, 7.5f, 0}},
   };
   for (const Case& c : cases) {
     const Vector3 got = StageManager::GetClosestBattleGroundPosition(c.from);

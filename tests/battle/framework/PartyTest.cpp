@@ -54,12 +54,18 @@ TEST_F(PartyQueries, EachCriterionPicksByTheCurrentStat) {
     UnitBehaviour* expected;
   };
   const Case cases[] = {
-      {Criteria::normalAttack, false, b},    {Criteria::selfDestruct, false, b},
-      {Criteria::attackPower, true, c},      {Criteria::attackPower, false, b},
-      {Criteria::magicAttackPower, true, b}, {Criteria::magicAttackPower, false, c},
-      {Criteria::hp, true, c},               {Criteria::hp, false, b},
-      {Criteria::attackRange, true, c},      {Criteria::attackRange, false, b},
-      {Criteria::caster, false, nullptr},    {static_cast<Criteria>(99), false, nullptr},
+      {Criteria::normalAttack, false, b},
+      {Criteria::selfDestruct, false, b},
+      {Criteria::attackPower, true, c},
+      {Criteria::attackPower, false, b},
+      {Criteria::magicAttackPower, true, b},
+      {Criteria::magicAttackPower, false, c},
+      {Criteria::hp, true, c},
+      {Criteria::hp, false, b},
+      {Criteria::attackRange, true, c},
+      {Criteria::attackRange, false, b},
+      {Criteria::caster, false, nullptr},
+      {static_cast<Criteria>(99), false, nullptr},
   };
   for (const Case& t : cases)
     EXPECT_EQ(Find(t.criterion, t.descending), t.expected)
@@ -124,7 +130,8 @@ TEST_F(PartyQueries, SideWideBuffsReachLaterUnitsAndCrowdControlDoesNot) {
   party->RegisterCC(attacker, false, stun);
   EXPECT_TRUE(enemy->IsCrowdControlled());
   EXPECT_EQ(LinesOf(enemy->InstanceID()),
-            (std::vector<std::string>{"Buff On Aura", "CC By " + std::to_string(attacker->InstanceID())}));
+            (std::vector<std::string>{"Buff On Aura",
+                                      "CC By " + std::to_string(attacker->InstanceID())}));
 }
 
 TEST_F(PartyQueries, HpSumsSkipSummonsAndSaturate) {
@@ -152,7 +159,8 @@ TEST_F(PartyQueries, VictoryLineUp) {
       maids.push_back(Still("TestMaid", true, 0, 0));
     }
     for (int i = 0; i < c.maids; ++i)
-      EXPECT_EQ(party->GetMaidWinPosition(maids[static_cast<size_t>(i)]).x, c.xs[static_cast<size_t>(i)])
+      EXPECT_EQ(party->GetMaidWinPosition(maids[static_cast<size_t>(i)]).x,
+                c.xs[static_cast<size_t>(i)])
           << c.maids << " maids, #" << i;
   }
   EXPECT_EQ(party->GetMaidWinPosition(attacker).x, 0);  // no longer listed

@@ -26,6 +26,7 @@ class UnitRules : public BattleTestWorld {
     maid->StopAllRoutines();
     nurse->StopAllRoutines();
     log.clear();
+    logTimes.clear();
   }
   ScriptedRandom& Rolls() {
     auto* source = new ScriptedRandom();
@@ -105,6 +106,7 @@ TEST_F(UnitRules, DeathHappensOnceAfterTheBuffsComeOffAndBeforeTheKillingHit) {
   for (int i = 0; i < 3; ++i) nurse->AddBuff(buff);
   ASSERT_EQ(nurse->buffs.size(), 3u);
   log.clear();
+  logTimes.clear();
   nurse->GetTrueDamage(maid, nurse->fieldStat.hp + 5);
   EXPECT_EQ(LinesOf(nurse->InstanceID()),
             (std::vector<std::string>{"Buff Off Ward", "Buff Off Ward", "Buff Off Ward", "Dead",
@@ -153,9 +155,9 @@ TEST_F(UnitRules, NewCrowdControlReplacesTheOldAndTheUnitsOwnSpeedKeepsChanges) 
   EXPECT_EQ(nurse->animator->speed, 0);
   nurse->character->speed = ownSpeed + 1;  // a second phase meanwhile
   nurse->CCEvent.Invoke(stun);
-  EXPECT_EQ(LinesOf(nurse->InstanceID()),
-            (std::vector<std::string>{"CC By " + Id(maid), "CC Removed By new cc",
-                                      "CC By " + Id(maid)}));
+  EXPECT_EQ(
+      LinesOf(nurse->InstanceID()),
+      (std::vector<std::string>{"CC By " + Id(maid), "CC Removed By new cc", "CC By " + Id(maid)}));
   EXPECT_EQ(nurse->crowdControl->originalSpeed, ownSpeed + 1);
   harness->RunFor(1.9f);
   EXPECT_TRUE(nurse->IsCrowdControlled());
@@ -167,7 +169,8 @@ TEST_F(UnitRules, NewCrowdControlReplacesTheOldAndTheUnitsOwnSpeedKeepsChanges) 
   EXPECT_EQ(nurse->animator->speed, 1);
   EXPECT_EQ(nurse->state, EState::idle);
   // The shared definition is never written.
-  EXPECT_NE(nurse->character.Get(), Template("TestNurse")->GetComponent<TestFighter>()->character.Get());
+  EXPECT_NE(nurse->character.Get(),
+            Template("TestNurse")->GetComponent<TestFighter>()->character.Get());
   EXPECT_EQ(Template("TestNurse")->GetComponent<TestFighter>()->character->speed, ownSpeed);
 }
 
