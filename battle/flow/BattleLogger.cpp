@@ -1,3 +1,7 @@
 #include "battle/flow/BattleLogger.h"
 
+#include "engine/core/EngineContext.h"
+
 engine::Event<int32_t, const std::string&> BattleLogger::logEvent;
+
+VESTREL_ENGINE_STATE(BattleLogger::logEvent);

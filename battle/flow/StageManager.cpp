@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 
 engine::Event<> StageManager::BattleStart;
@@ -12,6 +13,10 @@ engine::Event<> StageManager::LastPhase;
 StageManager::Result StageManager::result = StageManager::Result::notYet;
 uint32_t StageManager::currentPhaseUnitLevel = 1;
 engine::Bounds StageManager::deploymentBounds;
+
+VESTREL_ENGINE_STATE(StageManager::BattleStart, StageManager::Win, StageManager::Lose,
+                     StageManager::PhaseClear, StageManager::LastPhase, StageManager::result,
+                     StageManager::currentPhaseUnitLevel, StageManager::deploymentBounds);
 
 namespace {
 

@@ -1,17 +1,20 @@
 #include "battle/framework/ComingOut.h"
 
-#include <set>
 #include <string>
 
 #include "battle/flow/BattleVoiceManager.h"
+#include "battle/framework/MissingAssets.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 
 engine::Ref<engine::AudioMixer> ComingOut::audioMixer;
+
+VESTREL_ENGINE_STATE(ComingOut::audioMixer);
 
 namespace {
 
@@ -23,16 +26,10 @@ constexpr const char* DEATH = "Death";
 // heal effect "CommonHeal": it is packed as "commonHeal1".
 constexpr const char* HEAL_CLIPS[] = {"commonHeal1", "commonHeal2", "commonHeal3", "commonHeal4"};
 
-// Each missing shared asset is reported once per run, not once per unit.
-void ReportMissingOnce(const std::string& what) {
-  static std::set<std::string> reported;
-  if (reported.insert(what).second) engine::Log::Error(what);
-}
-
 engine::GameObject* SharedEffect(const char* name) {
   engine::GameObject* original = LoadedData::FindCharacterComeout(name);
   if (!original)
-    ReportMissingOnce(std::string("unit effects: no template ") + name + " in the unit bundle");
+    MissingAssets::Report(std::string("unit effects: no template ") + name + " in the unit bundle");
   return original;
 }
 

@@ -1,22 +1,11 @@
 #include "battle/framework/DamagePopupManager.h"
 
-#include <set>
-
+#include "battle/framework/MissingAssets.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
-
-namespace {
-
-// Each missing template is reported once per run, not once per unit.
-void ReportMissingOnce(const std::string& what) {
-  static std::set<std::string> reported;
-  if (reported.insert(what).second) engine::Log::Error(what);
-}
-
-}  // namespace
 
 DamagePopupManager::DamagePopupManager(UnitBehaviour* owner) {
   parent = owner->transform();
@@ -29,8 +18,8 @@ void DamagePopupManager::FillPool(
     std::array<engine::Ref<engine::GameObject>, OBJECT_POOL_SIZE>& pool) {
   engine::GameObject* original = LoadedData::FindCharacterComeout(templateName);
   if (!original) {
-    ReportMissingOnce(std::string("damage numbers: no template ") + templateName +
-                      " in the unit bundle");
+    MissingAssets::Report(std::string("damage numbers: no template ") + templateName +
+                          " in the unit bundle");
     return;
   }
   for (auto& element : pool) {

@@ -8,6 +8,7 @@
 #include "battle/framework/SummonedMaidBehaviour.h"
 #include "battle/framework/TowerBehaviour.h"
 #include "data/AlertBoxCreator.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
@@ -60,6 +61,8 @@ UnitBehaviour* FindExtreme(const std::vector<UnitBehaviour*>& list, bool largest
 }  // namespace
 
 std::function<uint32_t()> Party::randomSeedSource = MillisecondTick;
+
+VESTREL_ENGINE_STATE(Party::randomSeedSource);
 
 void Party::OnEnable() {
   if (subscribed_) return;

@@ -43,7 +43,7 @@ void Register(UnitBehaviour& unit) {
 }
 
 engine::AssetBundle* PackBundle(const std::string& folder, const std::string& name) {
-  if (engine::AssetBundle* open = engine::AssetBundle::Find(name)) return open;
+  // Bundles close with the test's engine: each test packs its own.
   engine::Result<engine::AssetArchiveWriter> packed =
       engine::ContentPacker::Pack(folder, engine::ContentPacker::Mode::Bundle, name);
   EXPECT_TRUE(packed.ok()) << packed.errorMessage();
@@ -128,7 +128,6 @@ void BattleTestWorld::SetUp() {
   engine::Time::SetTimeScale(1);
   StageManager::result = StageManager::Result::notYet;
 
-  LoadedData::Reset();
   LoadedData::unitBundle =
       PackBundle(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/unitbundle", "unitbundle");
   ASSERT_NE(LoadedData::unitBundle, nullptr);
@@ -169,7 +168,6 @@ void BattleTestWorld::TearDown() {
   engine::Random::SetSource(nullptr);
   Party::randomSeedSource = nullptr;
   engine::Time::SetTimeScale(1);
-  LoadedData::Reset();
 }
 
 engine::GameObject* BattleTestWorld::Template(const std::string& name) {
