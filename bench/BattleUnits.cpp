@@ -84,7 +84,8 @@ std::unique_ptr<Unit> MakeUnit(const char* key, Vestrel::Common::Species species
 struct BattleScene {
   engine::testing::TestEngine harness{1.0f / 60.0f};
   engine::PhysicsWorld2D physics;
-  std::unique_ptr<Unit> maid = MakeUnit("MAID_ROVEZOD_NAME", Vestrel::Common::Species::maid, 1 << 30);
+  std::unique_ptr<Unit> maid =
+      MakeUnit("MAID_ROVEZOD_NAME", Vestrel::Common::Species::maid, 1 << 30);
   std::unique_ptr<Unit> nurse = MakeUnit("NURSE_E2_NAME", Vestrel::Common::Species::nurse, 1 << 30);
   Party* party = nullptr;
   std::vector<BenchFighter*> units;
@@ -136,7 +137,8 @@ void BM_FiveAgainstSixtyFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     scene.harness.Step();
     frames.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(frames.begin(), frames.end());
   double sum = 0;
