@@ -18,13 +18,13 @@
 #include "battle/framework/Party.h"
 #include "data/definitions/Unit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/testing/Harness.h"
 
 namespace {

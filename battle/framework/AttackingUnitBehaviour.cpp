@@ -10,8 +10,8 @@
 #include "battle/framework/Splash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 VESTREL_TYPE(AttackingUnitBehaviour) {
   type.Field("normalAttackSet", &AttackingUnitBehaviour::normalAttackSet);

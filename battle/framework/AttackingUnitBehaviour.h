@@ -23,7 +23,7 @@
 #include "battle/framework/UnitBehaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 class AttackingUnitBehaviour : public UnitBehaviour {
   VESTREL_OBJECT(AttackingUnitBehaviour, UnitBehaviour)

@@ -1,6 +1,6 @@
 #include "battle/framework/BarBehaviour.h"
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 VESTREL_TYPE(BarBehaviour) { type.Field("slider", &BarBehaviour::slider); }
 

@@ -17,7 +17,7 @@
 #include "data/definitions/AssetRefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 class UnitBehaviour;
 

@@ -1,7 +1,7 @@
 #include "battle/framework/CC.h"
 
 #include "battle/framework/UnitBehaviour.h"
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Instantiate.h"
 
 void CC::Effect(UnitBehaviour* _attachedUnit, float& speed, float& animatorSpeed) {
   attachedUnit = _attachedUnit;

@@ -3,8 +3,8 @@
 #include "client/util/BezierCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 VESTREL_TYPE(DamagePopupBehaviour) {}
 

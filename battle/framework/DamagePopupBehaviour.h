@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 class DamagePopupBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(DamagePopupBehaviour, engine::Behaviour)

@@ -1,7 +1,7 @@
 #include "battle/framework/HPbarBehaviour.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 VESTREL_TYPE(HPbarBehaviour) { type.Field("disappearing", &HPbarBehaviour::disappearing); }
 

@@ -5,7 +5,7 @@
 // full (and hides a disappearing bar).
 
 #include "battle/framework/BarBehaviour.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 

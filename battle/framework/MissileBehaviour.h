@@ -7,7 +7,7 @@
 #include "data/BattleNumber.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 class UnitBehaviour;
 

@@ -10,8 +10,8 @@
 #include "data/AlertBoxCreator.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 VESTREL_TYPE(Party) { type.Field("isLastPhase", &Party::isLastPhase); }
 

@@ -10,11 +10,11 @@
 #include "battle/framework/HPbarBehaviour.h"
 #include "battle/framework/Party.h"
 #include "battle/framework/UnitAnimatorControllers.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/time/Time.h"
 
 VESTREL_TYPE(UnitBehaviour) {
   type.Field("character", &UnitBehaviour::character);

@@ -7,10 +7,10 @@
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/time/Time.h"
 
 VESTREL_TYPE(TestFighter) {
   type.Field("level", &TestFighter::level);

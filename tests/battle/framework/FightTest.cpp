@@ -10,8 +10,8 @@
 
 #include "battle/flow/StageManager.h"
 #include "battle/framework/ComingOut.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "battle/framework/ComingOut.h"
 #include "battle/framework/DamagePopupManager.h"
 #include "battle/framework/HPbarBehaviour.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
