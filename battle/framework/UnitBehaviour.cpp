@@ -1,5 +1,6 @@
 #include "battle/framework/UnitBehaviour.h"
 
+<<<<<<< HEAD
 #include <algorithm>
 #include <limits>
 
@@ -403,3 +404,10 @@ float UnitBehaviour::NormalAttackCooldown() const {
   const float base = character ? character->baseNormalAttackCooldown : 0.0f;
   return base / (static_cast<float>(fieldStat.agility) / 1000.0f + 1.0f);
 }
+=======
+namespace Vestrel {
+
+VESTREL_TYPE(UnitBehaviour) { type.Field("character", &UnitBehaviour::character); }
+
+}  // namespace Vestrel
+>>>>>>> main

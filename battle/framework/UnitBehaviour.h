@@ -51,6 +51,8 @@ class Party;
 // Invoking it crowd-controls the unit it belongs to with a copy of the given crowd control.
 using CrowdControlEvent = engine::Event<const CC&>;
 
+namespace Vestrel {
+
 class UnitBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(UnitBehaviour, engine::Behaviour)
  public:
@@ -165,3 +167,5 @@ class UnitBehaviour : public engine::Behaviour {
   engine::ListenerId ccListener_ = 0;
   engine::ListenerId summonerDeadListener_ = 0;
 };
+
+}  // namespace Vestrel
