@@ -17,7 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-VESTREL_TYPE(UnitBehaviour) {
+    VESTREL_TYPE(UnitBehaviour) {
   type.Field("character", &UnitBehaviour::character);
   type.Field("hpBar", &UnitBehaviour::hpBar);
   type.Field("runtimeStat", &UnitBehaviour::runtimeStat);
