@@ -27,6 +27,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/Harness.h"
 
+using namespace Vestrel;
+
 namespace {
 
 std::atomic<uint64_t> allocations{0};

@@ -12,6 +12,8 @@
 
 #include "engine/core/Event.h"
 
+namespace Vestrel {
+
 class BattleLogger {
  public:
   // The writer of lines that belong to no unit (an area effect's "Destroyed " line). No object
@@ -25,3 +27,5 @@ class BattleLogger {
   // Raises logEvent.
   static void Log(int32_t who, const std::string& what) { logEvent.Invoke(who, what); }
 };
+
+}  // namespace Vestrel

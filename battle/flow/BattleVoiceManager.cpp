@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(BattleVoiceManager) {}
 
 void BattleVoiceManager::Awake() {
@@ -21,3 +23,5 @@ void BattleVoiceManager::Play(engine::Ref<engine::AudioClip> audioClip, VoiceTyp
   source->clip = audioClip;
   source->Play();
 }
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class BattleVoiceManager : public engine::Behaviour {
   VESTREL_OBJECT(BattleVoiceManager, engine::Behaviour)
  public:
@@ -24,3 +26,5 @@ class BattleVoiceManager : public engine::Behaviour {
  private:
   engine::Ref<engine::AudioSource> audioSource_;
 };
+
+}  // namespace Vestrel

@@ -5,6 +5,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 
+namespace Vestrel {
+
 engine::Event<> StageManager::BattleStart;
 engine::Event<> StageManager::Win;
 engine::Event<> StageManager::Lose;
@@ -83,3 +85,5 @@ bool StageManager::InsideDeploymentGround(engine::Vector3 p) {
 bool StageManager::InsideMirrorDeploymentGround(engine::Vector3 p) {
   return InsideDeploymentGround({-p.x, p.y, p.z});
 }
+
+}  // namespace Vestrel

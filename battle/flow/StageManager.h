@@ -17,6 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Geometry.h"
 
+namespace Vestrel {
+
 class StageManager {
  public:
   enum class Result : int32_t { win = 0, lose = 1, notYet = 2 };
@@ -57,3 +59,5 @@ class StageManager {
   static bool InsideDeploymentGround(engine::Vector3 point);
   static bool InsideMirrorDeploymentGround(engine::Vector3 point);
 };
+
+}  // namespace Vestrel

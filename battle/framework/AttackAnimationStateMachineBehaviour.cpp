@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(AttackAnimationStateMachineBehaviour) {}
 
 AttackingUnitBehaviour* AttackAnimationStateMachineBehaviour::Unit(engine::Animator& animator) {
@@ -20,3 +22,5 @@ void AttackAnimationStateMachineBehaviour::OnStateExit(engine::Animator& animato
                                                        const engine::AnimatorStateInfo&) {
   if (AttackingUnitBehaviour* unit = Unit(animator)) unit->AttackAnimationExit.Invoke();
 }
+
+}  // namespace Vestrel

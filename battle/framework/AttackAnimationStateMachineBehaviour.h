@@ -7,6 +7,8 @@
 #include "engine/anim/StateHook.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class AttackAnimationStateMachineBehaviour : public engine::StateHook {
   VESTREL_OBJECT(AttackAnimationStateMachineBehaviour, engine::StateHook)
  public:
@@ -18,3 +20,5 @@ class AttackAnimationStateMachineBehaviour : public engine::StateHook {
  private:
   AttackingUnitBehaviour* Unit(engine::Animator& animator);
 };
+
+}  // namespace Vestrel

@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(AttackingUnitBehaviour) {
   type.Field("normalAttackSet", &AttackingUnitBehaviour::normalAttackSet);
   type.Field("skillSet", &AttackingUnitBehaviour::skillSet);
@@ -253,3 +255,5 @@ void AttackingUnitBehaviour::ReFight() {
   StopFight();
   FightReference = StartRoutine(Fight());
 }
+
+}  // namespace Vestrel

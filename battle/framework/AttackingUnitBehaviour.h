@@ -25,6 +25,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 class AttackingUnitBehaviour : public UnitBehaviour {
   VESTREL_OBJECT(AttackingUnitBehaviour, UnitBehaviour)
  public:
@@ -89,3 +91,5 @@ class AttackingUnitBehaviour : public UnitBehaviour {
   bool reportedNoMissile_ = false;
   std::vector<UnitBehaviour*> splashScratch_;
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(BarBehaviour) { type.Field("slider", &BarBehaviour::slider); }
 
 float BarBehaviour::value() const { return slider ? slider->value() : 0.0f; }
@@ -31,3 +33,5 @@ engine::Routine BarBehaviour::Glide(engine::Ref<BarBehaviour> bar, float endValu
   }
   bar->SetValue(endValue);
 }
+
+}  // namespace Vestrel

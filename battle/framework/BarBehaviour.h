@@ -15,6 +15,8 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
 
+namespace Vestrel {
+
 class BarBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(BarBehaviour, engine::Behaviour)
  public:
@@ -32,3 +34,5 @@ class BarBehaviour : public engine::Behaviour {
                                uint64_t glide);
   uint64_t glide_ = 0;  // the glide running now
 };
+
+}  // namespace Vestrel

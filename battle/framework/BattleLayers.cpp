@@ -2,6 +2,8 @@
 
 #include "engine/core/Layers.h"
 
+namespace Vestrel {
+
 void BattleLayers::Define() {
   engine::Layers::Define(MAIDS, MAIDS_NAME);
   engine::Layers::Define(NURSES, NURSES_NAME);
@@ -10,3 +12,5 @@ void BattleLayers::Define() {
 namespace {
 [[maybe_unused]] const bool defined = (BattleLayers::Define(), true);
 }  // namespace
+
+}  // namespace Vestrel

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace Vestrel {
 // The physics layers of the battle: touch handling and area queries tell the player's units
 // ("Maids") from the enemy side's ("Nurses") by them. Defined at start-up, before any template
 // that names them is loaded.
@@ -13,3 +15,5 @@ class BattleLayers {
   // Names the two layers; called by a static initialiser of the game library, and harmless again.
   static void Define();
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 
 #include "battle/framework/UnitBehaviour.h"
 
+namespace Vestrel {
+
 std::shared_ptr<Buff> Buff::InstantiateBuff() { return std::make_shared<Buff>(caster); }
 
 void Buff::Effect(UnitBehaviour* _attachedUnit) {
@@ -25,3 +27,5 @@ void Buff::DisEffect() {
 }
 
 engine::Routine Buff::ExitConditionChecker() { co_await engine::NextFrame{}; }
+
+}  // namespace Vestrel

@@ -19,6 +19,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 class UnitBehaviour;
 
 class Buff : public std::enable_shared_from_this<Buff> {
@@ -43,3 +45,5 @@ class Buff : public std::enable_shared_from_this<Buff> {
   virtual engine::Routine ExitConditionChecker();
   virtual void OnCasterDead() {}
 };
+
+}  // namespace Vestrel

@@ -18,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class UnitBehaviour;
 
 class CC {
@@ -55,3 +57,5 @@ class CCKind : public CC {
     return std::make_unique<Kind>(static_cast<const Kind&>(*this));
   }
 };
+
+}  // namespace Vestrel

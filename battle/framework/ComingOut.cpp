@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 engine::Ref<engine::AudioMixer> ComingOut::audioMixer;
 
 VESTREL_ENGINE_STATE(ComingOut::audioMixer);
@@ -331,3 +333,5 @@ void ComingOut::PlayOneShot(engine::Ref<engine::AudioClip> audioClip) {
 void ComingOut::SetAudioPriority(int32_t value) {
   if (engine::AudioSource* source = audioSource.Get()) source->priority = value;
 }
+
+}  // namespace Vestrel

@@ -28,6 +28,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class BattleVoiceManager;
 class UnitBehaviour;
 
@@ -115,3 +117,5 @@ class ComingOut {
   void SendVoice(const AudioClipRef& clip, int voiceType);
   engine::ListenerId deathListener_ = 0;
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(DamagePopupBehaviour) {}
 
 void DamagePopupBehaviour::OnEnable() {
@@ -38,3 +40,5 @@ engine::Routine DamagePopupBehaviour::Bounce() {
     co_await engine::NextFrame{};
   }
 }
+
+}  // namespace Vestrel

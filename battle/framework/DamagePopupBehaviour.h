@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 class DamagePopupBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(DamagePopupBehaviour, engine::Behaviour)
  public:
@@ -20,3 +22,5 @@ class DamagePopupBehaviour : public engine::Behaviour {
   void OnEnable() override;
   engine::Routine Bounce();
 };
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 DamagePopupManager::DamagePopupManager(UnitBehaviour* owner) {
   parent = owner->transform();
   FillPool(owner, DAMAGE_TEMPLATE, damagePopup);
@@ -40,3 +42,5 @@ void DamagePopupManager::CreateDamagePopup(const std::string& number, bool isCri
   }
   ShiftIndex(index);
 }
+
+}  // namespace Vestrel

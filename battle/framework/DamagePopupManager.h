@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class UnitBehaviour;
 
 class DamagePopupManager {
@@ -37,3 +39,5 @@ class DamagePopupManager {
   static void FillPool(UnitBehaviour* owner, const char* templateName,
                        std::array<engine::Ref<engine::GameObject>, OBJECT_POOL_SIZE>& pool);
 };
+
+}  // namespace Vestrel

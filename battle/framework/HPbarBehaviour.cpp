@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(HPbarBehaviour) { type.Field("disappearing", &HPbarBehaviour::disappearing); }
 
 void HPbarBehaviour::OnEnable() {
@@ -50,3 +52,5 @@ engine::Routine HPbarBehaviour::FadeOut() {
   if (!canvasGroup)
     if (engine::Canvas* c = canvas.Get()) c->SetEnabled(false);
 }
+
+}  // namespace Vestrel

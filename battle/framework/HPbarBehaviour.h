@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
+namespace Vestrel {
+
 class HPbarBehaviour : public BarBehaviour {
   VESTREL_OBJECT(HPbarBehaviour, BarBehaviour)
  public:
@@ -33,3 +35,5 @@ class HPbarBehaviour : public BarBehaviour {
  private:
   static engine::Routine JumpTo(engine::Ref<HPbarBehaviour> bar, float endValue);
 };
+
+}  // namespace Vestrel

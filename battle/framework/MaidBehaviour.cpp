@@ -1,5 +1,7 @@
 #include "battle/framework/MaidBehaviour.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(MaidBehaviour) {}
 
 void MaidBehaviour::ForcedTargeting(UnitBehaviour* forcedTarget) {
@@ -7,3 +9,5 @@ void MaidBehaviour::ForcedTargeting(UnitBehaviour* forcedTarget) {
   SetTarget(forcedTarget);
   ReFight();
 }
+
+}  // namespace Vestrel

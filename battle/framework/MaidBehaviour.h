@@ -6,6 +6,8 @@
 #include "battle/framework/AttackingUnitBehaviour.h"
 #include "engine/core/Event.h"
 
+namespace Vestrel {
+
 class MaidBehaviour : public AttackingUnitBehaviour {
   VESTREL_OBJECT(MaidBehaviour, AttackingUnitBehaviour)
  public:
@@ -15,3 +17,5 @@ class MaidBehaviour : public AttackingUnitBehaviour {
   // A touch on `forcedTarget` while she is selected: she attacks it.
   virtual void ForcedTargeting(UnitBehaviour* forcedTarget);
 };
+
+}  // namespace Vestrel

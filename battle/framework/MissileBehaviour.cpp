@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(MissileBehaviour) {}
 
 namespace {
@@ -19,3 +21,5 @@ engine::Routine MissileBehaviour::Fire(UnitBehaviour*, engine::Vector3, BattleNu
                                        BattleNumber) {
   return Hide(engine::Ref<engine::GameObject>(gameObject()));
 }
+
+}  // namespace Vestrel

@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 class UnitBehaviour;
 
 class MissileBehaviour : public engine::Behaviour {
@@ -21,3 +23,5 @@ class MissileBehaviour : public engine::Behaviour {
   virtual engine::Routine Fire(UnitBehaviour* shooter, engine::Vector3 point,
                                BattleNumber attackPower, BattleNumber magicAttackPower);
 };
+
+}  // namespace Vestrel

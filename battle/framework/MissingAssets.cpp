@@ -5,6 +5,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 namespace {
 struct Reported {
   std::set<std::string> names;
@@ -14,3 +16,5 @@ struct Reported {
 void MissingAssets::Report(const std::string& what) {
   if (engine::EngineContext::Get<Reported>().names.insert(what).second) engine::Log::Error(what);
 }
+
+}  // namespace Vestrel

@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace Vestrel {
+
 class MissingAssets {
  public:
   // Writes `what` to the error log the first time it is reported.
   static void Report(const std::string& what);
 };
+
+}  // namespace Vestrel

@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(Party) { type.Field("isLastPhase", &Party::isLastPhase); }
 
 namespace {
@@ -333,3 +335,5 @@ void Party::ExcludeSummonedMaids() {
     return unit && unit->GetComponent<SummonedMaidBehaviour>() != nullptr;
   });
 }
+
+}  // namespace Vestrel

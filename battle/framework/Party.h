@@ -29,6 +29,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 class MaidBehaviour;
 class TowerBehaviour;
 
@@ -130,3 +132,5 @@ class Party : public engine::Behaviour {
   void RaiseResult(engine::Event<>& event);
   bool subscribed_ = false;
 };
+
+}  // namespace Vestrel

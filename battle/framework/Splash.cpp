@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 
+namespace Vestrel {
+
 namespace {
 
 using Vestrel::Common::Targetability;
@@ -95,3 +97,5 @@ std::vector<UnitBehaviour*> Splash::FindSplash(bool targetFaction, engine::Vecto
   }
   return result;
 }
+
+}  // namespace Vestrel

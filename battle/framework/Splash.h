@@ -18,6 +18,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
+namespace Vestrel {
+
 class UnitBehaviour;
 
 class Splash {
@@ -40,3 +42,5 @@ class Splash {
   // The angle of `to` seen from `from`, in degrees, as the wedge computes it.
   static float AngleDegrees(engine::Vector2 from, engine::Vector2 to);
 };
+
+}  // namespace Vestrel

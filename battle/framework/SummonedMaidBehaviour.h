@@ -6,8 +6,12 @@
 
 #include "battle/framework/AttackingUnitBehaviour.h"
 
+namespace Vestrel {
+
 class SummonedMaidBehaviour : public AttackingUnitBehaviour {
   VESTREL_OBJECT(SummonedMaidBehaviour, AttackingUnitBehaviour)
  public:
   void Awake() override;
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,10 @@
 
 #include "battle/framework/UnitBehaviour.h"
 
+namespace Vestrel {
+
 class TowerBehaviour : public UnitBehaviour {
   VESTREL_OBJECT(TowerBehaviour, UnitBehaviour)
 };
+
+}  // namespace Vestrel

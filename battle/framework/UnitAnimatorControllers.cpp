@@ -6,6 +6,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 
+namespace Vestrel {
+
 std::string UnitAnimatorControllers::PathFor(std::string_view unitKey) {
   return std::string(FOLDER) + Vestrel::Common::Logics::Utility::ExtractMaidEnglishName(unitKey);
 }
@@ -29,3 +31,5 @@ engine::Result<engine::Ref<engine::AnimatorController>> UnitAnimatorControllers:
       engine::AnimatorControllerLibrary::Register(std::string(path), std::move(read.value()));
   return engine::Ref<engine::AnimatorController>(&controller);
 }
+
+}  // namespace Vestrel

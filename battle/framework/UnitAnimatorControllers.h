@@ -13,6 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
 
+namespace Vestrel {
+
 class UnitAnimatorControllers {
  public:
   static constexpr const char* FOLDER = "AnimatorControllers/";
@@ -21,3 +23,5 @@ class UnitAnimatorControllers {
   // The controller at `path`, or an error naming the path.
   static engine::Result<engine::Ref<engine::AnimatorController>> Find(std::string_view path);
 };
+
+}  // namespace Vestrel

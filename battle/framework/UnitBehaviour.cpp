@@ -1,6 +1,5 @@
 #include "battle/framework/UnitBehaviour.h"
 
-<<<<<<< HEAD
 #include <algorithm>
 #include <limits>
 
@@ -17,7 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-    VESTREL_TYPE(UnitBehaviour) {
+namespace Vestrel {
+
+VESTREL_TYPE(UnitBehaviour) {
   type.Field("character", &UnitBehaviour::character);
   type.Field("hpBar", &UnitBehaviour::hpBar);
   type.Field("runtimeStat", &UnitBehaviour::runtimeStat);
@@ -404,10 +405,5 @@ float UnitBehaviour::NormalAttackCooldown() const {
   const float base = character ? character->baseNormalAttackCooldown : 0.0f;
   return base / (static_cast<float>(fieldStat.agility) / 1000.0f + 1.0f);
 }
-=======
-namespace Vestrel {
-
-VESTREL_TYPE(UnitBehaviour) { type.Field("character", &UnitBehaviour::character); }
 
 }  // namespace Vestrel
->>>>>>> main

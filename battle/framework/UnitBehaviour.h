@@ -42,6 +42,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 
+namespace Vestrel {
+
 class BattleVoiceManager;
 class ComingOut;
 class DamagePopupManager;
@@ -50,8 +52,6 @@ class Party;
 
 // Invoking it crowd-controls the unit it belongs to with a copy of the given crowd control.
 using CrowdControlEvent = engine::Event<const CC&>;
-
-namespace Vestrel {
 
 class UnitBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(UnitBehaviour, engine::Behaviour)

@@ -9,6 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 class BattleContent : public BattleTestWorld {};

@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+using namespace Vestrel;
+
 VESTREL_TYPE(TestFighter) {
   type.Field("level", &TestFighter::level);
   type.Field("startFight", &TestFighter::startFight);

@@ -31,6 +31,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
+using namespace Vestrel;
+
 class TestFighter : public AttackingUnitBehaviour {
   VESTREL_OBJECT(TestFighter, AttackingUnitBehaviour)
  public:

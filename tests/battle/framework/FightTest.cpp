@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using Vestrel::Common::EState;

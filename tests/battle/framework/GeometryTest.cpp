@@ -9,6 +9,8 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::Vector3;

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using Vestrel::Common::Targetability;

@@ -9,6 +9,8 @@
 #include "battle/framework/UnitBehaviour.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 constexpr BattleNumber MAX = std::numeric_limits<BattleNumber>::max();

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using Vestrel::Common::EState;
