@@ -158,9 +158,14 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
 
   // Templates carry their unit; a maid's template is named by her English name.
   std::map<std::string, engine::GameObject*> templates;
+  // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers.
+  const std::set<std::string> shared{
+      "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
+      "CommonHit",       "CommonHeal",       "Death"};
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
-    templates[prefab->name()] = prefab;
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
+    if (shared.contains(prefab->name())) continue;
+    templates[prefab->name()] = prefab;
     ASSERT_NE(behaviour, nullptr) << prefab->name();
     EXPECT_TRUE(behaviour->character) << prefab->name();
   }

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Vestrel {
+// The physics layers of the battle: touch handling and area queries tell the player's units
+// ("Maids") from the enemy side's ("Nurses") by them. Defined at start-up, before any template
+// that names them is loaded.
+
+class BattleLayers {
+ public:
+  static constexpr int MAIDS = 8;
+  static constexpr int NURSES = 9;
+  static constexpr const char* MAIDS_NAME = "Maids";
+  static constexpr const char* NURSES_NAME = "Nurses";
+
+  // Names the two layers; called by a static initialiser of the game library, and harmless again.
+  static void Define();
+};
+
+}  // namespace Vestrel

@@ -1,0 +1,142 @@
+#pragma once
+// A headless battle for tests: a test engine with a fixed frame, a physics world, the roster, the
+// unit containers "MyUnits" and "EnemyUnits", the sample unit bundle (packed from content/ once
+// per run) and the test fighters of tests/fixtures/battle, a recorder of the battle log and of
+// error boxes.
+//
+// Test fighters: TestFighter (a fighting unit that computes its stats at `level`, registers with
+// the roster by the side its parent names and starts fighting at once), TestSummon (the same as a
+// summoned unit), TestTower (a tower registered at once) and TestMissile (a projectile that hits
+// its target when fired, for the shot's wiring).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "battle/flow/BattleLogger.h"
+#include "battle/flow/StageManager.h"
+#include "battle/framework/AttackingUnitBehaviour.h"
+#include "battle/framework/MissileBehaviour.h"
+#include "battle/framework/Party.h"
+#include "battle/framework/SummonedMaidBehaviour.h"
+#include "battle/framework/TowerBehaviour.h"
+#include "data/catalogue/LoadedData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/testing/Harness.h"
+#include "tests/data/RecordingAlertBoxCreator.h"
+
+using namespace Vestrel;
+
+class TestFighter : public AttackingUnitBehaviour {
+  VESTREL_OBJECT(TestFighter, AttackingUnitBehaviour)
+ public:
+  uint32_t level = 1;
+  bool startFight = true;
+  int targetsFound = 0;
+  int targetHits = 0;
+  int skillsCast = 0;
+
+  void Awake() override;
+  // Plays "Skill" for half a second, then ends as a skill's animation event does.
+  engine::Routine ActiveSkill() override;
+  void OnTargetFound() override { ++targetsFound; }
+  void OnTargetHit() override { ++targetHits; }
+};
+
+class TestSummon : public SummonedMaidBehaviour {
+  VESTREL_OBJECT(TestSummon, SummonedMaidBehaviour)
+ public:
+  void Awake() override;
+};
+
+class TestTower : public TowerBehaviour {
+  VESTREL_OBJECT(TestTower, TowerBehaviour)
+ public:
+  void Awake() override;
+};
+
+class TestSupplyBox : public UnitBehaviour {
+  VESTREL_OBJECT(TestSupplyBox, UnitBehaviour)
+ public:
+  bool HasDeathEffect() const override { return false; }
+};
+
+class TestMissile : public MissileBehaviour {
+  VESTREL_OBJECT(TestMissile, MissileBehaviour)
+ public:
+  int fired = 0;
+  engine::Routine Fire(UnitBehaviour* shooter, UnitBehaviour* target, BattleNumber attackPower,
+                       BattleNumber magicAttackPower) override;
+  engine::Routine Fire(UnitBehaviour* shooter, engine::Vector3 point, BattleNumber attackPower,
+                       BattleNumber magicAttackPower) override;
+};
+
+// A buff kind with a name and no change: the base rules of buffs.
+struct NamedBuff : Buff {
+  NamedBuff(engine::Ref<UnitBehaviour> caster, std::string name) : Buff(caster) {
+    buffName = std::move(name);
+  }
+  std::shared_ptr<Buff> InstantiateBuff() override {
+    return std::make_shared<NamedBuff>(caster, buffName);
+  }
+};
+
+// A random source that answers the queued values (as Random::value() reads them) and then a
+// fixed generator.
+class ScriptedRandom : public engine::RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<float> values = {}, uint32_t seed = 7)
+      : values_(std::move(values)), engine_(seed) {}
+  uint32_t NextUInt() override;
+  void Push(float value) { values_.push_back(value); }
+
+ private:
+  std::vector<float> values_;
+  size_t next_ = 0;
+  std::mt19937 engine_;
+};
+
+struct LogLine {
+  int32_t who;
+  std::string what;
+  bool operator==(const LogLine&) const = default;
+};
+
+class BattleTestWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A copy of the fixture template `name` under "MyUnits" or "EnemyUnits" at (x, y).
+  engine::GameObject* Spawn(const std::string& name, bool mySide, float x, float y);
+  template <typename T>
+  T* SpawnUnit(const std::string& name, bool mySide, float x, float y) {
+    engine::GameObject* go = Spawn(name, mySide, x, y);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  // The fixture template itself.
+  engine::GameObject* Template(const std::string& name);
+  // The lines of one writer, or all lines.
+  std::vector<std::string> LinesOf(int32_t who) const;
+  size_t CountLines(const std::string& what) const;
+
+  std::unique_ptr<engine::testing::TestEngine> harness;
+  std::unique_ptr<engine::PhysicsWorld2D> physics;
+  std::unique_ptr<RecordingAlertBoxCreator> boxes;
+  std::unique_ptr<engine::LogCapture> debugLog;
+  Party* party = nullptr;
+  engine::GameObject* myUnits = nullptr;
+  engine::GameObject* enemyUnits = nullptr;
+  std::vector<LogLine> log;
+  std::vector<float> logTimes;  // the scaled battle clock of each line
+  int wins = 0;
+  int losses = 0;
+  int phaseClears = 0;
+  engine::ListenerId logListener = 0;
+};
