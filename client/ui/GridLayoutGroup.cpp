@@ -26,25 +26,15 @@ engine::Vector2 GridLayoutGroup::CellPosition(int index, int count) const {
   int r = index / m;
   float x = 0;
   switch (Column(childAlignment)) {
-    case 0:
-      x = paddingLeft + c * (cellSize.x + spacing.x);
-      break;
-    case 2:
-      x = -(paddingRight + c * (cellSize.x + spacing.x));
-      break;
-    default:
-      x = spacing.x * c + cellSize.x * (c - (count % m) / 2);
+    case 0: x = paddingLeft + c * (cellSize.x + spacing.x); break;
+    case 2: x = -(paddingRight + c * (cellSize.x + spacing.x)); break;
+    default: x = spacing.x * c + cellSize.x * (c - (count % m) / 2);
   }
   float y = 0;
   switch (Row(childAlignment)) {
-    case 0:
-      y = -(paddingTop + r * (cellSize.y + spacing.y));
-      break;
-    case 2:
-      y = paddingBottom + r * (cellSize.y + spacing.y);
-      break;
-    default:
-      y = -(spacing.y * r + cellSize.y * (r - (count / m) / 2));
+    case 0: y = -(paddingTop + r * (cellSize.y + spacing.y)); break;
+    case 2: y = paddingBottom + r * (cellSize.y + spacing.y); break;
+    default: y = -(spacing.y * r + cellSize.y * (r - (count / m) / 2));
   }
   return {x, y};
 }

@@ -7,9 +7,11 @@
 // Columns: the width of `rect` divided by the cell width, truncated, and at least one (a cell wider
 // than the element, or an element without a width yet, gives one column). With a cell width of
 // zero or less nothing is placed. Child i of n sits in column c = i mod m, row r = i div m, at:
-//   x  left:   paddingLeft + c (cell.x + spacing.x)      right:  -(paddingRight + c (cell.x + spacing.x))
+//   x  left:   paddingLeft + c (cell.x + spacing.x)      right:  -(paddingRight + c (cell.x +
+//   spacing.x))
 //      centre: spacing.x c + cell.x (c - (n mod m) div 2)
-//   y  upper:  -(paddingTop + r (cell.y + spacing.y))    lower:  paddingBottom + r (cell.y + spacing.y)
+//   y  upper:  -(paddingTop + r (cell.y + spacing.y))    lower:  paddingBottom + r (cell.y +
+//   spacing.y)
 //      middle: -(spacing.y r + cell.y (r - (n div m) div 2))
 // anchored (anchors and pivot) at the corner, edge centre or centre the alignment names. When both
 // cell sizes are positive every child is given the cell size.

@@ -14,8 +14,7 @@
 class MaidPortraitButtonStarViewBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(MaidPortraitButtonStarViewBehaviour, engine::Behaviour)
  public:
-  std::vector<engine::Ref<engine::Image>> starImages =
-      std::vector<engine::Ref<engine::Image>>(6);
+  std::vector<engine::Ref<engine::Image>> starImages = std::vector<engine::Ref<engine::Image>>(6);
   engine::Ref<engine::Sprite> fullStarSprite;
   engine::Ref<engine::Sprite> blankStarSprite;
 

@@ -156,13 +156,13 @@ engine::Routine MusicPlayer::CrossFade(int index) {
     if (serial != fadeSerial_) co_return;
     percent += 2 * engine::Time::unscaledDeltaTime();
     if (engine::AudioSource* source = to.Get()) source->volume = engine::Mathf::Lerp(0, 1, percent);
-    if (engine::AudioSource* source = from.Get()) source->volume = engine::Mathf::Lerp(1, 0, percent);
+    if (engine::AudioSource* source = from.Get())
+      source->volume = engine::Mathf::Lerp(1, 0, percent);
     co_await engine::NextFrame{};
   }
   if (serial != fadeSerial_) co_return;
   // The source that is not current now: with overlapping switches, never the newest music's.
-  if (engine::AudioSource* source =
-          audioSources[static_cast<size_t>(1 - currentAudioSource)].Get())
+  if (engine::AudioSource* source = audioSources[static_cast<size_t>(1 - currentAudioSource)].Get())
     source->Stop();
 }
 

@@ -13,8 +13,7 @@ std::unordered_map<std::string, engine::Ref<Playlist>> PlaylistReader::sceneMusi
 void PlaylistReader::Load() {
   std::vector<engine::Ref<Playlist>> found;
   if (LoadedData::musicBundle) {
-    engine::Result<std::vector<Playlist*>> all =
-        LoadedData::musicBundle->LoadAllAssets<Playlist>();
+    engine::Result<std::vector<Playlist*>> all = LoadedData::musicBundle->LoadAllAssets<Playlist>();
     if (all) {
       for (Playlist* p : all.value()) found.emplace_back(p);
     } else {
@@ -29,8 +28,8 @@ void PlaylistReader::Load() {
   if (text)
     table = text.value()->text();
   else
-    engine::Log::Error(engine::Str("PlaylistReader: ", SCENE_MUSIC_TABLE, ": ",
-                                   text.errorMessage()));
+    engine::Log::Error(
+        engine::Str("PlaylistReader: ", SCENE_MUSIC_TABLE, ": ", text.errorMessage()));
   Load(std::move(found), table);
 }
 

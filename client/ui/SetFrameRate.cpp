@@ -11,9 +11,8 @@ int SetFrameRate::ApplyStored() {
   int rate = preferences.HasKey(DATA_NAME) ? preferences.GetInt(DATA_NAME, 0) : 0;
   if (rate <= 0) {
     if (preferences.HasKey(DATA_NAME))
-      engine::Log::Warning(
-          engine::Str("SetFrameRate: stored \"", DATA_NAME, "\" is not a frame rate; using ",
-                      DEFAULT_FRAMERATE));
+      engine::Log::Warning(engine::Str("SetFrameRate: stored \"", DATA_NAME,
+                                       "\" is not a frame rate; using ", DEFAULT_FRAMERATE));
     rate = DEFAULT_FRAMERATE;
     preferences.SetInt(DATA_NAME, rate);
   }

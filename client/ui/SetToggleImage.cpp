@@ -4,7 +4,8 @@
 
 void SetToggleImage::Awake() {
   if (!toggle) toggle = GetComponent<engine::Toggle>();
-  if (engine::Toggle* t = toggle.Get()) t->onValueChanged().Add(this, &SetToggleImage::OnValueChanged);
+  if (engine::Toggle* t = toggle.Get())
+    t->onValueChanged().Add(this, &SetToggleImage::OnValueChanged);
 }
 
 void SetToggleImage::OnValueChanged(bool isOn) {

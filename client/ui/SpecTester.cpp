@@ -40,12 +40,14 @@ std::string SpecTester::Calculate(uint32_t level) {
   const Unit* definition = selectedUnit.Get();
   if (!definition) return {};
   instance_ = definition->CreateUnitInstance();
-  engine::Result<Stat> stat = StatMethods::CalculateRunTimeStat(instance_->initialStat.get(), level);
+  engine::Result<Stat> stat =
+      StatMethods::CalculateRunTimeStat(instance_->initialStat.get(), level);
   if (!stat) return {};
   const Stat& s = stat.value();
-  return engine::Str("HP : ", s.hp, "\n공격력 : ", s.attackPower, "\n마법공격력 : ",
-                     s.magicAttackPower, "\n방어력 : ", s.defense, "\n마법 방어력 : ",
-                     s.magicDefense, "\n덱스 : ", s.dexterity, "\n어질 : ", s.agility);
+  return engine::Str("HP : ", s.hp, "\n공격력 : ", s.attackPower,
+                     "\n마법공격력 : ", s.magicAttackPower, "\n방어력 : ", s.defense,
+                     "\n마법 방어력 : ", s.magicDefense, "\n덱스 : ", s.dexterity,
+                     "\n어질 : ", s.agility);
 }
 
 VESTREL_TYPE(SpecTester) {

@@ -4,8 +4,7 @@
 
 void StageStarViewBehaviour::ShowStars(uint32_t count) {
   if (count > starImages.size()) {
-    engine::Log::Debug(
-        engine::Str("별의 갯수는 ", starImages.size(), " 개를 넘길 수 없습니다."));
+    engine::Log::Debug(engine::Str("별의 갯수는 ", starImages.size(), " 개를 넘길 수 없습니다."));
     return;
   }
   for (size_t i = 0; i < starImages.size(); ++i)

@@ -75,7 +75,8 @@ engine::Routine TimeUntil::Display() {
 }
 
 void TimeUntil::Show(const Countdown& countdown) {
-  if (engine::Text* t = text.Get()) t->SetText(Label(localizeKey) + Fill(dateForm, countdown, true));
+  if (engine::Text* t = text.Get())
+    t->SetText(Label(localizeKey) + Fill(dateForm, countdown, true));
 }
 
 void TimeUntil::GetDHMS(int32_t& d, int32_t& h, int32_t& m, int32_t& s) {

@@ -7,9 +7,7 @@ void VolumeSliderScript::MusicVolumeChange() {
   Apply(AudioVolumeSetter::MUSIC_VOLUME, musicVolumeSlider);
 }
 
-void VolumeSliderScript::SFXVolumeChange() {
-  Apply(AudioVolumeSetter::SE_VOLUME, sfxVolumeSlider);
-}
+void VolumeSliderScript::SFXVolumeChange() { Apply(AudioVolumeSetter::SE_VOLUME, sfxVolumeSlider); }
 
 void VolumeSliderScript::Apply(const char* parameter, const engine::Ref<engine::Slider>& slider) {
   const engine::Slider* source = slider.Get();

@@ -1,5 +1,6 @@
 #include "client/ui/WidgetGallery.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +42,7 @@ using engine::Vector2;
 
 const engine::Color PANEL{0.13f, 0.12f, 0.16f, 0.95f};
 const engine::Color ACCENT{0.93f, 0.75f, 0.35f, 1};
+const engine::Color BUTTON{0.3f, 0.3f, 0.4f, 1};
 
 engine::Text* Label(GameObject* parent, std::string_view key, Vector2 at, Vector2 size,
                     int fontSize = 18) {
@@ -67,8 +70,8 @@ void OpenInterfaceBundle() {
     LoadedData::uiBundle = open;
     return;
   }
-  engine::Result<engine::AssetBundle*> bundle = engine::AssetBundle::LoadFromFile(
-      LoadedData::bundlesPath + "/" + LoadedData::UI_BUNDLE);
+  engine::Result<engine::AssetBundle*> bundle =
+      engine::AssetBundle::LoadFromFile(LoadedData::bundlesPath + "/" + LoadedData::UI_BUNDLE);
   if (bundle)
     LoadedData::uiBundle = bundle.value();
   else
@@ -78,15 +81,20 @@ void OpenInterfaceBundle() {
 void BuildTabs(GameObject* canvas) {
   using Vestrel::Client::UI::TabButton;
   using Vestrel::Client::UI::TabGroup;
-  GameObject* panel = Panel(canvas, "TabsPanel", {-420, 140}, {400, 300}, TranslationKey("GALLERY_TABS_TITLE"));
+  GameObject* panel =
+      Panel(canvas, "TabsPanel", {-420, 140}, {400, 300}, TranslationKey("GALLERY_TABS_TITLE"));
   GameObject* row = UiFactory::CreateElement(panel, "Tabs", {0, 80}, {360, 44});
   row->SetActive(false);
   auto* group = row->AddComponent<TabGroup>();
-  const std::string_view tabKeys[] = {TranslationKey("GALLERY_TAB_MAIDS"), TranslationKey("GALLERY_TAB_ITEMS"), TranslationKey("GALLERY_TAB_QUESTS")};
-  const std::string_view pageKeys[] = {TranslationKey("GALLERY_PAGE_MAIDS"), TranslationKey("GALLERY_PAGE_ITEMS"), TranslationKey("GALLERY_PAGE_QUESTS")};
+  const std::string_view tabKeys[] = {TranslationKey("GALLERY_TAB_MAIDS"),
+                                      TranslationKey("GALLERY_TAB_ITEMS"),
+                                      TranslationKey("GALLERY_TAB_QUESTS")};
+  const std::string_view pageKeys[] = {TranslationKey("GALLERY_PAGE_MAIDS"),
+                                       TranslationKey("GALLERY_PAGE_ITEMS"),
+                                       TranslationKey("GALLERY_PAGE_QUESTS")};
   for (int i = 0; i < 3; ++i) {
     engine::Image* tab =
-        UiFactory::CreateImage(row, "Tab", {-120.0f + 120 * i, 0}, {112, 40}, {0.3f, 0.3f, 0.4f, 1});
+        UiFactory::CreateImage(row, "Tab", {-120.0f + 120 * i, 0}, {112, 40}, BUTTON);
     engine::Text* label = Label(tab->gameObject(), tabKeys[i], {0, 0}, {108, 36}, 16);
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
     auto* button = tab->gameObject()->AddComponent<TabButton>();
@@ -111,7 +119,8 @@ void BuildTabs(GameObject* canvas) {
 }
 
 void BuildCounters(GameObject* canvas) {
-  GameObject* panel = Panel(canvas, "CountersPanel", {0, 140}, {400, 300}, TranslationKey("GALLERY_COUNTERS_TITLE"));
+  GameObject* panel = Panel(canvas, "CountersPanel", {0, 140}, {400, 300},
+                            TranslationKey("GALLERY_COUNTERS_TITLE"));
   GameObject* cells = UiFactory::CreateElement(panel, "Grid", {0, -20}, {360, 200});
   cells->SetActive(false);
   auto* grid = cells->AddComponent<GridLayoutGroup>();
@@ -121,18 +130,27 @@ void BuildCounters(GameObject* canvas) {
   grid->childAlignment = LayoutGroup::Alignment::upperLeft;
   const uint32_t ends[] = {7, 15, 42, 99, 250, 1200, 30000, 5};
   for (uint32_t end : ends) {
-    engine::Image* cell = UiFactory::CreateImage(cells, "Cell", {0, 0}, {84, 56}, {0.22f, 0.2f, 0.28f, 1});
-    engine::Text* number = UiFactory::CreateText(cell->gameObject(), "Number", "", {0, 0}, {80, 50}, 22);
+    engine::Image* cell =
+        UiFactory::CreateImage(cells, "Cell", {0, 0}, {84, 56}, {0.22f, 0.2f, 0.28f, 1});
+    engine::Text* number =
+        UiFactory::CreateText(cell->gameObject(), "Number", "", {0, 0}, {80, 50}, 22);
     number->SetAlignment(engine::TextAnchor::MiddleCenter);
     number->SetColor(engine::Color::white());
-    number->gameObject()->AddComponent<SlidingNumberCounter>()->SetToNumber(end);
+    number->gameObject()->AddComponent<SlidingNumberCounter>();
   }
   cells->SetActive(true);
   grid->OnReset();
+  for (size_t i = 0; i < std::size(ends); ++i)
+    cells->transform()
+        ->GetChild(static_cast<int>(i))
+        ->gameObject()
+        ->GetComponentInChildren<SlidingNumberCounter>()
+        ->SetToNumber(ends[i]);
 }
 
 void BuildCountdowns(GameObject* canvas) {
-  GameObject* panel = Panel(canvas, "ResetsPanel", {420, 140}, {400, 300}, TranslationKey("GALLERY_RESETS_TITLE"));
+  GameObject* panel =
+      Panel(canvas, "ResetsPanel", {420, 140}, {400, 300}, TranslationKey("GALLERY_RESETS_TITLE"));
   auto countdown = [&](auto* component, std::string_view key, float) {
     component->localizeKey = std::string(key);
     component->hour = 5;
@@ -148,15 +166,18 @@ void BuildCountdowns(GameObject* canvas) {
   countdown(daily->AddComponent<TimeUntilDaily>(), TranslationKey("DAILY_RESET_LABEL"), 60);
   daily->SetActive(true);
   GameObject* weekly = line(10);
-  countdown(weekly->AddComponent<TimeUntil>(), TranslationKey("WEEKLY_RESET_LABEL"), 10)->targetDay = 1;
+  countdown(weekly->AddComponent<TimeUntil>(), TranslationKey("WEEKLY_RESET_LABEL"), 10)
+      ->targetDay = 1;
   weekly->SetActive(true);
   GameObject* monthly = line(-40);
-  countdown(monthly->AddComponent<TimeUntilMonthly>(), TranslationKey("MONTHLY_RESET_LABEL"), -40)->dayInMonth = 1;
+  countdown(monthly->AddComponent<TimeUntilMonthly>(), TranslationKey("MONTHLY_RESET_LABEL"), -40)
+      ->dayInMonth = 1;
   monthly->SetActive(true);
 }
 
 void BuildControls(GameObject* canvas) {
-  GameObject* panel = Panel(canvas, "ControlsPanel", {-210, -185}, {820, 300}, TranslationKey("GALLERY_CONTROLS_TITLE"));
+  GameObject* panel = Panel(canvas, "ControlsPanel", {-210, -185}, {820, 300},
+                            TranslationKey("GALLERY_CONTROLS_TITLE"));
   // A translated dropdown.
   engine::Dropdown* dropdown = UiFactory::CreateDropdown(panel, "Language", {-250, 70}, {260, 44});
   dropdown->gameObject()->SetActive(false);
@@ -181,29 +202,33 @@ void BuildControls(GameObject* canvas) {
 
   // A button with a notification dot and a double-click guard.
   engine::Button* mail = UiFactory::CreateButton(panel, "Mail", "", {-250, -70}, {160, 48});
+  mail->GetComponent<engine::Image>()->SetColor(BUTTON);
   Label(mail->gameObject(), TranslationKey("GALLERY_MAIL_BUTTON"), {0, 0}, {150, 44})
       ->SetAlignment(engine::TextAnchor::MiddleCenter);
-  engine::Image* dot =
-      UiFactory::CreateImage(mail->gameObject(), "RedDot", {74, 18}, {16, 16}, {0.9f, 0.15f, 0.2f, 1});
+  engine::Image* dot = UiFactory::CreateImage(mail->gameObject(), "RedDot", {74, 18}, {16, 16},
+                                              {0.9f, 0.15f, 0.2f, 1});
   auto* dotable = mail->gameObject()->AddComponent<DotableObject>();
   dotable->button = mail;
   dotable->redDot = dot;
   dotable->ShowDot();
   mail->gameObject()->AddComponent<ButtonDoubleClickAfterSeconds>();
-  Label(panel, TranslationKey("GALLERY_DOUBLE_CLICK_HINT"), {20, -70}, {420, 40}, 16);
+  Label(panel, TranslationKey("GALLERY_DOUBLE_CLICK_HINT"), {110, -70}, {500, 40}, 16);
 
   // A press-and-hold tooltip, shown.
   engine::Image* mark = UiFactory::CreateImage(panel, "QuestionMark", {150, 70}, {40, 40}, ACCENT);
   UiFactory::CreateText(mark->gameObject(), "Mark", "?", {0, 0}, {36, 36}, 24)
       ->SetAlignment(engine::TextAnchor::MiddleCenter);
-  engine::Image* tooltip = UiFactory::CreateImage(panel, "Tooltip", {270, 70}, {200, 44}, {0.05f, 0.05f, 0.08f, 1});
+  engine::Image* tooltip =
+      UiFactory::CreateImage(panel, "Tooltip", {270, 70}, {200, 44}, {0.05f, 0.05f, 0.08f, 1});
   Label(tooltip->gameObject(), TranslationKey("GALLERY_TOOLTIP"), {0, 0}, {190, 40}, 16);
   mark->gameObject()->AddComponent<QuestionMarkBehaviour>()->tooltip = tooltip->gameObject();
 }
 
 void BuildDeveloperTools(GameObject* canvas) {
-  GameObject* panel = Panel(canvas, "ToolsPanel", {420, -185}, {400, 300}, TranslationKey("GALLERY_TOOLS_TITLE"));
+  GameObject* panel =
+      Panel(canvas, "ToolsPanel", {420, -185}, {400, 300}, TranslationKey("GALLERY_TOOLS_TITLE"));
   engine::Button* shot = UiFactory::CreateButton(panel, "ScreenshotMode", "", {0, 70}, {240, 44});
+  shot->GetComponent<engine::Image>()->SetColor(BUTTON);
   Label(shot->gameObject(), TranslationKey("GALLERY_SCREENSHOT_MODE"), {0, 0}, {230, 40}, 16)
       ->SetAlignment(engine::TextAnchor::MiddleCenter);
   auto* mode = shot->gameObject()->AddComponent<ScreenShotMode>();
@@ -227,8 +252,8 @@ void BuildDeveloperTools(GameObject* canvas) {
 void WidgetGallery::Awake() {
   OpenInterfaceBundle();
   GameObject* canvas = UiFactory::CreateCanvas("GalleryCanvas");
-  engine::Image* background = UiFactory::CreateImage(canvas, "Background", {0, 0}, {1280, 720},
-                                                     {0.06f, 0.06f, 0.09f, 1});
+  engine::Image* background =
+      UiFactory::CreateImage(canvas, "Background", {0, 0}, {1280, 720}, {0.06f, 0.06f, 0.09f, 1});
   UiFactory::Stretch(dynamic_cast<engine::RectTransform*>(background->transform()));
   engine::Text* title = Label(canvas, TranslationKey("GALLERY_TITLE"), {0, 322}, {1200, 50}, 28);
   title->SetAlignment(engine::TextAnchor::MiddleCenter);

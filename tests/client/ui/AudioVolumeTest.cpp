@@ -33,9 +33,7 @@ class AudioVolumeTest : public ::testing::Test {
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
     mixer = std::move(engine::AudioMixer::FromJson(MIXER)).value();
   }
-  void TearDown() override {
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-  }
+  void TearDown() override { engine::Preferences::SetShared(engine::Preferences::OpenInMemory()); }
   float Level(const char* parameter) const { return mixer->GetFloat(parameter).value_or(NAN); }
   static engine::Preferences& Stored() { return engine::Preferences::Shared(); }
 

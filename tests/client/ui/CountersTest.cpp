@@ -120,8 +120,10 @@ TEST_F(CountersTest, WeeklyAndMonthlyTargets) {
   };
   const Case cases[] = {
       // 2026-03-09 is a Monday.
-      {"target day, before", &weekly, 0, DateTime(2026, 3, 9, 4, 0, 0), DateTime(2026, 3, 9, 5, 0, 0)},
-      {"target day, after", &weekly, 0, DateTime(2026, 3, 9, 6, 0, 0), DateTime(2026, 3, 16, 5, 0, 0)},
+      {"target day, before", &weekly, 0, DateTime(2026, 3, 9, 4, 0, 0),
+       DateTime(2026, 3, 9, 5, 0, 0)},
+      {"target day, after", &weekly, 0, DateTime(2026, 3, 9, 6, 0, 0),
+       DateTime(2026, 3, 16, 5, 0, 0)},
       {"Sunday", &weekly, 0, DateTime(2026, 3, 15, 23, 0, 0), DateTime(2026, 3, 16, 5, 0, 0)},
       {"Tuesday", &weekly, 0, DateTime(2026, 3, 10, 5, 0, 0), DateTime(2026, 3, 16, 5, 0, 0)},
       {"day 1, before", &monthly, 1, DateTime(2026, 3, 1, 4, 0, 0), DateTime(2026, 3, 1, 5, 0, 0)},
@@ -129,7 +131,8 @@ TEST_F(CountersTest, WeeklyAndMonthlyTargets) {
       {"year end", &monthly, 1, DateTime(2026, 12, 20, 0, 0, 0), DateTime(2027, 1, 1, 5, 0, 0)},
       {"31 in a 30-day month", &monthly, 31, DateTime(2026, 4, 10, 0, 0, 0),
        DateTime(2026, 5, 1, 5, 0, 0)},
-      {"31 in February", &monthly, 31, DateTime(2026, 2, 28, 6, 0, 0), DateTime(2026, 3, 3, 5, 0, 0)},
+      {"31 in February", &monthly, 31, DateTime(2026, 2, 28, 6, 0, 0),
+       DateTime(2026, 3, 3, 5, 0, 0)},
       {"15, after", &monthly, 15, DateTime(2026, 1, 15, 6, 0, 0), DateTime(2026, 2, 15, 5, 0, 0)},
   };
   for (const Case& c : cases) {
@@ -137,7 +140,8 @@ TEST_F(CountersTest, WeeklyAndMonthlyTargets) {
     EXPECT_EQ(c.countdown->TargetAfter(c.now), c.target) << c.what;
   }
   // On the target day after the target time: 6 days and some hours.
-  Countdown left = Countdown::Between(DateTime(2026, 3, 9, 6, 0, 0), DateTime(2026, 3, 16, 5, 0, 0));
+  Countdown left =
+      Countdown::Between(DateTime(2026, 3, 9, 6, 0, 0), DateTime(2026, 3, 16, 5, 0, 0));
   EXPECT_EQ(left.days, 6);
   EXPECT_EQ(left.hours, 23);
 }

@@ -54,8 +54,8 @@ TEST_F(DisplaySettingsTest, FrameRateFromTheStoredValue) {
     int applied;
   };
   const Case cases[] = {
-      {"nothing stored", false, 0, 30}, {"30", true, 30, 30},      {"60", true, 60, 60},
-      {"45 as it is", true, 45, 45},    {"zero", true, 0, 30},     {"negative", true, -60, 30},
+      {"nothing stored", false, 0, 30}, {"30", true, 30, 30},  {"60", true, 60, 60},
+      {"45 as it is", true, 45, 45},    {"zero", true, 0, 30}, {"negative", true, -60, 30},
   };
   for (const Case& c : cases) {
     Stored().DeleteAll();
@@ -211,8 +211,9 @@ TEST_F(DisplaySettingsTest, StatCalculatorWritesOnlyForALevel) {
   }
   input->SetText("11");
   tester->WriteToText();
-  EXPECT_EQ(specs->text(),
-            "HP : 1125\n공격력 : 120\n마법공격력 : 0\n방어력 : 0\n마법 방어력 : 0\n덱스 : 0\n어질 : 0");
+  EXPECT_EQ(
+      specs->text(),
+      "HP : 1125\n공격력 : 120\n마법공격력 : 0\n방어력 : 0\n마법 방어력 : 0\n덱스 : 0\n어질 : 0");
   EXPECT_EQ(tester->selectedUnit.Get(), &rovezod);
   EXPECT_EQ(rovezod.initialStat->hp, 1000) << "the definition is left alone";
 }

@@ -188,7 +188,8 @@ TEST_F(MusicPlayerTest, OverlappingChangesEndOnTheNewestMusic) {
 
 TEST_F(MusicPlayerTest, TracksFollowEachOtherWithoutFadesAndTriggerStepsOnce) {
   Playlist* three = NewPlaylist(
-      "Three", {{NewClip("a", 0.1f), false}, {NewClip("b", 0.1f), false}, {NewClip("c", 0.1f), false}});
+      "Three",
+      {{NewClip("a", 0.1f), false}, {NewClip("b", 0.1f), false}, {NewClip("c", 0.1f), false}});
   MusicPlayer* player = CreatePlayer(three);
   std::vector<std::string> heard;
   for (int frame = 0; frame < 60 && heard.size() < 5; ++frame) {
@@ -199,7 +200,8 @@ TEST_F(MusicPlayerTest, TracksFollowEachOtherWithoutFadesAndTriggerStepsOnce) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c", "a", "b"}));
   EXPECT_EQ(player->currentAudioSource, 1) << "no fade between tracks";
 
-  Playlist* loops = NewPlaylist("Loops", {{NewClip("intro", 5), true}, {NewClip("battle", 5), true}});
+  Playlist* loops =
+      NewPlaylist("Loops", {{NewClip("intro", 5), true}, {NewClip("battle", 5), true}});
   MapEverything("Key,Playlist\nLoops,Loops\n");
   MusicPlayer::playlistChangeEvent.Invoke("Loops");
   engine.RunFor(0.6f);
@@ -218,7 +220,8 @@ TEST_F(MusicPlayerTest, TracksFollowEachOtherWithoutFadesAndTriggerStepsOnce) {
 
 TEST_F(MusicPlayerTest, ATrackWithoutAClipIsReportedOnceAndTheNextOnePlays) {
   Playlist* broken = NewPlaylist(
-      "Broken", {{NewClip("first", 0.1f), false}, {nullptr, false}, {NewClip("third", 0.1f), false}});
+      "Broken",
+      {{NewClip("first", 0.1f), false}, {nullptr, false}, {NewClip("third", 0.1f), false}});
   MusicPlayer* player = CreatePlayer(broken);
   engine::LogCapture log;
   engine.RunUntil([&] { return Playing(player) == "third"; }, 30);

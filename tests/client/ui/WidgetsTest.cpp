@@ -154,9 +154,10 @@ TEST_F(GridTest, PlacesChildrenByColumnRowAndAlignment) {
   };
   // 500 wide, cells 100 x 50, spacing 10: five columns; 7 children, child 6 in column 1, row 1.
   const Case cases[] = {
-      {A::upperLeft, {110, -60}, {0, 1}},     {A::upperRight, {-110, -60}, {1, 1}},
-      {A::lowerLeft, {110, 60}, {0, 0}},      {A::lowerRight, {-110, 60}, {1, 0}},
-      {A::middleCenter, {10, -60}, {0.5f, 0.5f}},  // c - (7 mod 5) div 2 = 0; r - (7 div 5) div 2 = 1
+      {A::upperLeft, {110, -60}, {0, 1}},         {A::upperRight, {-110, -60}, {1, 1}},
+      {A::lowerLeft, {110, 60}, {0, 0}},          {A::lowerRight, {-110, 60}, {1, 0}},
+      {A::middleCenter, {10, -60}, {0.5f, 0.5f}},  // c - (7 mod 5) div 2 = 0; r - (7 div 5) div 2 =
+                                                   // 1
       {A::upperCenter, {10, -60}, {0.5f, 1}},
   };
   for (const Case& c : cases) {
@@ -220,7 +221,8 @@ TEST_F(WidgetsTest, TabsShowTheChosenPageWithTheSelectedSprite) {
   std::vector<TabButton*> tabs;
   std::vector<GameObject*> pages;
   for (int i = 0; i < 3; ++i) {
-    engine::Image* image = UiFactory::CreateImage(groupObject, engine::Str("Tab", i), {0, 0}, {80, 40});
+    engine::Image* image =
+        UiFactory::CreateImage(groupObject, engine::Str("Tab", i), {0, 0}, {80, 40});
     TabButton* tab = i == 2 ? image->gameObject()->AddComponent<InstantiatedTabButton>()
                             : image->gameObject()->AddComponent<TabButton>();
     tab->tapGroup = group;
@@ -311,9 +313,11 @@ TEST_F(WidgetsTest, StarViewCopiesTheInterfaceTemplatesAndEmptiesWhenDisabled) {
   stars->ShowStars(5, 3);
   ASSERT_EQ(rowObject->transform()->childCount(), 5);
   std::vector<std::string> names;
-  for (int i = 0; i < 5; ++i) names.push_back(rowObject->transform()->GetChild(i)->gameObject()->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"FullStar(Clone)", "FullStar(Clone)", "FullStar(Clone)",
-                                             "BlankStar(Clone)", "BlankStar(Clone)"}));
+  for (int i = 0; i < 5; ++i)
+    names.push_back(rowObject->transform()->GetChild(i)->gameObject()->name());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"FullStar(Clone)", "FullStar(Clone)", "FullStar(Clone)",
+                                      "BlankStar(Clone)", "BlankStar(Clone)"}));
   rowObject->SetActive(false);
   engine.Step();
   EXPECT_EQ(rowObject->transform()->childCount(), 0);
@@ -387,7 +391,8 @@ TEST_F(WidgetsTest, SmallComponents) {
   auto* moving = layer->AddComponent<RectTransformMoving>();
   moving->coefficient = 0.5f;
   moving->SetAnchoredPosition({100, -40});
-  EXPECT_EQ(dynamic_cast<RectTransform*>(layer->transform())->anchoredPosition(), (Vector2{50, -20}));
+  EXPECT_EQ(dynamic_cast<RectTransform*>(layer->transform())->anchoredPosition(),
+            (Vector2{50, -20}));
   engine::Image* shaped = UiFactory::CreateImage(canvas, "Shaped", {0, 0}, {10, 10});
   shaped->gameObject()->AddComponent<InverseAlphaRaycast>();
   EXPECT_FLOAT_EQ(shaped->alphaHitTestMinimumThreshold(), 1.0f);
