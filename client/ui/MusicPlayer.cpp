@@ -7,6 +7,7 @@
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -17,6 +18,7 @@
 
 PlaylistChangeEvent MusicPlayer::playlistChangeEvent;
 bool MusicPlayer::trigger = false;
+VESTREL_ENGINE_STATE(MusicPlayer::playlistChangeEvent, MusicPlayer::trigger);
 
 namespace {
 constexpr const char* MUSIC_GROUP = "Music";

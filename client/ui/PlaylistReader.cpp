@@ -3,12 +3,14 @@
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TextParse.h"
 #include "engine/scene/Scene.h"
 
 std::vector<engine::Ref<Playlist>> PlaylistReader::playlists;
 std::unordered_map<std::string, engine::Ref<Playlist>> PlaylistReader::sceneMusic;
+VESTREL_ENGINE_STATE(PlaylistReader::playlists, PlaylistReader::sceneMusic);
 
 void PlaylistReader::Load() {
   std::vector<engine::Ref<Playlist>> found;

@@ -1,10 +1,12 @@
 #include "client/ui/TabButton.h"
 
 #include "client/ui/TabGroup.h"
+#include "engine/core/EngineContext.h"
 
 namespace Vestrel::Client::UI {
 
 TabButtonEvent InstantiatedTabButton::tabButtonEvent;
+VESTREL_ENGINE_STATE(InstantiatedTabButton::tabButtonEvent);
 
 void TabButton::Awake() { Image(); }
 

@@ -3,11 +3,13 @@
 #include <string_view>
 
 #include "client/ui/Localizer.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 
 namespace {
 
 CountdownClock::Source clockSource = nullptr;
+VESTREL_ENGINE_STATE(clockSource);
 
 engine::DateTime SetTimeOf(const engine::DateTime& day, int32_t hour, int32_t minute) {
   return day.Date().AddHours(hour).AddMinutes(minute);

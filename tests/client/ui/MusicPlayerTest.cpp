@@ -55,7 +55,6 @@ class MusicPlayerTest : public ::testing::Test {
     if (GameObject* player = GameObject::Find(MusicPlayer::OBJECT_NAME)) engine::Destroy(player);
     engine.Step();
     PlaylistReader::Reset();
-    LoadedData::Reset();
     engine::AssetBundle::UnloadAll();
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
     engine::Log::SetMinimumLevel(logLevel);

@@ -54,7 +54,6 @@ class WidgetsTest : public LocalizerTest {
     canvas = UiFactory::CreateCanvas("Canvas");
   }
   void TearDown() override {
-    LoadedData::Reset();
     engine::AssetBundle::UnloadAll();
     engine::Log::SetMinimumLevel(logLevel);
     LocalizerTest::TearDown();
@@ -154,8 +153,10 @@ TEST_F(GridTest, PlacesChildrenByColumnRowAndAlignment) {
   };
   // 500 wide, cells 100 x 50, spacing 10: five columns; 7 children, child 6 in column 1, row 1.
   const Case cases[] = {
-      {A::upperLeft, {110, -60}, {0, 1}},         {A::upperRight, {-110, -60}, {1, 1}},
-      {A::lowerLeft, {110, 60}, {0, 0}},          {A::lowerRight, {-110, 60}, {1, 0}},
+      {A::upperLeft, {110, -60}, {0, 1}},
+      {A::upperRight, {-110, -60}, {1, 1}},
+      {A::lowerLeft, {110, 60}, {0, 0}},
+      {A::lowerRight, {-110, 60}, {1, 0}},
       {A::middleCenter, {10, -60}, {0.5f, 0.5f}},  // c - (7 mod 5) div 2 = 0; r - (7 div 5) div 2 =
                                                    // 1
       {A::upperCenter, {10, -60}, {0.5f, 1}},
