@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=ON \
@@ -16,5 +17,6 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300
+# The shuffled single-process runs first, so that ctest's summary is the last line.
 JOBS="$JOBS" bash scripts/run-tests-shuffled.sh "$BUILD_DIR"
+ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300
