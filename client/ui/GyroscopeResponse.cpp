@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/ValueTraits.h"
 #include "engine/input/Gyroscope.h"
 #include "engine/input/Input.h"
-#include "engine/meta/ValueTraits.h"
-#include "engine/time/Time.h"
 
 namespace {
 // `from` turned toward `to` by at most `maxDegrees` (spherical interpolation).

@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 
 PlaylistChangeEvent MusicPlayer::playlistChangeEvent;
 bool MusicPlayer::trigger = false;

@@ -5,8 +5,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/TextParse.h"
-#include "engine/scene/Scene.h"
 
 std::vector<engine::Ref<Playlist>> PlaylistReader::playlists;
 std::unordered_map<std::string, engine::Ref<Playlist>> PlaylistReader::sceneMusic;

@@ -2,9 +2,9 @@
 
 #include "data/catalogue/LoadedData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Instantiate.h"
 
 void StarViewBehaviour::ShowStars(uint32_t max, uint32_t value) {
   engine::GameObject* full = LoadedData::FindUIPrefab(FULL_STAR);
