@@ -30,6 +30,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 using namespace engine;
 
 constexpr int COUNTERS = 200;

@@ -6,6 +6,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class AudioManager : public engine::Behaviour {
   VESTREL_OBJECT(AudioManager, engine::Behaviour)
  public:
@@ -13,3 +15,5 @@ class AudioManager : public engine::Behaviour {
 
   void Awake() override;
 };
+
+}  // namespace Vestrel

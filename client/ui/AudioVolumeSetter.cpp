@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 
+namespace Vestrel {
+
 namespace {
 struct StoredVolumeSpec {
   const char* key;
@@ -60,3 +62,5 @@ engine::AudioMixer* AudioVolumeSetter::GameMixer() {
 }
 
 VESTREL_TYPE(AudioVolumeSetter) {}
+
+}  // namespace Vestrel

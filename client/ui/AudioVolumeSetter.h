@@ -14,6 +14,8 @@ namespace engine {
 class AudioMixer;
 }
 
+namespace Vestrel {
+
 class AudioVolumeSetter : public engine::Behaviour {
   VESTREL_OBJECT(AudioVolumeSetter, engine::Behaviour)
  public:
@@ -37,3 +39,5 @@ class AudioVolumeSetter : public engine::Behaviour {
   // "AudioMixer" (before the catalogue has loaded). Null, with a log line, when neither exists.
   static engine::AudioMixer* GameMixer();
 };
+
+}  // namespace Vestrel

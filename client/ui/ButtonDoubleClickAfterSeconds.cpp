@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void ButtonDoubleClickAfterSeconds::Awake() {
   if (!button) button = GetComponent<engine::Button>();
   if (engine::Button* b = button.Get())
@@ -53,3 +55,5 @@ VESTREL_TYPE(ButtonDoubleClickAfterSeconds) {
   type.Field("fiveSecondsFlag", &ButtonDoubleClickAfterSeconds::fiveSecondsFlag);
   type.Method("OnClick", &ButtonDoubleClickAfterSeconds::OnClick);
 }
+
+}  // namespace Vestrel

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetEvent.h"
 
+namespace Vestrel {
+
 class ButtonDoubleClickAfterSeconds : public engine::Behaviour {
   VESTREL_OBJECT(ButtonDoubleClickAfterSeconds, engine::Behaviour)
  public:
@@ -39,3 +41,5 @@ class ButtonDoubleClickAfterSeconds : public engine::Behaviour {
   engine::WaitForSecondsRealtime thresholdTime{THRESHOLD_SECONDS};
   engine::WaitForSecondsRealtime fiveSeconds{FIVE_SECONDS};
 };
+
+}  // namespace Vestrel

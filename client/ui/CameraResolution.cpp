@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+namespace Vestrel {
+
 engine::Rect CameraResolution::Viewport(int width, int height) {
   if (width < 1 || height < 1) return {0, 0, 1, 1};
   float r = (static_cast<float>(width) / static_cast<float>(height)) / ASPECT;
@@ -17,3 +19,5 @@ void CameraResolution::Awake() {
 }
 
 VESTREL_TYPE(CameraResolution) {}
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+namespace Vestrel {
+
 class CameraResolution : public engine::Behaviour {
   VESTREL_OBJECT(CameraResolution, engine::Behaviour)
  public:
@@ -18,3 +20,5 @@ class CameraResolution : public engine::Behaviour {
   // The viewport for a screen of that size (the whole screen when it has no size yet).
   static engine::Rect Viewport(int width, int height);
 };
+
+}  // namespace Vestrel

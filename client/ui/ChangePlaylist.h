@@ -7,8 +7,12 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class ChangePlaylist : public engine::Behaviour {
   VESTREL_OBJECT(ChangePlaylist, engine::Behaviour)
  public:
   void Play(std::string playlistName);
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 engine::WidgetEvent<>* DotableObject::ShowDot() {
   if (engine::Image* dot = redDot.Get()) dot->gameObject()->SetActive(true);
   engine::Button* b = button.Get();
@@ -17,3 +19,5 @@ VESTREL_TYPE(DotableObject) {
   type.Field("redDot", &DotableObject::redDot);
   type.Method("HideDot", &DotableObject::HideDot);
 }
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace Vestrel {
+
 class DotableObject : public engine::Behaviour {
   VESTREL_OBJECT(DotableObject, engine::Behaviour)
  public:
@@ -17,3 +19,5 @@ class DotableObject : public engine::Behaviour {
   engine::WidgetEvent<>* ShowDot();
   void HideDot();
 };
+
+}  // namespace Vestrel

@@ -3,6 +3,8 @@
 #include "client/ui/Localizer.h"
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void DropdownBehaviour::Awake() {
   if (!dropDown) dropDown = GetComponent<engine::Dropdown>();
   dropOptions.clear();
@@ -16,3 +18,5 @@ VESTREL_TYPE(DropdownBehaviour) {
   type.Field("dropDown", &DropdownBehaviour::dropDown);
   type.Field("dropOptions", &DropdownBehaviour::dropOptions);
 }
+
+}  // namespace Vestrel

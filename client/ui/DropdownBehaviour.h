@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Dropdown.h"
 
+namespace Vestrel {
+
 class DropdownBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(DropdownBehaviour, engine::Behaviour)
  public:
@@ -20,3 +22,5 @@ class DropdownBehaviour : public engine::Behaviour {
 
   void Awake() override;
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 namespace {
 // 0 left, 1 centre, 2 right; 0 upper, 1 middle, 2 lower.
 int Column(LayoutGroup::Alignment a) { return static_cast<int>(a) % 3; }
@@ -66,3 +68,5 @@ VESTREL_TYPE(GridLayoutGroup) {
   type.Field("rect", &GridLayoutGroup::rect);
   type.Field("childTransforms", &GridLayoutGroup::childTransforms);
 }
+
+}  // namespace Vestrel

@@ -22,6 +22,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
+namespace Vestrel {
+
 class GridLayoutGroup : public LayoutGroup {
   VESTREL_OBJECT(GridLayoutGroup, LayoutGroup)
  public:
@@ -39,3 +41,5 @@ class GridLayoutGroup : public LayoutGroup {
   // Where child `index` of `count` goes (its anchored position).
   engine::Vector2 CellPosition(int index, int count) const;
 };
+
+}  // namespace Vestrel

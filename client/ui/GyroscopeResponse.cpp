@@ -9,6 +9,8 @@
 #include "engine/input/Gyroscope.h"
 #include "engine/input/Input.h"
 
+namespace Vestrel {
+
 namespace {
 // `from` turned toward `to` by at most `maxDegrees` (spherical interpolation).
 engine::Quaternion RotateTowards(engine::Quaternion from, engine::Quaternion to, float maxDegrees) {
@@ -65,3 +67,5 @@ VESTREL_TYPE(GyroscopeResponse) {
   type.Field("initialOrientationZ", &GyroscopeResponse::initialOrientationZ);
   type.Field("rotation", &GyroscopeResponse::rotation);
 }
+
+}  // namespace Vestrel

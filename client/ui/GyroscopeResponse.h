@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 class GyroscopeResponse : public engine::Behaviour {
   VESTREL_OBJECT(GyroscopeResponse, engine::Behaviour)
  public:
@@ -30,3 +32,5 @@ class GyroscopeResponse : public engine::Behaviour {
   // Strictly inside the limits on x and y; z is not tested.
   bool WithinRotationRange(float x, float y, float z) const;
 };
+
+}  // namespace Vestrel

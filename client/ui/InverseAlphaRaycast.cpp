@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void InverseAlphaRaycast::Awake() {
   if (!Image) Image = GetComponent<engine::Image>();
   if (engine::Image* image = Image.Get()) image->SetAlphaHitTestMinimumThreshold(THRESHOLD);
@@ -14,3 +16,5 @@ void NonRectangularButtons::OnEnable() {
 
 VESTREL_TYPE(InverseAlphaRaycast) { type.Field("Image", &InverseAlphaRaycast::Image); }
 VESTREL_TYPE(NonRectangularButtons) {}
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
+namespace Vestrel {
+
 class InverseAlphaRaycast : public engine::Behaviour {
   VESTREL_OBJECT(InverseAlphaRaycast, engine::Behaviour)
  public:
@@ -24,3 +26,5 @@ class NonRectangularButtons : public engine::Behaviour {
 
   void OnEnable() override;
 };
+
+}  // namespace Vestrel

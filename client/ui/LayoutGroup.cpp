@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 void LayoutGroup::Update() {
   if (transform()->childCount() != childCount) OnReset();
 }
@@ -15,3 +17,5 @@ VESTREL_TYPE(LayoutGroup) {
   type.Field("paddingBottom", &LayoutGroup::paddingBottom);
   type.Field("spacing", &LayoutGroup::spacing);
 }
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+namespace Vestrel {
+
 class LayoutGroup : public engine::Behaviour {
   VESTREL_OBJECT(LayoutGroup, engine::Behaviour)
  public:
@@ -32,3 +34,5 @@ class LayoutGroup : public engine::Behaviour {
   void Update() override;
   virtual void OnReset() {}
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void MaidPortraitButtonStarViewBehaviour::ShowStars(uint32_t max, uint32_t value) {
   uint32_t full = std::min(value, max);
   for (size_t i = 0; i < starImages.size(); ++i) {
@@ -20,3 +22,5 @@ VESTREL_TYPE(MaidPortraitButtonStarViewBehaviour) {
   type.Field("fullStarSprite", &MaidPortraitButtonStarViewBehaviour::fullStarSprite);
   type.Field("blankStarSprite", &MaidPortraitButtonStarViewBehaviour::blankStarSprite);
 }
+
+}  // namespace Vestrel

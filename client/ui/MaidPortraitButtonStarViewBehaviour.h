@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
+namespace Vestrel {
+
 class MaidPortraitButtonStarViewBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(MaidPortraitButtonStarViewBehaviour, engine::Behaviour)
  public:
@@ -20,3 +22,5 @@ class MaidPortraitButtonStarViewBehaviour : public engine::Behaviour {
 
   void ShowStars(uint32_t max, uint32_t value);
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void MixerForceAssigner::Awake() {
   audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
   engine::AudioSource* source = audioSource.Get();
@@ -17,3 +19,5 @@ void MixerForceAssigner::Awake() {
 }
 
 VESTREL_TYPE(MixerForceAssigner) { type.Field("audioSource", &MixerForceAssigner::audioSource); }
+
+}  // namespace Vestrel

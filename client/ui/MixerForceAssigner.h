@@ -8,6 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class MixerForceAssigner : public engine::Behaviour {
   VESTREL_OBJECT(MixerForceAssigner, engine::Behaviour)
  public:
@@ -15,3 +17,5 @@ class MixerForceAssigner : public engine::Behaviour {
 
   void Awake() override;
 };
+
+}  // namespace Vestrel

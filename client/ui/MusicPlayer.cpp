@@ -16,6 +16,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+namespace Vestrel {
+
 PlaylistChangeEvent MusicPlayer::playlistChangeEvent;
 bool MusicPlayer::trigger = false;
 VESTREL_ENGINE_STATE(MusicPlayer::playlistChangeEvent, MusicPlayer::trigger);
@@ -197,3 +199,5 @@ VESTREL_TYPE(MusicPlayer) {
   type.Method("Mute", &MusicPlayer::Mute);
   type.Method("Unmute", &MusicPlayer::Unmute);
 }
+
+}  // namespace Vestrel

@@ -31,6 +31,8 @@ namespace engine {
 class Scene;
 }
 
+namespace Vestrel {
+
 using PlaylistChangeEvent = engine::Event<std::string>;
 
 class MusicPlayer : public engine::Behaviour {
@@ -78,3 +80,5 @@ class MusicPlayer : public engine::Behaviour {
   bool nothingPlayable_ = false;  // no track of the playlist has a clip
   uint64_t fadeSerial_ = 0;
 };
+
+}  // namespace Vestrel

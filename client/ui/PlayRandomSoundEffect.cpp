@@ -2,6 +2,8 @@
 
 #include "engine/core/Random.h"
 
+namespace Vestrel {
+
 void PlayRandomSoundEffect::OnEnable() {
   engine::AudioSource* source = audioSource.Get();
   if (!source || audioClip.empty()) return;
@@ -13,3 +15,5 @@ VESTREL_TYPE(PlayRandomSoundEffect) {
   type.Field("audioSource", &PlayRandomSoundEffect::audioSource);
   type.Field("audioClip", &PlayRandomSoundEffect::audioClip);
 }
+
+}  // namespace Vestrel

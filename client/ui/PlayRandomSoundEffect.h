@@ -9,6 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class PlayRandomSoundEffect : public engine::Behaviour {
   VESTREL_OBJECT(PlayRandomSoundEffect, engine::Behaviour)
  public:
@@ -17,3 +19,5 @@ class PlayRandomSoundEffect : public engine::Behaviour {
 
   void OnEnable() override;
 };
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/TextParse.h"
 
+namespace Vestrel {
+
 std::vector<engine::Ref<Playlist>> PlaylistReader::playlists;
 std::unordered_map<std::string, engine::Ref<Playlist>> PlaylistReader::sceneMusic;
 VESTREL_ENGINE_STATE(PlaylistReader::playlists, PlaylistReader::sceneMusic);
@@ -80,3 +82,5 @@ void PlaylistReader::Reset() {
   playlists.clear();
   sceneMusic.clear();
 }
+
+}  // namespace Vestrel

@@ -22,6 +22,8 @@ namespace engine {
 class Scene;
 }
 
+namespace Vestrel {
+
 class PlaylistReader {
  public:
   static constexpr const char* SCENE_MUSIC_TABLE = "TextAssets/SceneMusic";
@@ -40,3 +42,5 @@ class PlaylistReader {
 
   static void Reset();
 };
+
+}  // namespace Vestrel

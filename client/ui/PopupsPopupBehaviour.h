@@ -8,9 +8,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class PopupsPopupBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(PopupsPopupBehaviour, engine::Behaviour)
  public:
   engine::Ref<engine::Animator> animator;
   std::string triggerText;
 };
+
+}  // namespace Vestrel

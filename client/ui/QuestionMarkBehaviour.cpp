@@ -1,5 +1,7 @@
 #include "client/ui/QuestionMarkBehaviour.h"
 
+namespace Vestrel {
+
 void QuestionMarkBehaviour::OnPointerDown(engine::PointerEventData&) {
   if (engine::GameObject* t = tooltip.Get()) t->SetActive(true);
 }
@@ -9,3 +11,5 @@ void QuestionMarkBehaviour::OnPointerUp(engine::PointerEventData&) {
 }
 
 VESTREL_TYPE(QuestionMarkBehaviour) { type.Field("tooltip", &QuestionMarkBehaviour::tooltip); }
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
+namespace Vestrel {
+
 class QuestionMarkBehaviour : public engine::Behaviour,
                               public engine::IPointerDownHandler,
                               public engine::IPointerUpHandler {
@@ -17,3 +19,5 @@ class QuestionMarkBehaviour : public engine::Behaviour,
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
 };
+
+}  // namespace Vestrel

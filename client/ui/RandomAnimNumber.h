@@ -7,6 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class RandomAnimNumber : public engine::Behaviour {
   VESTREL_OBJECT(RandomAnimNumber, engine::Behaviour)
  public:
@@ -18,3 +20,5 @@ class RandomAnimNumber : public engine::Behaviour {
 
   void OnEnable() override;
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void RectTransformMoving::Awake() {
   rectTransform = dynamic_cast<engine::RectTransform*>(transform());
 }
@@ -15,3 +17,5 @@ VESTREL_TYPE(RectTransformMoving) {
   type.Field("rectTransform", &RectTransformMoving::rectTransform);
   type.Field("coefficient", &RectTransformMoving::coefficient);
 }
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
+namespace Vestrel {
+
 class RectTransformMoving : public engine::Behaviour {
   VESTREL_OBJECT(RectTransformMoving, engine::Behaviour)
  public:
@@ -16,3 +18,5 @@ class RectTransformMoving : public engine::Behaviour {
   void Awake() override;
   void SetAnchoredPosition(engine::Vector2 newPosition);
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 
+namespace Vestrel {
+
 void ScreenShotMode::Set(bool isOn) {
   toggle = isOn;
   for (const engine::Ref<engine::GameObject>& element : elements)
@@ -30,3 +32,5 @@ VESTREL_TYPE(ScreenShotMode) {
   type.Field("toggle", &ScreenShotMode::toggle);
   type.Method("Set", &ScreenShotMode::Set);
 }
+
+}  // namespace Vestrel

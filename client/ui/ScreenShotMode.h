@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
+namespace Vestrel {
+
 class ScreenShotMode : public engine::Behaviour {
   VESTREL_OBJECT(ScreenShotMode, engine::Behaviour)
  public:
@@ -26,3 +28,5 @@ class ScreenShotMode : public engine::Behaviour {
   engine::Routine WatchTouches();
   engine::RoutineHandle watcher_;
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
 
+namespace Vestrel {
+
 void SetFrameRate::Awake() { ApplyStored(); }
 
 int SetFrameRate::ApplyStored() {
@@ -27,3 +29,5 @@ void SetFrameRate::SetFrameRateFunc(int newFrameRate) {
 }
 
 VESTREL_TYPE(SetFrameRate) { type.Method("SetFrameRateFunc", &SetFrameRate::SetFrameRateFunc); }
+
+}  // namespace Vestrel

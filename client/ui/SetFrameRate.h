@@ -10,6 +10,8 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class SetFrameRate : public engine::Behaviour {
   VESTREL_OBJECT(SetFrameRate, engine::Behaviour)
  public:
@@ -23,3 +25,5 @@ class SetFrameRate : public engine::Behaviour {
   // What Awake does, for the start-up code and tests: the frame rate applied.
   static int ApplyStored();
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 
 #include "engine/render/Screen.h"
 
+namespace Vestrel {
+
 void SetResolution::Limit(int& width, int& height) {
   if (width < 1 || height < 1) return;
   double ratio = static_cast<double>(width) / static_cast<double>(height);
@@ -24,3 +26,5 @@ void SetResolution::Awake() {
 }
 
 VESTREL_TYPE(SetResolution) {}
+
+}  // namespace Vestrel

@@ -5,6 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class SetResolution : public engine::Behaviour {
   VESTREL_OBJECT(SetResolution, engine::Behaviour)
  public:
@@ -16,3 +18,5 @@ class SetResolution : public engine::Behaviour {
   // The resolution a display of width x height is given; unchanged when within the limits.
   static void Limit(int& width, int& height);
 };
+
+}  // namespace Vestrel

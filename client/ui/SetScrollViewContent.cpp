@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void SetScrollViewContent::Awake() { scrollRect = GetComponent<engine::ScrollRect>(); }
 
 void SetScrollViewContent::SetContent(engine::RectTransform* rectTransform) {
@@ -9,3 +11,5 @@ void SetScrollViewContent::SetContent(engine::RectTransform* rectTransform) {
 }
 
 VESTREL_TYPE(SetScrollViewContent) { type.Field("scrollRect", &SetScrollViewContent::scrollRect); }
+
+}  // namespace Vestrel

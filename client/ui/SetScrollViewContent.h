@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+namespace Vestrel {
+
 class SetScrollViewContent : public engine::Behaviour {
   VESTREL_OBJECT(SetScrollViewContent, engine::Behaviour)
  public:
@@ -14,3 +16,5 @@ class SetScrollViewContent : public engine::Behaviour {
   void Awake() override;
   void SetContent(engine::RectTransform* rectTransform);
 };
+
+}  // namespace Vestrel

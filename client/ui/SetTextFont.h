@@ -4,8 +4,12 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class SetTextFont : public engine::Behaviour {
   VESTREL_OBJECT(SetTextFont, engine::Behaviour)
  public:
   void Awake() override;
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void SetToggleImage::Awake() {
   if (!toggle) toggle = GetComponent<engine::Toggle>();
   if (engine::Toggle* t = toggle.Get())
@@ -19,3 +21,5 @@ VESTREL_TYPE(SetToggleImage) {
   type.Field("offImage", &SetToggleImage::offImage);
   type.Method("OnValueChanged", &SetToggleImage::OnValueChanged);
 }
+
+}  // namespace Vestrel

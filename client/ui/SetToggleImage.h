@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 
+namespace Vestrel {
+
 class SetToggleImage : public engine::Behaviour {
   VESTREL_OBJECT(SetToggleImage, engine::Behaviour)
  public:
@@ -18,3 +20,5 @@ class SetToggleImage : public engine::Behaviour {
   void Awake() override;
   void OnValueChanged(bool isOn);
 };
+
+}  // namespace Vestrel

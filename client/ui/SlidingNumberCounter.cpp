@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 void SlidingNumberCounter::Awake() { textUI = GetComponent<engine::Text>(); }
 
 void SlidingNumberCounter::SetToNumber(uint32_t end) {
@@ -37,3 +39,5 @@ VESTREL_TYPE(SlidingNumberCounter) {
   type.Field("currentNumber", &SlidingNumberCounter::currentNumber);
   type.Field("endNumber", &SlidingNumberCounter::endNumber);
 }
+
+}  // namespace Vestrel

@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 class SlidingNumberCounter : public engine::Behaviour {
   VESTREL_OBJECT(SlidingNumberCounter, engine::Behaviour)
  public:
@@ -30,3 +32,5 @@ class SlidingNumberCounter : public engine::Behaviour {
   engine::Routine Slide();
   void Write(uint32_t number);
 };
+
+}  // namespace Vestrel

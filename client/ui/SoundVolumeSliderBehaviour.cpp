@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 
+namespace Vestrel {
+
 void SoundVolumeSliderBehaviour::Awake() {
   if (engine::Slider* slider = GetComponent<engine::Slider>())
     slider->onPointerRelease().Add(engine::Ref<engine::Object>(this),
@@ -18,3 +20,5 @@ VESTREL_TYPE(SoundVolumeSliderBehaviour) {
   type.Field("audioSource", &SoundVolumeSliderBehaviour::audioSource);
   type.Field("sampleAudioClip", &SoundVolumeSliderBehaviour::sampleAudioClip);
 }
+
+}  // namespace Vestrel

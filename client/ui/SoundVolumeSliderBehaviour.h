@@ -7,6 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class SoundVolumeSliderBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(SoundVolumeSliderBehaviour, engine::Behaviour)
  public:
@@ -17,3 +19,5 @@ class SoundVolumeSliderBehaviour : public engine::Behaviour {
   // The slider's release: plays the sample once.
   void PlaySample();
 };
+
+}  // namespace Vestrel

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/TextParse.h"
 
+namespace Vestrel {
+
 void SpecTester::Awake() {
   dropdown = gameObject()->GetComponentInChildren<engine::Dropdown>(true);
   inputField = gameObject()->GetComponentInChildren<engine::InputField>(true);
@@ -58,3 +60,5 @@ VESTREL_TYPE(SpecTester) {
   type.Field("specs", &SpecTester::specs);
   type.Method("WriteToText", &SpecTester::WriteToText);
 }
+
+}  // namespace Vestrel

@@ -17,6 +17,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 class SpecTester : public engine::Behaviour {
   VESTREL_OBJECT(SpecTester, engine::Behaviour)
  public:
@@ -35,3 +37,5 @@ class SpecTester : public engine::Behaviour {
  private:
   std::unique_ptr<Unit> instance_;
 };
+
+}  // namespace Vestrel

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 void StageStarViewBehaviour::ShowStars(uint32_t count) {
   if (count > starImages.size()) {
     engine::Log::Debug(engine::Str("별의 갯수는 ", starImages.size(), " 개를 넘길 수 없습니다."));
@@ -17,3 +19,5 @@ VESTREL_TYPE(StageStarViewBehaviour) {
   type.Field("fullStar", &StageStarViewBehaviour::fullStar);
   type.Field("blankStar", &StageStarViewBehaviour::blankStar);
 }
+
+}  // namespace Vestrel

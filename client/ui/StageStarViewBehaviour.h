@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
+namespace Vestrel {
+
 class StageStarViewBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(StageStarViewBehaviour, engine::Behaviour)
  public:
@@ -20,3 +22,5 @@ class StageStarViewBehaviour : public engine::Behaviour {
 
   void ShowStars(uint32_t count);
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 void StarViewBehaviour::ShowStars(uint32_t max, uint32_t value) {
   engine::GameObject* full = LoadedData::FindUIPrefab(FULL_STAR);
   engine::GameObject* blank = LoadedData::FindUIPrefab(BLANK_STAR);
@@ -27,3 +29,5 @@ void StarViewBehaviour::OnDisable() {
 }
 
 VESTREL_TYPE(StarViewBehaviour) {}
+
+}  // namespace Vestrel

@@ -10,6 +10,8 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class StarViewBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(StarViewBehaviour, engine::Behaviour)
  public:
@@ -19,3 +21,5 @@ class StarViewBehaviour : public engine::Behaviour {
   void ShowStars(uint32_t max, uint32_t value);
   void OnDisable() override;
 };
+
+}  // namespace Vestrel

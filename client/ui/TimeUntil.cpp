@@ -6,6 +6,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 
+namespace Vestrel {
+
 namespace {
 
 CountdownClock::Source clockSource = nullptr;
@@ -165,3 +167,5 @@ VESTREL_TYPE(TimeUntilDaily) {
   type.Field("dateForm", &TimeUntilDaily::dateForm);
   type.Field("countdownEnded", &TimeUntilDaily::countdownEnded);
 }
+
+}  // namespace Vestrel

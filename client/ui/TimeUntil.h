@@ -27,6 +27,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetEvent.h"
 
+namespace Vestrel {
+
 // The parts of a countdown, each 0 or more (a target already past gives all zero).
 struct Countdown {
   int32_t days = 0, hours = 0, minutes = 0, seconds = 0;
@@ -102,3 +104,5 @@ class CountdownClock {
   // Null restores the player's clock.
   static void SetSource(Source source);
 };
+
+}  // namespace Vestrel

@@ -3,6 +3,8 @@
 #include "client/ui/AudioVolumeSetter.h"
 #include "engine/audio/Decibels.h"
 
+namespace Vestrel {
+
 void VolumeSliderScript::MusicVolumeChange() {
   Apply(AudioVolumeSetter::MUSIC_VOLUME, musicVolumeSlider);
 }
@@ -23,3 +25,5 @@ VESTREL_TYPE(VolumeSliderScript) {
   type.Method("MusicVolumeChange", &VolumeSliderScript::MusicVolumeChange);
   type.Method("SFXVolumeChange", &VolumeSliderScript::SFXVolumeChange);
 }
+
+}  // namespace Vestrel

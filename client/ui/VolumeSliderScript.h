@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
 
+namespace Vestrel {
+
 class VolumeSliderScript : public engine::Behaviour {
   VESTREL_OBJECT(VolumeSliderScript, engine::Behaviour)
  public:
@@ -23,3 +25,5 @@ class VolumeSliderScript : public engine::Behaviour {
  private:
   void Apply(const char* parameter, const engine::Ref<engine::Slider>& slider);
 };
+
+}  // namespace Vestrel

@@ -34,6 +34,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 
+namespace Vestrel {
+
 namespace {
 
 using engine::GameObject;
@@ -265,3 +267,5 @@ void WidgetGallery::Awake() {
 }
 
 VESTREL_TYPE(WidgetGallery) {}
+
+}  // namespace Vestrel

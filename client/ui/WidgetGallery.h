@@ -7,6 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class WidgetGallery : public engine::Behaviour {
   VESTREL_OBJECT(WidgetGallery, engine::Behaviour)
  public:
@@ -14,3 +16,5 @@ class WidgetGallery : public engine::Behaviour {
 
   void Awake() override;
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+namespace Vestrel {
+
 std::string YouveGotBehaviour::AmountText(int32_t amount) {
   int64_t value = amount;
   return (value < 0 ? "-" : "+") + std::to_string(value < 0 ? -value : value);
@@ -53,3 +55,5 @@ VESTREL_TYPE(YouveGotBehaviour) {
   type.Field("animator", &YouveGotBehaviour::animator);
   type.Field("amountText", &YouveGotBehaviour::amountText);
 }
+
+}  // namespace Vestrel

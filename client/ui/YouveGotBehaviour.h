@@ -17,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 class YouveGotBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(YouveGotBehaviour, engine::Behaviour)
  public:
@@ -40,3 +42,5 @@ class YouveGotBehaviour : public engine::Behaviour {
  private:
   void Show(int32_t amount);
 };
+
+}  // namespace Vestrel

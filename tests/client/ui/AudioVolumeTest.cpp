@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 constexpr const char* MIXER = R"({
   "type": "AudioMixer", "name": "AudioMixer",
   "fields": {

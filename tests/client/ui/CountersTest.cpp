@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 using engine::DateTime;
 using engine::GameObject;
 using engine::UiFactory;

@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 using engine::GameObject;
 using engine::UiFactory;
 
@@ -33,14 +35,10 @@ class DisplaySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::Screen::ResetForTesting();
     engine::SceneManager::RegisterScene("Display", [](engine::Scene&) { return engine::Ok(); });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Display"));
   }
-  void TearDown() override {
-    engine::Screen::ResetForTesting();
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-  }
+  void TearDown() override { engine::Preferences::SetShared(engine::Preferences::OpenInMemory()); }
   static engine::Preferences& Stored() { return engine::Preferences::Shared(); }
 
   engine::testing::TestEngine engine{1.0f / 60};

@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 using engine::AudioClip;
 using engine::AudioSource;
 using engine::GameObject;

@@ -38,6 +38,8 @@
 
 namespace {
 
+using namespace Vestrel;
+
 using engine::GameObject;
 using engine::RectTransform;
 using engine::UiFactory;
