@@ -46,6 +46,8 @@ struct Options {
   int64_t minimumIosVersion = 0;
   // Where time comes from (unix milliseconds); tests may pin it.
   std::function<int64_t()> clock;
+  // When set, every new account starts with this state (SeedAccount.h).
+  std::optional<json> seedAccount;
 };
 
 struct Reply {
