@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "client/state/MyInfo.h"
 #include "client/ui/Localizer.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
@@ -34,7 +35,7 @@ std::string FormText(std::string_view key) { return Localizer::KeyToTerm(key).va
 // ---- clock
 
 engine::DateTime CountdownClock::Now() {
-  return clockSource ? clockSource() : engine::DateTime::Now();
+  return clockSource ? clockSource() : Client::MyInfo::NowLocalTime();
 }
 
 void CountdownClock::SetSource(Source source) { clockSource = source; }

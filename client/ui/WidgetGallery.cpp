@@ -7,18 +7,21 @@
 #include "client/ui/ButtonDoubleClickAfterSeconds.h"
 #include "client/ui/DotableObject.h"
 #include "client/ui/DropdownBehaviour.h"
+#include "client/ui/GarnetTextBehaviour.h"
 #include "client/ui/GridLayoutGroup.h"
 #include "client/ui/LocalizeBehaviour.h"
 #include "client/ui/Localizer.h"
 #include "client/ui/QuestionMarkBehaviour.h"
 #include "client/ui/ScreenShotMode.h"
 #include "client/ui/SetToggleImage.h"
+#include "client/ui/SilverTextBehaviour.h"
 #include "client/ui/SlidingNumberCounter.h"
 #include "client/ui/SpecTester.h"
 #include "client/ui/StarViewBehaviour.h"
 #include "client/ui/TabButton.h"
 #include "client/ui/TabGroup.h"
 #include "client/ui/TimeUntil.h"
+#include "client/ui/WalletCounterBehaviour.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/GameObject.h"
@@ -175,6 +178,27 @@ void BuildCountdowns(GameObject* canvas) {
   countdown(monthly->AddComponent<TimeUntilMonthly>(), TranslationKey("MONTHLY_RESET_LABEL"), -40)
       ->dayInMonth = 1;
   monthly->SetActive(true);
+
+  // The wallet: the counters and currency texts (filled once a game-start snapshot is in).
+  const std::string_view labels[] = {
+      TranslationKey("GALLERY_COMMAND_POWER"), TranslationKey("GALLERY_ARENA_TICKETS"),
+      TranslationKey("GALLERY_GARNETS"), TranslationKey("GALLERY_SILVER")};
+  GameObject* values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    float x = i % 2 == 0 ? -95.0f : 95.0f;
+    float y = i < 2 ? -85.0f : -120.0f;
+    Label(panel, labels[i], {x - 20, y}, {130, 30}, 15);
+    engine::Text* value = UiFactory::CreateText(panel, "Value", "-", {x + 55, y}, {90, 30}, 15);
+    value->SetColor(ACCENT);
+    value->gameObject()->SetActive(false);
+    values[i] = value->gameObject();
+  }
+  values[0]->AddComponent<CommandPowerTextBehaviour>();
+  values[1]->AddComponent<ArenaTicketTextBehaviour>();
+  values[2]->AddComponent<GarnetTextBehaviour>()->totalGarnet =
+      values[2]->GetComponent<engine::Text>();
+  values[3]->AddComponent<SilverTextBehaviour>();
+  for (GameObject* value : values) value->SetActive(true);
 }
 
 void BuildControls(GameObject* canvas) {

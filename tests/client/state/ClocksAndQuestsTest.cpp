@@ -157,20 +157,19 @@ TEST_F(QuestTest, RaisingCountsLocallyBeforeTheServerCallAndSkipsEmptyActions) {
   Apply(SnapshotAt(FIRST, {{0, 0, "ClearFiveStages", 4, false}}));
   auto* host = engine::GameObject::Create("Screen")->AddComponent<QuestHost>();
   std::vector<std::string> steps;
-  QuestEventHandler::SetServerHooks({[&] { steps.push_back("overlay"); },
-                                     [&] { steps.push_back("hide"); },
-                                     [&](const std::string&, const std::string&) {
-                                       steps.push_back("error");
-                                     }});
-  engine::ListenerId dots =
-      RedDotManager::refreshEvent().Add([&] { steps.push_back("dots"); });
+  QuestEventHandler::SetServerHooks(
+      {[&] { steps.push_back("overlay"); }, [&] { steps.push_back("hide"); },
+       [&](const std::string&, const std::string&) { steps.push_back("error"); }});
+  engine::ListenerId dots = RedDotManager::refreshEvent().Add([&] { steps.push_back("dots"); });
   // Nothing open for these events: no event, no overlay, no call.
-  EXPECT_TRUE(QuestEventHandler::RaiseQuestProgress(*host, {"noSuchEvent", "tenFurniture"}).empty());
+  EXPECT_TRUE(
+      QuestEventHandler::RaiseQuestProgress(*host, {"noSuchEvent", "tenFurniture"}).empty());
   EXPECT_TRUE(steps.empty());
-  const auto ids = QuestEventHandler::RaiseQuestProgress(*host, {"freeItemPurchased", "stageClear"});
-  EXPECT_EQ(ids, (std::vector<std::string>{"BuyFreeItemInSupply", "ClearFiveStages",
-                                           "ClearThirtyStages", "WIN_10_STAGE_ACHIEVEMENT",
-                                           "WIN_50_STAGE_ACHIEVEMENT"}));
+  const auto ids =
+      QuestEventHandler::RaiseQuestProgress(*host, {"freeItemPurchased", "stageClear"});
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"BuyFreeItemInSupply", "ClearFiveStages", "ClearThirtyStages",
+                                      "WIN_10_STAGE_ACHIEVEMENT", "WIN_50_STAGE_ACHIEVEMENT"}));
   EXPECT_EQ(quests().GetProgress("ClearFiveStages"), 5);
   ASSERT_GE(steps.size(), 2u);
   EXPECT_EQ(steps[0], "dots");
