@@ -30,7 +30,8 @@ engine::SkeletonDataAsset* WornSkinData(std::string_view maidName) {
 
 engine::SkeletonDataAsset* UnitBundleData(std::string_view maidName) {
   if (!LoadedData::unitBundle) return nullptr;
-  std::string name = Common::Logics::Utility::ExtractMaidEnglishName(maidName) + UISpineViewBehaviour::DATA_SUFFIX;
+  std::string name =
+      Common::Logics::Utility::ExtractMaidEnglishName(maidName) + UISpineViewBehaviour::DATA_SUFFIX;
   engine::Result<engine::SkeletonDataAsset*> data =
       LoadedData::unitBundle->LoadAsset<engine::SkeletonDataAsset>(name);
   return data ? data.value() : nullptr;
@@ -64,7 +65,8 @@ bool UISpineViewBehaviour::ShowFigure(engine::SkeletonDataAsset* data) {
 }
 
 void UISpineViewBehaviour::Hide() {
-  if (engine::SkeletonAnimation* figure = skeletonGraphic.Get()) figure->gameObject()->SetActive(false);
+  if (engine::SkeletonAnimation* figure = skeletonGraphic.Get())
+    figure->gameObject()->SetActive(false);
   if (engine::Image* shadow = shadowImage.Get()) shadow->SetEnabled(false);
 }
 
