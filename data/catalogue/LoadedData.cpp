@@ -413,9 +413,11 @@ engine::Routine LoadedData::Load(std::function<void()> callback, ProgressBar loa
   TitleLoadingFinished = true;  // 25
   progress(100);
   CollectMixerAndFont();
-  FillCheckerTables();
+  LoadBattleInspector();
   if (callback) callback();
 }
+
+void LoadedData::LoadBattleInspector() { FillCheckerTables(); }
 
 namespace {
 
