@@ -3,13 +3,14 @@
 // the server does before it scores). The plain scan, which walks the log back line by line as the
 // rules are written, is measured beside the per-id index for comparison.
 
+#include "data/logics/battle/BattleInspector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
-#include "data/logics/battle/BattleInspector.h"
 #include "engine/assets/JsonRecords.h"
 
 namespace {
@@ -48,7 +49,8 @@ const InspectorTables& Tables() {
   return tables;
 }
 
-const std::vector<Chip> CHIPS = {{.id = 11, .type = "CHIP_CUPS_2"}, {.id = 12, .type = "CHIP_DEVIL"}};
+const std::vector<Chip> CHIPS = {{.id = 11, .type = "CHIP_CUPS_2"},
+                                 {.id = 12, .type = "CHIP_DEVIL"}};
 
 // A fair story log: the maids' lines, then waves in which every enemy takes hits from the maids
 // until it dies, among buffs, dodges and crowd control, with a skill now and then.
@@ -96,7 +98,8 @@ BattleLog MakeLog() {
         }
         if (dealt + 150 >= hp) {
           add(enemy, "Dead");
-          add(enemy, "Hit " + std::to_string(hp - dealt) + " By " + std::to_string(maid) + " False");
+          add(enemy,
+              "Hit " + std::to_string(hp - dealt) + " By " + std::to_string(maid) + " False");
           dealt = hp;
         }
         if (clock - lastSkill > 10.5f) {
@@ -132,7 +135,9 @@ void Inspect(benchmark::State& state, BattleInspector::Lookup lookup) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(log.characterLogs.size()));
 }
 
-void BM_InspectIndexed(benchmark::State& state) { Inspect(state, BattleInspector::Lookup::indexed); }
+void BM_InspectIndexed(benchmark::State& state) {
+  Inspect(state, BattleInspector::Lookup::indexed);
+}
 BENCHMARK(BM_InspectIndexed)->Unit(benchmark::kMillisecond);
 
 void BM_InspectPlainScan(benchmark::State& state) {

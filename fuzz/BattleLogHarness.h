@@ -32,15 +32,24 @@ inline const InspectorTables& FuzzTables() {
       u.ActiveSkillCooldownTime = skillCooldown;
       t.units[name] = u;
     };
-    unit("MAID_ROVEZOD", {.Hp = 1000, .AttackRange = 2, .AttackPower = 200, .MagicAttackPower = 50,
-                          .Defense = 40, .MagicDefense = 30, .Dexterity = 100, .Agility = 100,
-                          .IncrementalHP = 12.5f}, 1, 10);
+    unit("MAID_ROVEZOD",
+         {.Hp = 1000,
+          .AttackRange = 2,
+          .AttackPower = 200,
+          .MagicAttackPower = 50,
+          .Defense = 40,
+          .MagicDefense = 30,
+          .Dexterity = 100,
+          .Agility = 100,
+          .IncrementalHP = 12.5f},
+         1, 10);
     unit("SUMMON_CAT", {.Hp = 100, .AttackPower = 20, .Agility = 500}, 4, 0);
     unit("NURSE_SYRINGE", {.Hp = 300, .AttackPower = 30, .IncrementalHP = 10}, 0, 0);
     unit("BOSS_N1", {.Hp = 2000, .AttackPower = 80}, 0, 0);
     t.units["NURSE_HOLLOW"].UnitType = "NURSE_HOLLOW_NAME";  // a record without a stat
     StaticData::StageStaticData stage;
-    stage.Phases = {{0, 1, {"NURSE_SYRINGE_NAME"}}, {30, 1, {"NURSE_SYRINGE_NAME", "BOSS_N1_NAME"}}};
+    stage.Phases = {{0, 1, {"NURSE_SYRINGE_NAME"}},
+                    {30, 1, {"NURSE_SYRINGE_NAME", "BOSS_N1_NAME"}}};
     t.stages["1-1"] = stage;
     t.obelisks["OF_1_0"].EnemyUnits = {{"NURSE_SYRINGE_NAME", 5}};
     auto chip = [&](const std::string& key, int32_t type, int32_t constant, int32_t coefficient) {
@@ -74,7 +83,8 @@ inline const std::vector<Chip>& FuzzChips() {
 
 // The story checker's score of the input, or -1 when the input is no battle log.
 inline int ExerciseBattleLog(const uint8_t* data, size_t size) {
-  static const bool silenced = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
+  static const bool silenced =
+      (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
   (void)silenced;
   engine::Result<BattleLog> log = engine::FromJson<BattleLog>(
       std::string_view(reinterpret_cast<const char*>(data), size), "fuzz battle log");

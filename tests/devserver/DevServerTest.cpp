@@ -545,5 +545,41 @@ TEST_F(DevServerTest, AccountsInADatabaseFileOutliveTheServer) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
 
+// A file kept from before the stand-in scored its logs gains the score column; its old logs keep
+// no score.
+TEST_F(DevServerTest, AnOlderDatabaseFileGainsTheScoreColumn) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("vestrel-devserver-old-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    Database old;
+    ASSERT_TRUE(old.Open(file.string()).ok());
+    ASSERT_TRUE(
+        old.ExecScript("CREATE TABLE battle_logs (id INTEGER PRIMARY KEY, user_id INTEGER "
+                       "NOT NULL, mode TEXT NOT NULL, target TEXT NOT NULL, valid INTEGER "
+                       "NOT NULL, inspect_point INTEGER NOT NULL DEFAULT 0, log TEXT NOT "
+                       "NULL, record_time INTEGER NOT NULL); INSERT INTO battle_logs (user_id, "
+                       "mode, target, valid, log, record_time) VALUES (1, 'story', '1-1', 1, "
+                       "'{}', 0);")
+            .ok());
+  }
+  StopServer();
+  Options options;
+  options.databasePath = file.string();
+  StartServer(options);
+  std::string a = SignIn("guest-a");
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "1-1"}, {"battleLog", Log()}}, a);
+  std::vector<std::optional<int64_t>> scores;
+  ASSERT_TRUE(server->service()
+                  .database()
+                  .Query("SELECT score FROM battle_logs ORDER BY id", {},
+                         [&](const Row& row) { scores.push_back(row.OptionalInt(0)); })
+                  .ok());
+  EXPECT_EQ(scores, (std::vector<std::optional<int64_t>>{std::nullopt, 100}));
+  StopServer();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
 }  // namespace
 }  // namespace devserver

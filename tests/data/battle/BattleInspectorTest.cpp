@@ -75,7 +75,8 @@ TEST(BattleInspector, ScoresTheFixtureLogs) {
         "-1의 12.50스킬 기록 수상함. 소요시간이 0.5", "-1의 13.00스킬 기록 수상함. 소요시간이 0.5",
         "-1의 13.50스킬 기록 수상함. 소요시간이 0.5", "-1의 14.00스킬 기록 수상함. 소요시간이 0.5",
         "-1의 14.50스킬 기록 수상함. 소요시간이 0.5", "-1의 15.00스킬 기록 수상함. 소요시간이 0.5",
-        "-1의 15.50스킬 기록 수상함. 소요시간이 0.5", "-1의 16.00스킬 기록 수상함. 소요시간이 0.5"}},
+        "-1의 15.50스킬 기록 수상함. 소요시간이 0.5",
+        "-1의 16.00스킬 기록 수상함. 소요시간이 0.5"}},
       // The log's first Attack line is never a partner: of three attacks 0.5 s apart only the
       // third is tested.
       {"first-attack-partner.json", Kind::story, 5, {}},
@@ -103,7 +104,7 @@ TEST(BattleInspector, ScoresTheFixtureLogs) {
     const BattleLog log = LoadLog(c.file);
     for (Lookup lookup : LOOKUPS) {
       SCOPED_TRACE(::testing::Message() << c.file << (c.kind == Kind::story ? " story" : " obelisk")
-                                      << (lookup == Lookup::indexed ? " indexed" : " plain"));
+                                        << (lookup == Lookup::indexed ? " indexed" : " plain"));
       EXPECT_EQ(Inspect(&log, c.kind, lookup), (Verdict{c.score, c.messages}));
     }
   }
@@ -137,7 +138,8 @@ TEST(BattleInspector, MalformedLinesScoreAHundredAndNameTheLine) {
       {"level not a number", {maid[0], {-1, "SetLevel ten"}}, "line 1"},
       {"negative level", {maid[0], {-1, "SetLevel -3"}}, "line 1"},
       {"level without unit", {{-1, "SetLevel 1"}}, ""},
-      {"record without stat", {{-5, "EnemyUnitBirth NURSE_HOLLOW_NAME"}, {-5, "SetLevel 1"}},
+      {"record without stat",
+       {{-5, "EnemyUnitBirth NURSE_HOLLOW_NAME"}, {-5, "SetLevel 1"}},
        "line 1"},
       {"chip before level", {maid[0], {-1, "Chip 11"}}, "line 1"},
       {"chip id not a number", {maid[0], maid[1], {-1, "Chip eleven"}}, "line 2"},
@@ -146,7 +148,8 @@ TEST(BattleInspector, MalformedLinesScoreAHundredAndNameTheLine) {
       {"skill without unit", {{-1, "Skill"}}, ""},
       {"death before level", {maid[0], {-1, "Dead"}}, "line 1"},
       {"death without unit", {{-1, "Dead"}}, ""},
-      {"hit amount not a number", {maid[0], maid[1], {-1, "Hit lots By -2"}, {-1, "Dead"}},
+      {"hit amount not a number",
+       {maid[0], maid[1], {-1, "Hit lots By -2"}, {-1, "Dead"}},
        "line 2"},
       {"heal amount not a number", {maid[0], maid[1], {-1, "Heal"}, {-1, "Dead"}}, "line 2"},
       {"clock not a number in the run of a death",
@@ -190,8 +193,8 @@ struct Rebuilt {
 Rebuilt RebuildMaid(std::vector<LineSpec> lines, const InspectorTables& tables,
                     std::vector<Chip> chips) {
   Rebuilt rebuilt;
-  BattleInspector inspector(tables,
-                            [&](std::string_view message) { rebuilt.messages.emplace_back(message); });
+  BattleInspector inspector(
+      tables, [&](std::string_view message) { rebuilt.messages.emplace_back(message); });
   const BattleLog log = MakeLog(std::move(lines));
   rebuilt.score = inspector.Inspect(&log, std::move(chips));
   if (const BattleInspector::UnitStaticData* unit = inspector.GetUnitData(-1)) rebuilt.unit = *unit;
@@ -315,8 +318,9 @@ TEST(ChipEffect, MissingChipsAndUnitsScoreAHundred) {
   // The first chip of the list with the id counts.
   std::vector<Chip> chips = Tables().inventory;
   chips.insert(chips.begin(), Chip{.id = 12, .type = "CHIP_CUPS_2"});
-  EXPECT_EQ(RebuildMaid({maid[0], maid[1], {-1, "Chip 12"}}, Tables().tables, chips).unit.RuntimeStat->Hp,
-            1030);
+  EXPECT_EQ(
+      RebuildMaid({maid[0], maid[1], {-1, "Chip 12"}}, Tables().tables, chips).unit.RuntimeStat->Hp,
+      1030);
 }
 
 TEST(ChipEffect, LevelsScaleTheInitialStat) {
@@ -387,8 +391,9 @@ TEST(ChipRecord, LocalizerKeyAndNumber) {
 BattleLog RandomLog(std::mt19937& random) {
   auto pick = [&](auto const& options) { return options[random() % std::size(options)]; };
   const int32_t ids[] = {-1, -2, -3, -4, 77777};
-  const char* keys[] = {"MAID_ROVEZOD_NAME", "SUMMON_CAT_NAME", "NURSE_SYRINGE_NAME",
-                        "BOSS_N1_NAME",      "MAID",            "NURSE_HOLLOW"};
+  const char* keys[] = {
+      "MAID_ROVEZOD_NAME", "SUMMON_CAT_NAME", "NURSE_SYRINGE_NAME", "BOSS_N1_NAME", "MAID",
+      "NURSE_HOLLOW"};
   const char* stages[] = {"1-1", "PVP", "OF_1_0"};
   BattleLog log;
   log.clearedStageName = pick(stages);
