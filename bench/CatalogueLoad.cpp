@@ -33,10 +33,8 @@ VESTREL_TYPE(Host) {}
 
 using Clock = std::chrono::steady_clock;
 
+// The settings of a load; each engine takes them with it when it ends, so every load makes them.
 void Prepare() {
-  static bool prepared = false;
-  if (prepared) return;
-  prepared = true;
   engine::Log::SetMinimumLevel(engine::LogLevel::Error);
   engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
   Localizer::SetTableReader([](std::string_view) -> engine::Result<std::string> {
@@ -109,9 +107,8 @@ void BM_CatalogueLoad(benchmark::State& state) {
   const double floor = FloorMilliseconds(LoadedFiles());
   double total = 0;
   for (auto _ : state) {
-    LoadedData::Reset();
-    engine::AssetBundle::UnloadAll();
-    engine::testing::TestEngine engine;
+    engine::testing::TestEngine engine;  // its end closes the bundles and empties the catalogue
+    Prepare();
     Host* host = engine::GameObject::Create("LoadingCanvasManager")->AddComponent<Host>();
     bool done = false;
     const Clock::time_point start = Clock::now();
@@ -125,8 +122,6 @@ void BM_CatalogueLoad(benchmark::State& state) {
   const double average = total / static_cast<double>(state.iterations());
   state.counters["floor_ms"] = floor;
   state.counters["x_floor"] = average / floor;
-  LoadedData::Reset();
-  engine::AssetBundle::UnloadAll();
 }
 BENCHMARK(BM_CatalogueLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 

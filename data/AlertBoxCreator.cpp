@@ -1,10 +1,12 @@
 #include "data/AlertBoxCreator.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace {
 AlertBoxCreator* installedCreator = nullptr;
-}
+VESTREL_ENGINE_STATE(installedCreator);  // installed for the engine's lifetime
+}  // namespace
 
 engine::GameObject* AlertBoxCreator::CreateAlertBox(std::string_view translationKey,
                                                     Action action) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs the whole test suite on all cores. The benchmarks are built too (so they keep
-# compiling) but not run: run them from a release build (see README).
+# compiling) but not run: run them from a release build (see README). Then every test executable
+# runs once more as a single process with its tests shuffled and repeated (state left behind by a
+# test shows there).
 # VESTREL_CMAKE_ARGS adds options to the configure step (for example a compiler launcher).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +16,6 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The shuffled single-process runs first, so that ctest's summary is the last line.
+JOBS="$JOBS" bash scripts/run-tests-shuffled.sh "$BUILD_DIR"
 ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300

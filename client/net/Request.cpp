@@ -1,5 +1,6 @@
 #include "client/net/Request.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/net/HttpClient.h"
 
 namespace Vestrel::Client::Utils {
@@ -48,6 +49,8 @@ engine::HttpClient* chosenClient = nullptr;
 }  // namespace
 
 std::optional<std::string> Request::accessToken;
+// The signed-in session and the chosen client belong to the engine: its teardown forgets them.
+VESTREL_ENGINE_STATE(Request::accessToken, chosenClient);
 
 void Request::SetHttpClient(engine::HttpClient* client) { chosenClient = client; }
 

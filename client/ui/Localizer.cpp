@@ -7,6 +7,7 @@
 #include "data/logics/Utility.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
@@ -27,10 +28,7 @@ struct LocalizerState {
   Localizer::TableReader reader;
 };
 
-LocalizerState& State() {
-  static LocalizerState state;
-  return state;
-}
+LocalizerState& State() { return engine::EngineContext::Get<LocalizerState>(); }
 
 constexpr std::string_view MISSING_KEY = "에 해당하는 키가 없습니다";
 

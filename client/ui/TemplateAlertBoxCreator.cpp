@@ -3,6 +3,7 @@
 #include "client/ui/LocalizeBehaviour.h"
 #include "client/ui/Localizer.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -43,8 +44,7 @@ TemplateAlertBoxCreator::TemplateAlertBoxCreator() = default;
 TemplateAlertBoxCreator::~TemplateAlertBoxCreator() = default;
 
 TemplateAlertBoxCreator& TemplateAlertBoxCreator::Shared() {
-  static auto* creator = new TemplateAlertBoxCreator();  // lives for the whole process
-  return *creator;
+  return engine::EngineContext::Get<TemplateAlertBoxCreator>();
 }
 
 engine::GameObject* TemplateAlertBoxCreator::Copy(const char* path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/ui/Localizer.h"
+#include "engine/core/EngineContext.h"
 
 namespace {
 
@@ -19,9 +20,11 @@ bool ContinuesWord(unsigned char c) { return IsLetter(c) || IsAsciiDigit(c) || c
 char ToLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 char ToUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+struct MasterNameState {
+  ClientUtility::MasterNameSource source;
+};
 ClientUtility::MasterNameSource& MasterName() {
-  static ClientUtility::MasterNameSource source;
-  return source;
+  return engine::EngineContext::Get<MasterNameState>().source;
 }
 
 std::string TermOf(std::string_view key) {

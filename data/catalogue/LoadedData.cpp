@@ -15,6 +15,7 @@
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflection.h"
 #include "engine/platform/Paths.h"
@@ -65,6 +66,20 @@ std::vector<engine::Ref<SkinPackDataModel>> LoadedData::SkinPackDataModels;
 std::vector<engine::Ref<FurnitureDataModel>> LoadedData::FurnitureDataModels;
 engine::Ref<engine::AudioMixer> LoadedData::audioMixer;
 engine::Ref<engine::Font> LoadedData::Font;
+// The catalogue belongs to the engine: its teardown empties it.
+VESTREL_ENGINE_STATE(LoadedData::bundlesPath, LoadedData::fontBundle, LoadedData::cartoonBundle,
+                     LoadedData::unitBundle, LoadedData::uiBundle, LoadedData::imageBundle,
+                     LoadedData::itemBundle, LoadedData::chipBundle, LoadedData::musicBundle,
+                     LoadedData::miscBundle, LoadedData::stageBundle, LoadedData::dispatchBundle,
+                     LoadedData::mansionBundle, LoadedData::TitleLoadingFinished,
+                     LoadedData::TotalItems, LoadedData::DailyQuests, LoadedData::WeeklyQuests,
+                     LoadedData::NormalQuests, LoadedData::GuideQuests,
+                     LoadedData::HumanoidCatalogs, LoadedData::totalMaids,
+                     LoadedData::chipDataModels, LoadedData::maidPrefabs, LoadedData::Portraits,
+                     LoadedData::DialogueSprites, LoadedData::skeletonDataAssets,
+                     LoadedData::maidVoicePacks, LoadedData::TierSprites,
+                     LoadedData::ProfileSprites, LoadedData::SkinPackDataModels,
+                     LoadedData::FurnitureDataModels, LoadedData::audioMixer, LoadedData::Font);
 
 namespace {
 
@@ -495,36 +510,4 @@ engine::GameObject* LoadedData::FindUIPrefab(std::string_view name) {
 
 engine::GameObject* LoadedData::FindCharacterComeout(std::string_view name) {
   return TemplateOf(unitBundle, name);
-}
-
-void LoadedData::Reset() {
-  for (engine::AssetBundle** member :
-       {&fontBundle, &cartoonBundle, &unitBundle, &uiBundle, &imageBundle, &itemBundle, &chipBundle,
-        &musicBundle, &miscBundle, &stageBundle, &dispatchBundle, &mansionBundle})
-    *member = nullptr;
-  TitleLoadingFinished = false;
-  TotalItems.clear();
-  DailyQuests.clear();
-  WeeklyQuests.clear();
-  NormalQuests.clear();
-  GuideQuests.clear();
-  HumanoidCatalogs.clear();
-  totalMaids.clear();
-  chipDataModels.clear();
-  maidPrefabs.clear();
-  Portraits.clear();
-  DialogueSprites.clear();
-  skeletonDataAssets.clear();
-  maidVoicePacks.clear();
-  TierSprites.clear();
-  ProfileSprites.clear();
-  SkinPackDataModels.clear();
-  FurnitureDataModels.clear();
-  audioMixer = {};
-  Font = {};
-  BattleInspector::units.clear();
-  BattleInspector::stages.clear();
-  BattleInspector::chips.clear();
-  ObeliskInspector::obelisks.clear();
-  BattleInspector::log = {};
 }

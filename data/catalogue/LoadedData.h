@@ -170,7 +170,6 @@ class LoadedData {
   // The unit bundle's effect template of that name; null without a message.
   static engine::GameObject* FindCharacterComeout(std::string_view name);
 
-  // Tests and tools: forgets every bundle member, list and table, as before the first use. The
-  // bundles themselves stay open (engine::AssetBundle::UnloadAll closes them).
-  static void Reset();
+  // The fields above belong to the engine (engine::EngineContext): the outermost engine's end
+  // empties them, as before the first use, and closes the bundles.
 };

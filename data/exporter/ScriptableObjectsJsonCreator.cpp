@@ -11,6 +11,7 @@
 #include "data/logics/Utility.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/JsonRecords.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -23,6 +24,11 @@ std::vector<engine::Ref<QuestDataModel>> ScriptableObjectsJsonCreator::dailyQues
 std::vector<engine::Ref<QuestDataModel>> ScriptableObjectsJsonCreator::weeklyQuests;
 std::vector<engine::Ref<QuestDataModel>> ScriptableObjectsJsonCreator::normalQuests;
 std::vector<engine::Ref<QuestDataModel>> ScriptableObjectsJsonCreator::guideQuests;
+VESTREL_ENGINE_STATE(ScriptableObjectsJsonCreator::bundlesPath,
+                     ScriptableObjectsJsonCreator::dailyQuests,
+                     ScriptableObjectsJsonCreator::weeklyQuests,
+                     ScriptableObjectsJsonCreator::normalQuests,
+                     ScriptableObjectsJsonCreator::guideQuests);
 
 VESTREL_TYPE(ScriptableObjectsJsonCreator) {
   type.Field("persistentDataPath", &ScriptableObjectsJsonCreator::persistentDataPath);

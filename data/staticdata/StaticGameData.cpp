@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/JsonRecords.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace Vestrel::Client {
@@ -14,6 +15,9 @@ std::map<std::string, Common::StaticData::ChipStaticData> StaticGameData::chips;
 std::map<std::string, Common::StaticData::StageStaticData> StaticGameData::stages;
 std::map<std::string, Common::StaticData::UnitStaticData> StaticGameData::units;
 std::map<std::string, Common::StaticData::QuestStaticData> StaticGameData::quests;
+// The records belong to the engine: its teardown empties them.
+VESTREL_ENGINE_STATE(StaticGameData::chips, StaticGameData::stages, StaticGameData::units,
+                     StaticGameData::quests);
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/EngineContext.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
@@ -28,11 +29,7 @@ void Compact(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-AnimationSystem& AnimationSystem::Shared() {
-  // Never freed: engines and components may outlive any static destruction order.
-  static AnimationSystem* instance = new AnimationSystem();
-  return *instance;
-}
+AnimationSystem& AnimationSystem::Shared() { return EngineContext::Get<AnimationSystem>(); }
 
 void AnimationSystem::JoinEngine() {
   if (Engine* engine = Engine::Current()) engine->AddSystem(this);

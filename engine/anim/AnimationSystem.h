@@ -39,6 +39,7 @@ class AnimationSystem : public FrameSystem {
   size_t figureCount() const;
 
  private:
+  friend class EngineContext;
   AnimationSystem() = default;
   void JoinEngine();
 

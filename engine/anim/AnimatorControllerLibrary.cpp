@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,10 +18,7 @@ struct Library {
   AnimatorControllerLibrary::Resolver resolver;
 };
 
-Library& TheLibrary() {
-  static Library library;
-  return library;
-}
+Library& TheLibrary() { return EngineContext::Get<Library>(); }
 
 }  // namespace
 

@@ -4,15 +4,18 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-// Open bundles in the order they were opened. Lives for the whole process.
+// Open bundles in the order they were opened.
+struct OpenBundleList {
+  std::vector<std::unique_ptr<AssetBundle>> bundles;
+};
 std::vector<std::unique_ptr<AssetBundle>>& OpenBundles() {
-  static auto* bundles = new std::vector<std::unique_ptr<AssetBundle>>();
-  return *bundles;
+  return EngineContext::Get<OpenBundleList>().bundles;
 }
 
 }  // namespace

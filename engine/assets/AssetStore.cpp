@@ -6,15 +6,18 @@
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflection.h"
 
 namespace engine {
 namespace {
 
+struct OriginTable {
+  std::unordered_map<const Object*, AssetOrigin> origins;
+};
 std::unordered_map<const Object*, AssetOrigin>& Origins() {
-  static auto* origins = new std::unordered_map<const Object*, AssetOrigin>();
-  return *origins;
+  return EngineContext::Get<OriginTable>().origins;
 }
 
 }  // namespace

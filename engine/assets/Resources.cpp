@@ -1,22 +1,28 @@
 #include "engine/assets/Resources.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
+// The compiled-in archive is installed at static-initialisation time and stays for the process.
+struct EmbeddedArchive {
+  const void* data = nullptr;
+  size_t size = 0;
+};
+EmbeddedArchive& Embedded() {
+  static EmbeddedArchive embedded;
+  return embedded;
+}
+
+// The assets loaded from it (or from an archive that replaced it) belong to the engine.
 struct ResourceState {
-  const void* embedded = nullptr;
-  size_t embeddedSize = 0;
   std::unique_ptr<AssetStore> store;
   std::string openError;  // why the embedded archive could not be opened, once tried
 };
-
-ResourceState& State() {
-  static auto* state = new ResourceState();  // lives for the whole process
-  return *state;
-}
+ResourceState& State() { return EngineContext::Get<ResourceState>(); }
 
 std::string Normalize(std::string_view path) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -26,11 +32,7 @@ std::string Normalize(std::string_view path) {
 
 }  // namespace
 
-void Resources::InstallEmbedded(const void* data, size_t size) {
-  ResourceState& s = State();
-  s.embedded = data;
-  s.embeddedSize = size;
-}
+void Resources::InstallEmbedded(const void* data, size_t size) { Embedded() = {data, size}; }
 
 void Resources::UseArchive(std::unique_ptr<AssetArchive> archive) {
   ResourceState& s = State();
@@ -44,12 +46,12 @@ Result<AssetStore*> Resources::Store() {
   ResourceState& s = State();
   if (s.store) return s.store.get();
   if (!s.openError.empty()) return Fail(s.openError);
-  if (!s.embedded) {
+  if (!Embedded().data) {
     s.openError = "this program has no compiled-in resources";
     return Fail(s.openError);
   }
   Result<std::unique_ptr<AssetArchive>> archive =
-      AssetArchive::OpenStatic(s.embedded, s.embeddedSize, "compiled-in resources");
+      AssetArchive::OpenStatic(Embedded().data, Embedded().size, "compiled-in resources");
   if (!archive) {
     s.openError = archive.errorMessage();
     Log::Error(s.openError);

@@ -4,13 +4,15 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
-std::optional<std::string>& Current() {
-  static std::optional<std::string> path;
-  return path;
-}
+struct StreamingAssetsPath {
+  std::optional<std::string> path;
+};
+std::optional<std::string>& Current() { return EngineContext::Get<StreamingAssetsPath>().path; }
 
 std::string Find() {
   if (const char* env = std::getenv("VESTREL_STREAMING_ASSETS"); env && *env) return env;

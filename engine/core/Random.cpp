@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -20,10 +22,10 @@ uint32_t TickSeed() {
   return static_cast<uint32_t>(ms.count());
 }
 
-std::unique_ptr<RandomSource>& Source() {
-  static std::unique_ptr<RandomSource> source = std::make_unique<MersenneSource>(TickSeed());
-  return source;
-}
+struct SharedSource {
+  std::unique_ptr<RandomSource> source = std::make_unique<MersenneSource>(TickSeed());
+};
+std::unique_ptr<RandomSource>& Source() { return EngineContext::Get<SharedSource>().source; }
 
 // Maps a 32-bit draw onto [min, max) without modulo bias worth speaking of for game ranges.
 int MapToRange(uint32_t draw, int min, int max) {

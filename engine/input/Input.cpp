@@ -1,15 +1,13 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
 
-DesktopGyroscope& FallbackGyro() {
-  static DesktopGyroscope gyro;
-  return gyro;
-}
+DesktopGyroscope& FallbackGyro() { return EngineContext::Get<DesktopGyroscope>(); }
 
 }  // namespace
 

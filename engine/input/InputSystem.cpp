@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
@@ -26,12 +27,18 @@ int64_t Channel(const RawInputEvent& e) {
     default: return NO_CHANNEL;
   }
 }
-PlatformEventSource* currentSource = nullptr;
+struct CurrentSource {
+  PlatformEventSource* source = nullptr;
+};
 
 }  // namespace
 
-PlatformEventSource* PlatformEventSource::Current() { return currentSource; }
-void PlatformEventSource::SetCurrent(PlatformEventSource* source) { currentSource = source; }
+PlatformEventSource* PlatformEventSource::Current() {
+  return EngineContext::Get<CurrentSource>().source;
+}
+void PlatformEventSource::SetCurrent(PlatformEventSource* source) {
+  EngineContext::Get<CurrentSource>().source = source;
+}
 
 InputSystem::InputSystem() {
   if (currentInput) Log::Warning("input: a second InputSystem replaces the current one");

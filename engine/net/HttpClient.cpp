@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/platform/TextParse.h"
@@ -148,10 +149,7 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
+HttpClient& HttpClient::Shared() { return EngineContext::Get<HttpClient>(); }
 
 void HttpClient::SetReachability(ReachabilityProvider provider) {
   reachability_ = std::move(provider);

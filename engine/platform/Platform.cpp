@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
@@ -18,10 +19,7 @@ struct PlatformState {
   bool screenAwake = true;
 };
 
-PlatformState& State() {
-  static PlatformState state;
-  return state;
-}
+PlatformState& State() { return EngineContext::Get<PlatformState>(); }
 
 bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 

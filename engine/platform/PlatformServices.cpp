@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformServices.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,10 +13,7 @@ struct Registry {
   std::unique_ptr<TextCipher> cipher;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+Registry& TheRegistry() { return EngineContext::Get<Registry>(); }
 
 template <typename Service, typename Desktop>
 Service& Current(std::unique_ptr<Service>& slot) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Assert.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Paths.h"
@@ -97,10 +98,10 @@ fs::path MoveAside(const fs::path& file) {
   return target;
 }
 
-std::unique_ptr<Preferences>& SharedSlot() {
-  static std::unique_ptr<Preferences> shared;
-  return shared;
-}
+struct SharedStore {
+  std::unique_ptr<Preferences> store;
+};
+std::unique_ptr<Preferences>& SharedSlot() { return EngineContext::Get<SharedStore>().store; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Paths.h"
@@ -13,16 +14,21 @@
 
 namespace engine {
 
-Settings& Settings::Global() {
-  static Settings* settings = [] {
-    auto* s = new Settings();  // lives for the whole process, like the environment it mirrors
+namespace {
+
+// The settings file is read when the engine's settings are first asked for.
+struct GlobalSettings {
+  Settings settings;
+  GlobalSettings() {
     std::filesystem::path file = Paths::SettingsFolder() / build::SETTINGS_FILE_NAME;
-    Result<void> loaded = s->LoadFile(file);
+    Result<void> loaded = settings.LoadFile(file);
     if (!loaded) Log::Warning(loaded.errorMessage());
-    return s;
-  }();
-  return *settings;
-}
+  }
+};
+
+}  // namespace
+
+Settings& Settings::Global() { return EngineContext::Get<GlobalSettings>().settings; }
 
 Result<void> Settings::LoadFile(const std::filesystem::path& file) {
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -22,10 +23,10 @@ VESTREL_TYPE(Camera) {
 
 namespace {
 
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+struct EnabledCameras {
+  std::vector<Camera*> cameras;
+};
+std::vector<Camera*>& Enabled() { return EngineContext::Get<EnabledCameras>().cameras; }
 
 void Forget(Camera* camera) {
   auto& list = Enabled();

@@ -1,5 +1,6 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 
@@ -16,10 +17,7 @@ struct ScreenState {
   RenderBackend* backend = nullptr;
 };
 
-ScreenState& S() {
-  static ScreenState state;
-  return state;
-}
+ScreenState& S() { return EngineContext::Get<ScreenState>(); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -10,10 +12,7 @@ struct Table {
   unsigned version = 1;
 };
 
-Table& TheTable() {
-  static Table table;
-  return table;
-}
+Table& TheTable() { return EngineContext::Get<Table>(); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Lifecycle.h"
@@ -24,6 +25,8 @@ Engine::~Engine() {
   TearDownScene(*activeScene_);
   TearDownScene(*persistentScene_);
   FlushDestroys();
+  // The outermost engine owns the process-wide state: it goes with it.
+  if (!previous_) EngineContext::TearDown();
   current_ = previous_;
 }
 

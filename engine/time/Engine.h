@@ -8,7 +8,8 @@
 //      FrameSystem::FixedStep, per 0.02 s      then a requested scene load, then EndOfFrame
 //    6 Update
 // One engine exists at a time (Engine::Current()); it owns the active and persistent scenes, the
-// routines and the lifecycle lists. Tests drive it through engine::testing::TestEngine.
+// routines and the lifecycle lists. The outermost engine also owns the process-wide state
+// (EngineContext): it is torn down with it. Tests drive it through engine::testing::TestEngine.
 
 #include <memory>
 #include <optional>

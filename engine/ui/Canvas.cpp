@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,10 +30,10 @@ VESTREL_TYPE(Canvas) {
 
 namespace {
 
-std::vector<Canvas*>& EnabledCanvases() {
-  static std::vector<Canvas*> list;
-  return list;
-}
+struct EnabledCanvasList {
+  std::vector<Canvas*> list;
+};
+std::vector<Canvas*>& EnabledCanvases() { return EngineContext::Get<EnabledCanvasList>().list; }
 
 // Lays the canvases out before each drawn frame.
 class UiPreparer : public FramePreparer {

@@ -63,8 +63,9 @@ VESTREL_TYPE(Host) {}
 
 class SampleContent : public ::testing::Test {
  protected:
-  // Every bundle file the game opens, as the build packed it.
-  static void SetUpTestSuite() {
+  // Every bundle file the game opens, as the build packed it, opened for each test: the test's
+  // engine owns them and closes them at its end.
+  void SetUp() override {
     for (const char* name :
          {"fontbundle", "cartoonbundle-ko", "cartoonbundle-en", "cartoonbundle-jp", "unitbundle",
           "uibundle", "imagebundle", "itembundle", "chipbundle", "quest/dailybundle",
@@ -72,23 +73,10 @@ class SampleContent : public ::testing::Test {
           "miscbundle", "stagebundle", "dispatchbundle", "mansionbundle"}) {
       engine::Result<engine::AssetBundle*> bundle =
           engine::AssetBundle::LoadFromFile((BUNDLES / name).string());
-      if (!bundle) openErrors().push_back(bundle.errorMessage());
+      ASSERT_TRUE(bundle.ok()) << bundle.errorMessage();
     }
-  }
-  static void TearDownTestSuite() { engine::AssetBundle::UnloadAll(); }
-  static std::vector<std::string>& openErrors() {
-    static std::vector<std::string> errors;
-    return errors;
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(openErrors().empty()) << openErrors().front();
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
     Localizer::SetLanguage(Language::English);
-  }
-  void TearDown() override {
-    LoadedData::Reset();
-    engine::Preferences::SetShared(nullptr);
   }
 
   static engine::AssetBundle& Bundle(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include "data/BattleNumber.h"
 #include "data/StatMethods.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace Vestrel::Common::Logics::Battle {
@@ -17,6 +18,9 @@ std::unordered_map<std::string, BattleInspector::ChipStaticData> BattleInspector
 std::function<void(std::string_view)> BattleInspector::log;
 std::unordered_map<std::string, ObeliskInspector::ObeliskFloorStaticData>
     ObeliskInspector::obelisks;
+// The tables belong to the engine: its teardown empties them.
+VESTREL_ENGINE_STATE(BattleInspector::units, BattleInspector::stages, BattleInspector::chips,
+                     BattleInspector::log, ObeliskInspector::obelisks);
 
 namespace {
 

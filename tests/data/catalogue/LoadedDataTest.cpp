@@ -121,17 +121,10 @@ class CatalogueTest : public ::testing::Test {
     Localizer::SetLanguage(Language::English);
     WriteSampleBundles(folder);
     engine::Resources::UseArchive(testdata::ResourceArchive(resources));
-    LoadedData::Reset();
     LoadedData::bundlesPath = folder.path().string();
   }
-
-  void TearDown() override {
-    LoadedData::Reset();
-    engine::AssetBundle::UnloadAll();
-    engine::Resources::UseArchive(nullptr);
-    Localizer::SetTableReader(nullptr);
-    engine::Preferences::SetShared(nullptr);
-  }
+  // The test's engine takes the catalogue, the bundles, the resources, the preferences and the
+  // table reader with it when it ends.
 
   // Steps frames (giving the bundle reads on their threads a moment) until `done` holds.
   bool RunUntil(const std::function<bool()>& done) {
@@ -382,38 +375,38 @@ TEST_F(CatalogueTest, AMissingCallbackIsReportedAndTheLoadGoesOn) {
   EXPECT_EQ(LoadedData::totalMaids.size(), 3u);
 }
 
-TEST_F(CatalogueTest, AMissingOrUnreadableBundleStopsTheLoadNamingTheFile) {
-  struct Case {
-    const char* file;
-    bool remove;  // else overwrite with bytes that are no archive
-  };
-  for (const Case& c : {Case{"itembundle", true}, Case{"quest/weeklybundle", false}}) {
-    SCOPED_TRACE(c.file);
-    LoadedData::Reset();
-    engine::AssetBundle::UnloadAll();
-    boxes.boxes.clear();
-    WriteSampleBundles(folder);
-    const std::filesystem::path file = folder.path() / c.file;
-    if (c.remove)
-      std::filesystem::remove(file);
-    else
-      std::ofstream(file, std::ios::trunc) << "not an archive";
+struct BrokenBundle {
+  const char* file;
+  bool remove;  // else overwrite with bytes that are no archive
+};
+class BrokenBundleTest : public CatalogueTest,
+                         public ::testing::WithParamInterface<BrokenBundle> {};
 
-    const int before = callbacks;
-    host->StartRoutine(LoadedData::Load([this] { ++callbacks; }, nullptr));
-    ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }));
-    engine.StepFrames(20);
+TEST_P(BrokenBundleTest, AMissingOrUnreadableBundleStopsTheLoadNamingTheFile) {
+  const BrokenBundle c = GetParam();
+  const std::filesystem::path file = folder.path() / c.file;
+  if (c.remove)
+    std::filesystem::remove(file);
+  else
+    std::ofstream(file, std::ios::trunc) << "not an archive";
 
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].errorCode, "LoadedData");
-    EXPECT_NE(boxes.boxes[0].message.find(c.file), std::string::npos) << boxes.boxes[0].message;
-    EXPECT_EQ(callbacks, before);
-    EXPECT_FALSE(LoadedData::TitleLoadingFinished);
-    EXPECT_NE(LoadedData::unitBundle, nullptr);   // opened before the failure
-    EXPECT_EQ(LoadedData::musicBundle, nullptr);  // never reached
-    EXPECT_TRUE(LoadedData::totalMaids.empty());
-  }
+  const int before = callbacks;
+  host->StartRoutine(LoadedData::Load([this] { ++callbacks; }, nullptr));
+  ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }));
+  engine.StepFrames(20);
+
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].errorCode, "LoadedData");
+  EXPECT_NE(boxes.boxes[0].message.find(c.file), std::string::npos) << boxes.boxes[0].message;
+  EXPECT_EQ(callbacks, before);
+  EXPECT_FALSE(LoadedData::TitleLoadingFinished);
+  EXPECT_NE(LoadedData::unitBundle, nullptr);   // opened before the failure
+  EXPECT_EQ(LoadedData::musicBundle, nullptr);  // never reached
+  EXPECT_TRUE(LoadedData::totalMaids.empty());
 }
+INSTANTIATE_TEST_SUITE_P(Files, BrokenBundleTest,
+                         ::testing::Values(BrokenBundle{"itembundle", true},
+                                           BrokenBundle{"quest/weeklybundle", false}));
 
 TEST_F(CatalogueTest, AnUnreadableAssetIsLeftOutNamedAndTheLoadGoesOn) {
   folder.Write("unitbundle",
