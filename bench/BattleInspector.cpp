@@ -146,3 +146,4 @@ void BM_InspectPlainScan(benchmark::State& state) {
 BENCHMARK(BM_InspectPlainScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
