@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Instantiate.h"
 #include "engine/testing/Harness.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/meta/ValueTraits.h"
+#include "engine/core/ValueTraits.h"
 
 template <typename T>
 class SharedList {

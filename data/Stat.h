@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 struct Stat {
   VESTREL_RECORD(Stat)

@@ -15,10 +15,10 @@
 
 #include "client/ui/Localizer.h"
 #include "data/exporter/ScriptableObjectsJsonCreator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
-#include "engine/time/Engine.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

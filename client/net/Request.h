@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "engine/assets/JsonRecords.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
-#include "engine/time/AsyncOperation.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class HttpClient;

@@ -1,7 +1,7 @@
 #include "client/net/Router.h"
 
 #include "engine/core/EngineContext.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace Vestrel::Client::Utils {
 

@@ -2,8 +2,8 @@
 
 #include "client/ui/Localizer.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
-#include "engine/scene/SceneManager.h"
 
 void LanguageSetter::SetLanguage(Language language) {
   const int value = static_cast<int>(language);

@@ -31,8 +31,8 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 class TextSubstitution {
  public:

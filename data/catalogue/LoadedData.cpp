@@ -17,7 +17,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/Paths.h"
 
 using Vestrel::Common::Logics::Utility;
@@ -205,7 +205,7 @@ std::string ChipKey(const engine::TextAsset&, const BattleInspector::ChipStaticD
   return TrimEnd(chip.ItemType);
 }
 
-// Step 25's checker tables, cleared and filled from the compiled-in records.
+// The checker's tables, cleared and filled from the compiled-in records.
 void FillCheckerTables() {
   Problems problems("static-data records");
   FillTable(LoadedData::UNIT_RECORDS, BattleInspector::units, problems,
@@ -230,7 +230,7 @@ engine::Ref<engine::Sprite> ImageSprite(std::string_view name, Problems& problem
   return engine::Ref<engine::Sprite>(sprite.value());
 }
 
-// Step 19: portraits and dialogue sprites by the maid's English name; the first one wins.
+// Portraits and dialogue sprites by the maid's English name; the first one wins.
 void CollectPortraits() {
   Problems problems("portraits and dialogue sprites");
   engine::AssetBundle* bundle = LoadedData::imageBundle;
@@ -254,7 +254,7 @@ void CollectPortraits() {
   problems.Report();
 }
 
-// Step 23: each tier's icon; unranked shares the iron icon.
+// Each tier's icon; unranked shares the iron icon.
 void CollectTierSprites() {
   static constexpr std::pair<Tier, const char*> TIER_ICONS[] = {
       {Tier::vestrel, "tier 10"},  {Tier::maidOfficer, "tier 9"}, {Tier::maidManager, "tier 8"},
@@ -271,7 +271,7 @@ void CollectTierSprites() {
   problems.Report();
 }
 
-// Step 24: the profile pictures, once per run.
+// The profile pictures, once per run.
 void CollectProfileSprites() {
   if (LoadedData::ProfileSprites.contains(0)) return;
   Problems problems("profile pictures");
@@ -282,7 +282,7 @@ void CollectProfileSprites() {
   problems.Report();
 }
 
-// Step 25's mixer and font.
+// The mixer and the font of the language.
 void CollectMixerAndFont() {
   Problems problems("mixer and font");
   engine::Result<engine::AudioMixer*> mixer =
@@ -300,6 +300,70 @@ void CollectMixerAndFont() {
     LoadedData::Font = engine::Ref<engine::Font>(font.value());
   else
     problems.Add(font.errorMessage());
+  problems.Report();
+}
+
+// The maids, from the unit bundle.
+void CollectMaids() {
+  Problems problems(LoadedData::UNIT_BUNDLE);
+  LoadedData::totalMaids = AllOf<Unit>(LoadedData::unitBundle, problems);
+  problems.Report();
+}
+
+// The items; the list is rebuilt, never appended to, so a second load repeats nothing.
+void CollectItems() {
+  Problems problems(LoadedData::ITEM_BUNDLE);
+  LoadedData::TotalItems = AllOf<ItemDataModel>(LoadedData::itemBundle, problems);
+  problems.Report();
+}
+
+// The chips, which are items too.
+void CollectChips() {
+  Problems problems(LoadedData::CHIP_BUNDLE);
+  LoadedData::chipDataModels = AllOf<ChipDataModel>(LoadedData::chipBundle, problems);
+  LoadedData::TotalItems.insert(LoadedData::TotalItems.end(), LoadedData::chipDataModels.begin(),
+                                LoadedData::chipDataModels.end());
+  problems.Report();
+}
+
+// The maids' templates.
+void CollectMaidPrefabs() {
+  Problems problems(LoadedData::UNIT_BUNDLE);
+  LoadedData::maidPrefabs = AllOf<engine::GameObject>(LoadedData::unitBundle, problems);
+  problems.Report();
+}
+
+// The figures' skeleton data, when the skeleton type is registered.
+void CollectSkeletonData() {
+  Problems problems(LoadedData::UNIT_BUNDLE);
+  LoadedData::skeletonDataAssets.clear();
+  if (const engine::TypeInfo* type = engine::TypeRegistry::Find("SkeletonDataAsset");
+      type && LoadedData::unitBundle) {
+    engine::AssetStore& store = LoadedData::unitBundle->store();
+    for (const engine::AssetEntry& entry : store.archive().entries()) {
+      if (!store.IsOfType(entry, *type)) continue;
+      engine::Result<engine::Object*> asset = store.Load(entry, *type);
+      if (asset)
+        LoadedData::skeletonDataAssets.emplace_back(asset.value());
+      else
+        problems.Add(asset.errorMessage());
+    }
+  }
+  problems.Report();
+}
+
+// The maids' voice packs.
+void CollectVoicePacks() {
+  Problems problems(LoadedData::UNIT_BUNDLE);
+  LoadedData::maidVoicePacks = AllOf<MaidVoicePack>(LoadedData::unitBundle, problems);
+  problems.Report();
+}
+
+// The humanoid catalogues and the skin packs.
+void CollectCataloguesAndSkins() {
+  Problems problems(LoadedData::UNIT_BUNDLE);
+  LoadedData::HumanoidCatalogs = AllOf<HumanoidCatalog>(LoadedData::unitBundle, problems);
+  LoadedData::SkinPackDataModels = AllOf<SkinPackDataModel>(LoadedData::unitBundle, problems);
   problems.Report();
 }
 
@@ -343,89 +407,37 @@ engine::Routine LoadedData::Load(std::function<void()> callback, ProgressBar loa
     }
     progress(step.progress);
   }
-  co_await engine::NextFrame{};  // end of step 13
-
-  {  // 14
-    Problems problems(UNIT_BUNDLE);
-    totalMaids = AllOf<Unit>(unitBundle, problems);
-    problems.Report();
-  }
+  // The bundles are open; each collection below takes a frame of its own.
   co_await engine::NextFrame{};
-
-  {  // 15: the list is rebuilt, never appended to, so a second load repeats nothing
-    Problems problems(ITEM_BUNDLE);
-    TotalItems = AllOf<ItemDataModel>(itemBundle, problems);
-    problems.Report();
-  }
+  CollectMaids();
   co_await engine::NextFrame{};
-
-  progress(83);  // 16
+  CollectItems();
   co_await engine::NextFrame{};
-
-  {  // 17
-    Problems problems(CHIP_BUNDLE);
-    chipDataModels = AllOf<ChipDataModel>(chipBundle, problems);
-    TotalItems.insert(TotalItems.end(), chipDataModels.begin(), chipDataModels.end());
-    problems.Report();
-  }
+  progress(83);
   co_await engine::NextFrame{};
-
-  progress(84);  // 18
-  {
-    Problems problems(UNIT_BUNDLE);
-    maidPrefabs = AllOf<engine::GameObject>(unitBundle, problems);
-    problems.Report();
-  }
+  CollectChips();
   co_await engine::NextFrame{};
-
-  progress(86);  // 19
+  progress(84);
+  CollectMaidPrefabs();
+  co_await engine::NextFrame{};
+  progress(86);
   CollectPortraits();
   co_await engine::NextFrame{};
-
-  progress(92);  // 20
-  {
-    Problems problems(UNIT_BUNDLE);
-    skeletonDataAssets.clear();
-    if (const engine::TypeInfo* type = engine::TypeRegistry::Find("SkeletonDataAsset");
-        type && unitBundle) {
-      engine::AssetStore& store = unitBundle->store();
-      for (const engine::AssetEntry& entry : store.archive().entries()) {
-        if (!store.IsOfType(entry, *type)) continue;
-        engine::Result<engine::Object*> asset = store.Load(entry, *type);
-        if (asset)
-          skeletonDataAssets.emplace_back(asset.value());
-        else
-          problems.Add(asset.errorMessage());
-      }
-    }
-    problems.Report();
-  }
+  progress(92);
+  CollectSkeletonData();
+  co_await engine::NextFrame{};
+  progress(94);
+  CollectVoicePacks();
+  co_await engine::NextFrame{};
+  progress(98);
+  CollectCataloguesAndSkins();
+  co_await engine::NextFrame{};
+  CollectTierSprites();
+  co_await engine::NextFrame{};
+  CollectProfileSprites();
   co_await engine::NextFrame{};
 
-  progress(94);  // 21
-  {
-    Problems problems(UNIT_BUNDLE);
-    maidVoicePacks = AllOf<MaidVoicePack>(unitBundle, problems);
-    problems.Report();
-  }
-  co_await engine::NextFrame{};
-
-  progress(98);  // 22
-  {
-    Problems problems(UNIT_BUNDLE);
-    HumanoidCatalogs = AllOf<HumanoidCatalog>(unitBundle, problems);
-    SkinPackDataModels = AllOf<SkinPackDataModel>(unitBundle, problems);
-    problems.Report();
-  }
-  co_await engine::NextFrame{};
-
-  CollectTierSprites();  // 23
-  co_await engine::NextFrame{};
-
-  CollectProfileSprites();  // 24
-  co_await engine::NextFrame{};
-
-  TitleLoadingFinished = true;  // 25
+  TitleLoadingFinished = true;
   progress(100);
   CollectMixerAndFont();
   LoadBattleInspector();

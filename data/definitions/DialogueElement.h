@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "data/definitions/AssetRefs.h"
-#include "engine/meta/Reflection.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
 
 // The story's speakers. `Null` (0) is the empty narrator. The value names are part of the data:
 // the shown name of a speaker is looked up from them ("MAID_" + upper-case name + "_NAME").

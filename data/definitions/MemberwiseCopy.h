@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 // A member-wise (shallow) copy of a data asset of type T: every reflected field is assigned, so
 // plain values are the copy's own while shared members (SharedList, SharedRecord, references to

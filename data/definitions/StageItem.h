@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/definitions/ItemDataModel.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 struct StageItem {
   VESTREL_RECORD(StageItem)

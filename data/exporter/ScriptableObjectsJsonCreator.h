@@ -50,7 +50,7 @@
 #include "data/staticdata/UnitStaticData.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Result.h"
-#include "engine/time/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class AssetBundle;

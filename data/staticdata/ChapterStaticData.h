@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

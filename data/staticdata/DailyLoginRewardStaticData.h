@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "data/Reward.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

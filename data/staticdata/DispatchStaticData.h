@@ -8,7 +8,7 @@
 
 #include "data/CommonTypes.h"
 #include "data/staticdata/StageStaticData.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/staticdata/StageStaticData.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

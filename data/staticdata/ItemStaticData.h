@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

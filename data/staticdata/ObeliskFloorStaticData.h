@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/staticdata/StageStaticData.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/Reward.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

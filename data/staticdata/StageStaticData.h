@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

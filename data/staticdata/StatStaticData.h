@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

@@ -7,7 +7,7 @@
 
 #include "data/CommonTypes.h"
 #include "data/staticdata/StatStaticData.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::StaticData {
 

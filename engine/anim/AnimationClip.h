@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

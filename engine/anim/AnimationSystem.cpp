@@ -4,8 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {

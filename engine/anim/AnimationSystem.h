@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/time/FrameSystem.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include "engine/anim/ClipTimeline.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 

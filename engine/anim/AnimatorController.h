@@ -23,7 +23,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateHook.h"
 #include "engine/core/Object.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include "engine/anim/ClipTimeline.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -259,7 +259,7 @@ void SkeletonAnimation::AdvanceTrack(size_t index, double seconds) {
       double used = std::min(remaining, double(entry->delay_));
       entry->delay_ -= static_cast<float>(used);
       remaining -= used;
-      if (entry->delay_ > 1e-7f) return;
+      if (entry->delay_ > CLOCK_SLACK) return;
       entry->delay_ = 0;
     }
     const SkeletonAnimationData& a = entry->animation_;

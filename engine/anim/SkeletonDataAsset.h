@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

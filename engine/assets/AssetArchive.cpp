@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {

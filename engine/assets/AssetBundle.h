@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
-#include "engine/time/AsyncOperation.h"
 
 namespace engine {
 

@@ -6,8 +6,7 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Sprite.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 namespace {
@@ -29,9 +28,6 @@ Result<std::unique_ptr<Object>> LoadText(std::string name, std::vector<uint8_t> 
 }
 Result<std::unique_ptr<Object>> LoadSprite(std::string name, std::vector<uint8_t> bytes) {
   return Upcast(Sprite::FromPng(std::move(name), std::move(bytes)));
-}
-Result<std::unique_ptr<Object>> LoadClip(std::string name, std::vector<uint8_t> bytes) {
-  return Upcast(AudioClip::FromMemory(std::move(name), std::move(bytes)));
 }
 Result<std::unique_ptr<Object>> LoadFont(std::string name, std::vector<uint8_t> bytes) {
   return Upcast(Font::FromBytes(std::move(name), std::move(bytes)));
@@ -84,7 +80,6 @@ const AssetLoader* FindAssetLoader(const TypeInfo& type) {
 VESTREL_ASSET_LOADER(TextAsset, AssetLoader::Bytes(&LoadText));
 VESTREL_ASSET_LOADER(Sprite, AssetLoader::Bytes(&LoadSprite));
 VESTREL_ASSET_LOADER(Font, AssetLoader::Bytes(&LoadFont));
-VESTREL_ASSET_LOADER(AudioClip, AssetLoader::Bytes(&LoadClip));
 VESTREL_ASSET_LOADER(DataAsset, AssetLoader::JsonFile(&CreateDataAsset, &FillDataAsset));
 
 }  // namespace engine

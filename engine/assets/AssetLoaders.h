@@ -2,9 +2,10 @@
 // How the assets of each type come out of their files. A bundle or the resources look up the
 // loader of an asset's type (or of its nearest registered base) when the asset is first loaded.
 //
-// Built in: TextAsset, Sprite, Font and AudioClip from their bytes; every DataAsset subclass from
-// its JSON by reflection; object templates (GameObject) and scene files (SceneAsset) from their
-// JSON (engine/scene/TemplateFile.h). Other asset kinds add theirs with VESTREL_ASSET_LOADER:
+// Built in: TextAsset, Sprite and Font from their bytes (AudioClip registers its own, in audio/);
+// every DataAsset subclass from its JSON by reflection; object templates (GameObject) and scene
+// files (SceneAsset) from their JSON (engine/scene/TemplateFile.h). Other asset kinds add theirs
+// with VESTREL_ASSET_LOADER:
 //   VESTREL_ASSET_LOADER(AudioClip, engine::AssetLoader::Bytes(&LoadClip));
 
 #include <memory>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "engine/assets/AssetArchive.h"
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
 

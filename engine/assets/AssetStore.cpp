@@ -8,7 +8,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 namespace {

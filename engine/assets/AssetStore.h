@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/assets/AssetArchive.h"
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 
 #include "engine/assets/TimeSpan.h"
 #include "engine/core/Result.h"
-#include "engine/meta/ValueTraits.h"
+#include "engine/core/ValueTraits.h"
 
 namespace engine {
 

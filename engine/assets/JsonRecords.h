@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 namespace engine {
 

@@ -18,8 +18,8 @@
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 namespace engine {
 

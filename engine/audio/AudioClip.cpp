@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/assets/AssetLoaders.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -176,5 +177,19 @@ Result<void> AudioClip::Decode() {
   state_ = State::Decoded;
   return Ok();
 }
+
+namespace {
+
+// Clips come out of bundles and resources from their file's bytes.
+Result<std::unique_ptr<Object>> LoadClipAsset(std::string name, std::vector<uint8_t> bytes) {
+  Result<std::unique_ptr<AudioClip>> clip =
+      AudioClip::FromMemory(std::move(name), std::move(bytes));
+  if (!clip) return clip.error();
+  return std::unique_ptr<Object>(std::move(clip.value()));
+}
+
+}  // namespace
+
+VESTREL_ASSET_LOADER(AudioClip, AssetLoader::Bytes(&LoadClipAsset));
 
 }  // namespace engine

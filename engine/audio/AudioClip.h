@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 namespace engine {
 

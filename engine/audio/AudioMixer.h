@@ -24,8 +24,8 @@
 
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 namespace engine {
 

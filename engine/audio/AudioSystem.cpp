@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/NullAudioOutput.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/time/Engine.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -26,8 +26,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/time/FrameSystem.h"
 
 namespace engine {
 

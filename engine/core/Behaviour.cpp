@@ -1,9 +1,9 @@
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Lifecycle.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 

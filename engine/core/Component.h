@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Lifecycle.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 
@@ -65,7 +65,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   Component* raw = component.get();
   raw->gameObject_ = this;
-  if (auto* newTransform = dynamic_cast<Transform*>(raw)) {
+  if (auto* newTransform = ObjectCast<Transform>(raw)) {
     // A Transform subclass (RectTransform) takes the place of the plain Transform.
     Transform* old = transform();
     newTransform->SetLocalPosition(old->localPosition());

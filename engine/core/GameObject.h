@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -68,14 +69,14 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ObjectCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects only with `includeInactive`.
@@ -93,7 +94,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     VisitDepthFirst(includeInactive, [&](const GameObject& go) {
       for (const auto& c : go.components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;
@@ -168,7 +169,7 @@ void DontDestroyOnLoad(GameObject* object);
 
 }  // namespace engine
 
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 template <typename T>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Lifecycle.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {

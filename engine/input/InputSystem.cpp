@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/time/Engine.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/input/Gyroscope.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
-#include "engine/time/FrameSystem.h"
 
 namespace engine {
 

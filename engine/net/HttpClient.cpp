@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/platform/TextParse.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {

@@ -35,10 +35,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/net/Reachability.h"
-#include "engine/time/AsyncOperation.h"
-#include "engine/time/FrameSystem.h"
 
 typedef void CURL;
 typedef void CURLM;

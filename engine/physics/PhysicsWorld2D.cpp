@@ -8,16 +8,16 @@
 #include <cstring>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/meta/Reflection.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ConvexDecomposition2D.h"
 #include "engine/physics/QueryGrid2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {

@@ -36,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
@@ -45,7 +46,6 @@
 #include "engine/physics/PhysicsSettings2D.h"
 #include "engine/physics/QueryGrid2D.h"
 #include "engine/physics/RaycastHit2D.h"
-#include "engine/time/FrameSystem.h"
 
 struct b2AABB;
 class b2Body;

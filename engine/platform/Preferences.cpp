@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Paths.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Result.h"
-#include "engine/time/FrameSystem.h"
 
 struct sqlite3;
 

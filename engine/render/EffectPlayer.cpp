@@ -1,7 +1,7 @@
 #include "engine/render/EffectPlayer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

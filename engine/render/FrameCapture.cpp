@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/time/FrameSystem.h"
+#include "engine/core/FrameSystem.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawables.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 namespace {

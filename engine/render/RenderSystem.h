@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/time/FrameSystem.h"
 
 namespace engine {
 

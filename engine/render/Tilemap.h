@@ -17,7 +17,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -16,8 +16,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
-#include "engine/meta/Reflection.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/scene/TemplateFile.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Result.h"
 
 namespace engine {

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Json.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Result.h"
 
 namespace engine {

@@ -9,8 +9,9 @@
 
 #include <functional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/time/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine::testing {
 
@@ -28,7 +29,7 @@ class TestEngine : public Engine {
   }
   // Runs whole frames until at least `seconds` of real time have passed.
   void RunFor(float seconds) {
-    double end = clocks().realtime + seconds - 1e-6;
+    double end = clocks().realtime + seconds - CLOCK_SLACK;
     while (clocks().realtime < end) Step();
   }
   // Runs frames until `done` returns true (checked before each frame); false if it never did.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/FastCast.h"
 
 namespace engine {
 

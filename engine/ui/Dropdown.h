@@ -10,7 +10,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

@@ -24,8 +24,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/time/FrameSystem.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

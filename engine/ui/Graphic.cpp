@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FastCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

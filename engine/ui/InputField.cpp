@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Utf8.h"
-#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {

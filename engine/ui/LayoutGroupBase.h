@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/LayoutInterfaces.h"
 

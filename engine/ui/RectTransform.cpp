@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Geometry.h"
-#include "engine/ui/FastCast.h"
 
 namespace engine {
 

@@ -39,7 +39,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 #include "tests/data/RecordingAlertBoxCreator.h"

@@ -1,8 +1,8 @@
 #include "client/net/controllers/UserController.h"
 
 #include "client/net/Router.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/Url.h"
-#include "engine/scene/SceneManager.h"
 
 namespace Vestrel::Client::Controllers {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 // The client's record of one owned chip; also the wire shape of chips in the game-start snapshot
 // and the chip gacha reply. (The arena opponent's chips use Possessions::Chip.)

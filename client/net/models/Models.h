@@ -10,7 +10,7 @@
 
 #include "data/Reward.h"
 #include "engine/assets/DateTime.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Client::Models {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/DateTime.h"
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Client::Models {
 

@@ -22,7 +22,7 @@
 #include "client/net/controllers/QuestController.h"
 #include "client/net/controllers/StoreController.h"
 #include "client/net/controllers/UserController.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/testing/LoopbackHttpServer.h"
 #include "tests/client/net/NetTestSupport.h"
 

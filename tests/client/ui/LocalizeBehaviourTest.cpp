@@ -2,8 +2,8 @@
 
 #include "client/ui/LocalizeBehaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "tests/client/ui/LocalizerFixture.h"
 

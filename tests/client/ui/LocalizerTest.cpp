@@ -4,7 +4,7 @@
 #include "client/ui/LanguageSetter.h"
 #include "client/ui/Localizer.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/testing/Harness.h"
 #include "tests/client/ui/LocalizerFixture.h"
 

@@ -18,9 +18,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Time.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 #include "tests/data/support/BundleFiles.h"
 

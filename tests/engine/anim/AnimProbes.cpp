@@ -1,7 +1,7 @@
 #include "tests/engine/anim/AnimProbes.h"
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace animtest {
 

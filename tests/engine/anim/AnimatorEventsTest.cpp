@@ -4,8 +4,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Time.h"
 #include "tests/engine/anim/AnimProbes.h"
 
 namespace engine {

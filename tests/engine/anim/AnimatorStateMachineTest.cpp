@@ -4,8 +4,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/testing/Harness.h"
 #include "tests/engine/anim/AnimProbes.h"
 

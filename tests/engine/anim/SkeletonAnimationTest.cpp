@@ -5,10 +5,10 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

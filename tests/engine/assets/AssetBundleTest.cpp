@@ -12,8 +12,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Routine.h"
 #include "tests/engine/assets/SampleTypes.h"
 
 namespace engine::assettest {

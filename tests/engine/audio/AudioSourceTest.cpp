@@ -7,11 +7,11 @@
 #include "engine/audio/Decibels.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Time.h"
 #include "tests/engine/audio/AudioTestClips.h"
 
 namespace engine {

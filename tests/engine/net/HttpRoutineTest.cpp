@@ -5,11 +5,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LoopbackHttpServer.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/scene/Instantiate.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physicstest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physicstest {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
 #include "engine/render/EffectPlayer.h"
 #include "engine/render/Tilemap.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/time/Time.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Instantiate.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/RectTransform.h"
 

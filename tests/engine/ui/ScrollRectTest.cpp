@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiFixture.h"

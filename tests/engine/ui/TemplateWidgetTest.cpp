@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Instantiate.h"
 #include "engine/scene/TemplateFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"

@@ -27,8 +27,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Ref.h"
-#include "engine/time/AsyncOperation.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
-#include "engine/scene/Instantiate.h"
+#include "engine/core/Instantiate.h"
 
 #include <typeinfo>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/meta/Reflection.h"
-#include "engine/scene/Lifecycle.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

@@ -1,13 +1,14 @@
-#include "engine/time/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Lifecycle.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -74,7 +75,7 @@ void Engine::Tick(float realDeltaSeconds) {
   // 5. fixed steps
   step_ = 5;
   c.fixedAccumulator += c.deltaTime;
-  while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime && c.fixedDeltaTime > 0) {
+  while (c.fixedAccumulator + CLOCK_SLACK >= c.fixedDeltaTime && c.fixedDeltaTime > 0) {
     c.fixedAccumulator -= c.fixedDeltaTime;
     c.inFixedStep = true;
     ForEachUpdating([](Behaviour& b) { b.FixedUpdate(); });
@@ -158,7 +159,7 @@ void Engine::FlushDestroys() {
     std::vector<DelayedDestroy> due;
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
       if (!d.object) return true;
-      if (clocks_.time + 1e-6 < d.dueTime) return false;
+      if (clocks_.time + CLOCK_SLACK < d.dueTime) return false;
       due.push_back(d);
       return true;
     });

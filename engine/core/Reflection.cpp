@@ -1,4 +1,4 @@
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
-#include "engine/time/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {

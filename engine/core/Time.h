@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// The slack of every clock comparison (a due time, a wait's end, the fixed-step accumulator, a
+// track's delay): the clocks are sums of float deltas, so a time that should meet its due time may
+// fall short of it by their rounding. Far below one frame, so nothing ends a frame early.
+inline constexpr double CLOCK_SLACK = 1e-6;
+
 class Time {
  public:
   static float deltaTime();

@@ -1,19 +1,16 @@
-#include "engine/time/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/time/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
-
-// Scaled waits compare sums of float deltas; allow for their rounding so a wait never ends a
-// frame late (the slack is far below one frame).
-constexpr double CLOCK_SLACK = 1e-6;
 
 std::string OwnerName(const RoutineState* state) {
   if (!state || !state->owner) return "(no owner)";

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Time.h"
 #include "tests/engine/support/Recorder.h"
 #include "tests/engine/support/Recorder.inl"
 

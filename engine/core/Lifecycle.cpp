@@ -1,13 +1,13 @@
-#include "engine/scene/Lifecycle.h"
+#include "engine/core/Lifecycle.h"
 
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -1,10 +1,10 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {

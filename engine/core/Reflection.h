@@ -26,7 +26,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
-#include "engine/meta/ValueTraits.h"
+#include "engine/core/ValueTraits.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/FrameSystem.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 
