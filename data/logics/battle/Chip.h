@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/meta/Reflection.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Common::Logics::Battle {
 
