@@ -30,6 +30,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
+using namespace Vestrel;
+
 namespace {
 
 struct Options {

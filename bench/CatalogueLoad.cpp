@@ -24,6 +24,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/testing/Harness.h"
 
+using namespace Vestrel;
+
 namespace {
 
 class Host : public engine::Behaviour {

@@ -7,6 +7,8 @@
 
 #include "data/StatMethods.h"
 
+using namespace Vestrel;
+
 namespace {
 
 struct Batch {

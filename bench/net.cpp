@@ -20,6 +20,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/testing/Harness.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using namespace Vestrel::Client;

@@ -3,6 +3,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 namespace {
 AlertBoxCreator* installedCreator = nullptr;
 VESTREL_ENGINE_STATE(installedCreator);  // installed for the engine's lifetime
@@ -53,3 +55,5 @@ AlertBoxCreator* AlertBoxCreator::Install(AlertBoxCreator* creator) {
 }
 
 AlertBoxCreator* AlertBoxCreator::Installed() { return installedCreator; }
+
+}  // namespace Vestrel

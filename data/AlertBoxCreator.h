@@ -23,6 +23,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace Vestrel {
+
 class AlertBoxCreator {
  public:
   // What a button runs when pressed (may be empty).
@@ -56,3 +58,5 @@ class AlertBoxCreator {
   static AlertBoxCreator* Install(AlertBoxCreator* creator);
   static AlertBoxCreator* Installed();
 };
+
+}  // namespace Vestrel

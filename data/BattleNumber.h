@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace Vestrel {
+
 using BattleNumber = int64_t;
 
 // Truncates toward zero, as the server does. A plain cast is undefined for values outside the
@@ -31,3 +33,5 @@ constexpr BattleNumber AddBattleNumbers(BattleNumber a, BattleNumber b) {
                  : std::numeric_limits<BattleNumber>::min();
   return sum;
 }
+
+}  // namespace Vestrel

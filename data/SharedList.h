@@ -15,6 +15,8 @@
 
 #include "engine/core/ValueTraits.h"
 
+namespace Vestrel {
+
 template <typename T>
 class SharedList {
  public:
@@ -54,25 +56,28 @@ class SharedList {
 template <typename T>
 using SharedRecord = std::shared_ptr<T>;
 
+}  // namespace Vestrel
+
 namespace engine {
 
 template <typename T>
-struct ValueTraits<SharedList<T>> {
+struct ValueTraits<Vestrel::SharedList<T>> {
+  using SharedList = Vestrel::SharedList<T>;
   static constexpr bool HAS_REFS = ValueTraits<T>::HAS_REFS;
-  static std::string ToText(const SharedList<T>& v) {
+  static std::string ToText(const SharedList& v) {
     return ValueTraits<std::vector<T>>::ToText(v.items());
   }
-  static void Remap(SharedList<T>& v, const RemapContext& ctx) {
+  static void Remap(SharedList& v, const RemapContext& ctx) {
     ValueTraits<std::vector<T>>::Remap(v.items(), ctx);
   }
   // Read into a list of its own, so lists shared with other copies are never changed by a read.
-  static bool ReadJson(const Json& j, SharedList<T>& v, JsonReader& r) {
-    SharedList<T> fresh;
+  static bool ReadJson(const Json& j, SharedList& v, JsonReader& r) {
+    SharedList fresh;
     if (!ValueTraits<std::vector<T>>::ReadJson(j, fresh.items(), r)) return false;
     v = std::move(fresh);
     return true;
   }
-  static void WriteJson(const SharedList<T>& v, JsonWriter& w) {
+  static void WriteJson(const SharedList& v, JsonWriter& w) {
     ValueTraits<std::vector<T>>::WriteJson(v.items(), w);
   }
 };

@@ -1,5 +1,7 @@
 #include "data/Stat.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(Stat) {
   type.Field("hp", &Stat::hp);
   type.Field("attackRange", &Stat::attackRange);
@@ -17,3 +19,5 @@ VESTREL_TYPE(Stat) {
   type.Field("incrementalDexterity", &Stat::incrementalDexterity);
   type.Field("incrementalAgility", &Stat::incrementalAgility);
 }
+
+}  // namespace Vestrel

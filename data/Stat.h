@@ -8,6 +8,8 @@
 
 #include "engine/core/Reflection.h"
 
+namespace Vestrel {
+
 struct Stat {
   VESTREL_RECORD(Stat)
 
@@ -30,3 +32,5 @@ struct Stat {
 
   bool operator==(const Stat&) const = default;
 };
+
+}  // namespace Vestrel

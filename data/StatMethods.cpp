@@ -3,6 +3,8 @@
 #include "data/AlertBoxCreator.h"
 #include "data/BattleNumber.h"
 
+namespace Vestrel {
+
 namespace {
 
 constexpr const char* NO_STAT = "initialStat is null";
@@ -91,3 +93,5 @@ engine::Result<StatMethods::StatStaticData> StatMethods::StatToStatData(const St
   d.IncrementalAgility = stat->incrementalAgility;
   return d;
 }
+
+}  // namespace Vestrel

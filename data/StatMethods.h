@@ -19,6 +19,8 @@
 #include "data/staticdata/StatStaticData.h"
 #include "engine/core/Result.h"
 
+namespace Vestrel {
+
 class StatMethods {
  public:
   using StatStaticData = Vestrel::Common::StaticData::StatStaticData;
@@ -42,3 +44,5 @@ class StatMethods {
   // The scaling itself on a record known to be there; the operations above call it.
   static Stat Scale(const Stat& initialStat, uint32_t level);
 };
+
+}  // namespace Vestrel

@@ -20,6 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 
+using namespace Vestrel;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: vestrel_export <bundles folder> <output folder>\n");

@@ -10,6 +10,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 class UnitBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(UnitBehaviour, engine::Behaviour)
  public:
@@ -17,3 +19,5 @@ class UnitBehaviour : public engine::Behaviour {
   // unchanged; a unit in battle works on a copy of its own.
   engine::Ref<Unit> character;
 };
+
+}  // namespace Vestrel

@@ -6,9 +6,13 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class AlertBoxBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(AlertBoxBehaviour, engine::Behaviour)
  public:
   // Destroys the box.
   void Close();
 };
+
+}  // namespace Vestrel

@@ -4,4 +4,8 @@
 
 #include <cstdint>
 
+namespace Vestrel {
+
 enum class Language : int32_t { Korean = 0, English = 1, Japanese = 2 };
+
+}  // namespace Vestrel

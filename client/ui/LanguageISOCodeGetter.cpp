@@ -1,5 +1,7 @@
 #include "client/ui/LanguageISOCodeGetter.h"
 
+namespace Vestrel {
+
 std::string_view LanguageISOCodeGetter::Get(Language language) {
   switch (language) {
     case Language::Korean: return "ko";
@@ -8,3 +10,5 @@ std::string_view LanguageISOCodeGetter::Get(Language language) {
   }
   return "en";
 }
+
+}  // namespace Vestrel

@@ -6,8 +6,12 @@
 
 #include "client/ui/Language.h"
 
+namespace Vestrel {
+
 class LanguageISOCodeGetter {
  public:
   // "ko", "en", "jp"; any other value "en".
   static std::string_view Get(Language language);
 };
+
+}  // namespace Vestrel

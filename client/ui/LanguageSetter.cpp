@@ -5,6 +5,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
 
+namespace Vestrel {
+
 void LanguageSetter::SetLanguage(Language language) {
   const int value = static_cast<int>(language);
   if (value < 0 || value > 2) {
@@ -22,3 +24,5 @@ void LanguageSetter::SetLanguageByNumber(int language) {
 }
 
 VESTREL_TYPE(LanguageSetter) { type.Method("SetLanguage", &LanguageSetter::SetLanguageByNumber); }
+
+}  // namespace Vestrel

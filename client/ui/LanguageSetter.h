@@ -7,6 +7,8 @@
 #include "client/ui/Language.h"
 #include "engine/core/Behaviour.h"
 
+namespace Vestrel {
+
 class LanguageSetter : public engine::Behaviour {
   VESTREL_OBJECT(LanguageSetter, engine::Behaviour)
  public:
@@ -18,3 +20,5 @@ class LanguageSetter : public engine::Behaviour {
   // The same for widget bindings, which pass the language's number.
   void SetLanguageByNumber(int language);
 };
+
+}  // namespace Vestrel

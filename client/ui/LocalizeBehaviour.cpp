@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 void LocalizeBehaviour::Awake() { Refresh(); }
 
 void LocalizeBehaviour::SetKey(std::string newKey) { key = std::move(newKey); }
@@ -28,3 +30,5 @@ VESTREL_TYPE(LocalizeBehaviour) {
   type.Field("localizedString", &LocalizeBehaviour::localizedString);
   type.Method("Refresh", &LocalizeBehaviour::Refresh);
 }
+
+}  // namespace Vestrel

@@ -15,6 +15,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 class LocalizeBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(LocalizeBehaviour, engine::Behaviour)
  public:
@@ -34,3 +36,5 @@ class LocalizeBehaviour : public engine::Behaviour {
   // Stores the key only; the caller refreshes.
   void SetKey(std::string newKey);
 };
+
+}  // namespace Vestrel

@@ -12,6 +12,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 
+namespace Vestrel {
+
 namespace {
 
 struct StringHash {
@@ -157,3 +159,5 @@ void Localizer::SetTableReader(TableReader reader) {
   state.localizationItems.clear();
   state.serverErrorMessageItems.clear();
 }
+
+}  // namespace Vestrel

@@ -23,6 +23,8 @@
 #include "client/ui/Language.h"
 #include "engine/core/Result.h"
 
+namespace Vestrel {
+
 class Localizer {
  public:
   static constexpr const char* LANGUAGE_KEY = "Language";
@@ -70,3 +72,5 @@ class Localizer {
 // the message of CreateErrorAlertBox) and fails when a table lacks one.
 constexpr std::string_view TranslationKey(std::string_view key) { return key; }   // main tables
 constexpr std::string_view ErrorMessageKey(std::string_view key) { return key; }  // error table
+
+}  // namespace Vestrel

@@ -1,5 +1,7 @@
 #include "client/ui/Playlist.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(Track) {
   type.Field("audioClip", &Track::audioClip);
   type.Field("loop", &Track::loop);
@@ -10,3 +12,5 @@ VESTREL_TYPE(Playlist) {
   type.Field("shuffle", &Playlist::shuffle);
   type.Field("tracks", &Playlist::tracks);
 }
+
+}  // namespace Vestrel

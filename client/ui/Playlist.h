@@ -10,6 +10,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 struct Track {
   VESTREL_RECORD(Track)
 
@@ -24,3 +26,5 @@ class Playlist : public engine::DataAsset {
   bool shuffle = false;
   std::vector<Track> tracks;
 };
+
+}  // namespace Vestrel

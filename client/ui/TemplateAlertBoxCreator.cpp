@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace Vestrel {
+
 namespace {
 
 // The panel's child at `index` in a box copy.
@@ -104,3 +106,5 @@ engine::GameObject* TemplateAlertBoxCreator::ShowBanAlertBox(uint32_t banDays,
   AttachAction(box, 1, [] { engine::SceneManager::LoadScene(TITLE_SCENE); });
   return box;
 }
+
+}  // namespace Vestrel

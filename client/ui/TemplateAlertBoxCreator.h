@@ -28,6 +28,8 @@
 #include "client/ui/Localizer.h"
 #include "data/AlertBoxCreator.h"
 
+namespace Vestrel {
+
 class TemplateAlertBoxCreator : public AlertBoxCreator {
  public:
   static constexpr std::string_view BAN_DESCRIPTION_KEY = TranslationKey("BAN_DESCRIPTION");
@@ -55,3 +57,5 @@ class TemplateAlertBoxCreator : public AlertBoxCreator {
   // A new copy of the template at `path`, or null (with a log line) when it cannot be read.
   engine::GameObject* Copy(const char* path);
 };
+
+}  // namespace Vestrel

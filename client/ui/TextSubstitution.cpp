@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Expression.h"
 
+namespace Vestrel {
+
 namespace {
 
 template <typename F>
@@ -158,3 +160,5 @@ std::string TextSubstitution::Apply(std::string_view text, const engine::Object*
   }
   return out;
 }
+
+}  // namespace Vestrel

@@ -34,6 +34,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
 
+namespace Vestrel {
+
 class TextSubstitution {
  public:
   // `text` with its formulas or fields filled from `reference` (may be null when the text has
@@ -57,3 +59,5 @@ class TextSubstitution {
   static std::string FormatFloat(float value);
   static std::string FormatDouble(double value);
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 namespace {
 
 // Calls `record(lineNumber, line)` for every record after the header, without its line end.
@@ -86,3 +88,5 @@ std::vector<std::string> TranslationTable::Keys(std::string_view text) {
   });
   return keys;
 }
+
+}  // namespace Vestrel

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace Vestrel {
+
 class TranslationTable {
  public:
   struct Problem {
@@ -38,3 +40,5 @@ class TranslationTable {
   // The keys of every record after the header, in order (empty records left out; no checks).
   static std::vector<std::string> Keys(std::string_view text);
 };
+
+}  // namespace Vestrel

@@ -1,5 +1,7 @@
 #include "client/util/BezierCurve.h"
 
+namespace Vestrel {
+
 engine::Vector3 BezierCurve::GetPointOnBezierCurve(engine::Vector3 p0, engine::Vector3 p1,
                                                    engine::Vector3 p2, engine::Vector3 p3,
                                                    float t) {
@@ -14,3 +16,5 @@ engine::Vector3 BezierCurve::GetPointOnBezierCurve(engine::Vector3 p0, engine::V
   return {component(p0.x, p1.x, p2.x, p3.x), component(p0.y, p1.y, p2.y, p3.y),
           component(p0.z, p1.z, p2.z, p3.z)};
 }
+
+}  // namespace Vestrel

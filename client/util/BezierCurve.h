@@ -3,6 +3,8 @@
 
 #include "engine/core/Math.h"
 
+namespace Vestrel {
+
 class BezierCurve {
  public:
   // The point at parameter t of the cubic Bezier curve with control points p0 ... p3:
@@ -11,3 +13,5 @@ class BezierCurve {
   static engine::Vector3 GetPointOnBezierCurve(engine::Vector3 p0, engine::Vector3 p1,
                                                engine::Vector3 p2, engine::Vector3 p3, float t);
 };
+
+}  // namespace Vestrel

@@ -5,6 +5,8 @@
 #include "client/ui/Localizer.h"
 #include "engine/core/EngineContext.h"
 
+namespace Vestrel {
+
 namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -99,3 +101,5 @@ std::optional<std::string_view> ClientUtility::GetArcaneLocalizationKey(
   }
   return std::nullopt;
 }
+
+}  // namespace Vestrel

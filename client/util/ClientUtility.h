@@ -12,6 +12,8 @@
 #include "data/definitions/DialogueElement.h"
 #include "data/staticdata/ItemStaticData.h"
 
+namespace Vestrel {
+
 class ClientUtility {
  public:
   // Lower-cases the text, then capitalises the first letter of every word, as the "en-US" title
@@ -45,3 +47,5 @@ class ClientUtility {
   static std::optional<std::string_view> GetArcaneLocalizationKey(
       Vestrel::Common::StaticData::Arcane arcane);
 };
+
+}  // namespace Vestrel

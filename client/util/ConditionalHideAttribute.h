@@ -9,6 +9,8 @@
 #include "data/definitions/DialogueElement.h"
 #include "data/definitions/ItemDataModel.h"
 
+namespace Vestrel {
+
 struct ConditionalHideAttribute {
   std::string ConditionalSourceField;
   bool HideInInspector = false;
@@ -43,3 +45,5 @@ struct ConditionalHideAttribute {
       : ConditionalSourceField(std::move(conditionalSourceField)),
         HideInInspector(itemCategory == ItemCategory::consumables) {}
 };
+
+}  // namespace Vestrel

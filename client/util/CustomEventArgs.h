@@ -6,8 +6,12 @@
 
 #include "engine/assets/DateTime.h"
 
+namespace Vestrel {
+
 struct CustomEventArgs {
   std::string Who;
   engine::DateTime When;
   std::string What;
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 engine::Routine BundleOpener::Open(std::string folder, std::string file, engine::AssetBundle** into,
                                    std::string* error) {
   *into = nullptr;
@@ -22,3 +24,5 @@ engine::Routine BundleOpener::Open(std::string folder, std::string file, engine:
   else
     *error = engine::Str("Unable to load the asset bundle \"", file, "\": ", result.errorMessage());
 }
+
+}  // namespace Vestrel

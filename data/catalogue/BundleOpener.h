@@ -12,6 +12,8 @@ namespace engine {
 class AssetBundle;
 }
 
+namespace Vestrel {
+
 class BundleOpener {
  public:
   // Opens the bundle `file` ("unitbundle", "quest/dailybundle") found below `folder` and stores
@@ -20,3 +22,5 @@ class BundleOpener {
   static engine::Routine Open(std::string folder, std::string file, engine::AssetBundle** into,
                               std::string* error);
 };
+
+}  // namespace Vestrel

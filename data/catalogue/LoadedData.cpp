@@ -20,6 +20,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Paths.h"
 
+namespace Vestrel {
+
 using Vestrel::Common::Logics::Utility;
 using Vestrel::Common::Logics::Battle::BattleInspector;
 using Vestrel::Common::Logics::Battle::ObeliskInspector;
@@ -523,3 +525,5 @@ engine::GameObject* LoadedData::FindUIPrefab(std::string_view name) {
 engine::GameObject* LoadedData::FindCharacterComeout(std::string_view name) {
   return TemplateOf(unitBundle, name);
 }
+
+}  // namespace Vestrel

@@ -45,6 +45,8 @@ class AssetBundle;
 class AudioMixer;
 }  // namespace engine
 
+namespace Vestrel {
+
 class LoadedData {
  public:
   // Sets the progress bar of the load (values 0 to 100). The title screen passes one that writes
@@ -173,3 +175,5 @@ class LoadedData {
   // The fields above belong to the engine (engine::EngineContext): the outermost engine's end
   // empties them, as before the first use, and closes the bundles.
 };
+
+}  // namespace Vestrel

@@ -7,9 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace Vestrel {
+
 using SpriteRef = engine::Ref<engine::Sprite>;
 using AudioClipRef = engine::Ref<engine::AudioClip>;
 // Skeletal-animation data is not an engine type yet: the handle names it as an Object.
 using SkeletonDataRef = engine::Ref<engine::Object>;
 // A prepared object tree (map, effect, missile, button or figure template) that is cloned.
 using TemplateRef = engine::Ref<engine::GameObject>;
+
+}  // namespace Vestrel

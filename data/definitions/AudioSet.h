@@ -7,8 +7,12 @@
 #include "data/definitions/AssetRefs.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class AudioSet : public engine::DataAsset {
   VESTREL_OBJECT(AudioSet, engine::DataAsset)
  public:
   std::vector<AudioClipRef> audioClips;
 };
+
+}  // namespace Vestrel

@@ -10,6 +10,8 @@
 #include "data/definitions/StageDataModel.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class Chapter : public engine::DataAsset {
   VESTREL_OBJECT(Chapter, engine::DataAsset)
  public:
@@ -28,3 +30,5 @@ class Chapter : public engine::DataAsset {
   // empty handle when none does.
   engine::Ref<StageDataModel> GetStage(std::string_view stageName) const;
 };
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "data/definitions/ItemDataModel.h"
 #include "data/staticdata/ItemStaticData.h"
 
+namespace Vestrel {
+
 class ChipDataModel : public ItemDataModel {
   VESTREL_OBJECT(ChipDataModel, ItemDataModel)
  public:
@@ -25,3 +27,5 @@ class ChipDataModel : public ItemDataModel {
   // A chip can be upgraded as many times as it has stars.
   uint32_t MaxUpgradeCount() const { return stars; }
 };
+
+}  // namespace Vestrel

@@ -5,6 +5,8 @@
 
 #include "data/definitions/NonProperItem.h"
 
+namespace Vestrel {
+
 class ConsumableItem : public NonProperItem {
   VESTREL_OBJECT(ConsumableItem, NonProperItem)
  public:
@@ -26,3 +28,5 @@ class SilverItem : public MoneyItem {
 class GarnetItem : public MoneyItem {
   VESTREL_OBJECT(GarnetItem, MoneyItem)
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "data/definitions/ItemDataModel.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class DailyLoginRewardDataModel : public engine::DataAsset {
   VESTREL_OBJECT(DailyLoginRewardDataModel, engine::DataAsset)
  public:
@@ -13,3 +15,5 @@ class DailyLoginRewardDataModel : public engine::DataAsset {
   engine::Ref<ItemDataModel> reward;
   uint32_t rewardCount = 0;
 };
+
+}  // namespace Vestrel

@@ -10,6 +10,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 
+namespace Vestrel {
+
 // The story's speakers. `Null` (0) is the empty narrator. The value names are part of the data:
 // the shown name of a speaker is looked up from them ("MAID_" + upper-case name + "_NAME").
 enum class Narrator : int32_t {
@@ -99,3 +101,5 @@ struct DialogueElement {
   // Slow 0.1 s, Fast 0.02 s, Normal and any other value 0.05 s.
   static float CooldownSeconds(SpeakingSpeed speed);
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 #include "data/definitions/DialogueElement.h"
 #include "data/definitions/MainScenarioDialogue.h"
 
+namespace Vestrel {
+
 namespace {
 
 constexpr std::array<std::string_view, 46> NARRATOR_NAMES = {
@@ -58,3 +60,5 @@ std::vector<Narrator> MainScenarioDialogue::GetNarrators() const {
   }
   return narrators;
 }
+
+}  // namespace Vestrel

@@ -11,6 +11,8 @@
 #include "data/definitions/StageItem.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class DispatchDataModel : public engine::DataAsset {
   VESTREL_OBJECT(DispatchDataModel, engine::DataAsset)
  public:
@@ -30,3 +32,5 @@ class DispatchDataModel : public engine::DataAsset {
   // an error log line.
   void OnValidate();
 };
+
+}  // namespace Vestrel

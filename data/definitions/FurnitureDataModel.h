@@ -10,6 +10,8 @@
 #include "data/definitions/StageItem.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class FurnitureDataModel : public engine::DataAsset {
   VESTREL_OBJECT(FurnitureDataModel, engine::DataAsset)
  public:
@@ -25,3 +27,5 @@ class FurnitureDataModel : public engine::DataAsset {
   StageItem reward;            // what it produces; an empty item means none
   float rewardTimeLength = 0;  // seconds until the reward can be collected again
 };
+
+}  // namespace Vestrel

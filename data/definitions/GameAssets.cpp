@@ -12,6 +12,8 @@
 #include "data/definitions/Unit.h"
 #include "engine/core/Log.h"
 
+namespace Vestrel {
+
 namespace {
 
 // The authoring limit of reward slots: a longer list is cut to its first `limit` entries.
@@ -207,3 +209,5 @@ VESTREL_TYPE(PurchaseSkinDataModel) {
   type.Field("maidType", &PurchaseSkinDataModel::maidType);
   type.Field("price", &PurchaseSkinDataModel::price);
 }
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "data/definitions/MaidVoicePack.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class HumanoidCatalog : public engine::DataAsset {
   VESTREL_OBJECT(HumanoidCatalog, engine::DataAsset)
  public:
@@ -19,3 +21,5 @@ class HumanoidCatalog : public engine::DataAsset {
   int32_t bustSize = 0;
   engine::Ref<MaidVoicePack> voicePack;
 };
+
+}  // namespace Vestrel

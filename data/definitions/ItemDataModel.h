@@ -9,6 +9,8 @@
 #include "data/definitions/AssetRefs.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 enum class ItemCategory : int32_t { proper = 0, consumables = 1, material = 2 };
 
 class ItemDataModel : public engine::DataAsset {
@@ -19,3 +21,5 @@ class ItemDataModel : public engine::DataAsset {
   SpriteRef thumbnail;
   ItemCategory itemCategory = ItemCategory::proper;
 };
+
+}  // namespace Vestrel

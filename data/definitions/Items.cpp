@@ -9,6 +9,8 @@
 #include "data/definitions/StageItem.h"
 #include "data/logics/ChipUtility.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(ItemDataModel) {
   type.Field("itemType", &ItemDataModel::itemType);
   type.Field("description", &ItemDataModel::description);
@@ -60,3 +62,5 @@ VESTREL_TYPE(StageItem) {
 }
 
 VESTREL_TYPE(PackageIAPItemDataModel) { type.Field("items", &PackageIAPItemDataModel::items); }
+
+}  // namespace Vestrel

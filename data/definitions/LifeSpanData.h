@@ -4,8 +4,12 @@
 
 #include "engine/core/Component.h"
 
+namespace Vestrel {
+
 class LifeSpanData : public engine::Component {
   VESTREL_OBJECT(LifeSpanData, engine::Component)
  public:
   float lifeSpan = 0;
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,8 @@
 #include "data/definitions/AssetRefs.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class MaidVoicePack : public engine::DataAsset {
   VESTREL_OBJECT(MaidVoicePack, engine::DataAsset)
  public:
@@ -32,3 +34,5 @@ class MaidVoicePack : public engine::DataAsset {
   AudioClipRef trustMax;
   AudioClipRef manageMaidsSelect;
 };
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "data/definitions/DialogueElement.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class MainScenarioDialogue : public engine::DataAsset {
   VESTREL_OBJECT(MainScenarioDialogue, engine::DataAsset)
  public:
@@ -18,3 +20,5 @@ class MainScenarioDialogue : public engine::DataAsset {
   // left narrator, then its right one. The empty narrator counts like any other.
   std::vector<Narrator> GetNarrators() const;
 };
+
+}  // namespace Vestrel

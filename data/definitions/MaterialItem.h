@@ -7,6 +7,8 @@
 
 #include "data/definitions/NonProperItem.h"
 
+namespace Vestrel {
+
 class MaterialItem : public NonProperItem {
   VESTREL_OBJECT(MaterialItem, NonProperItem)
 };
@@ -30,3 +32,5 @@ class SkillManual : public MaterialItem {
 class GachaTicket : public MaterialItem {
   VESTREL_OBJECT(GachaTicket, MaterialItem)
 };
+
+}  // namespace Vestrel

@@ -3,6 +3,8 @@
 #include "data/definitions/MaidVoicePack.h"
 #include "data/definitions/SkinPackDataModel.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(AudioSet) { type.Field("audioClips", &AudioSet::audioClips); }
 
 VESTREL_TYPE(MaidVoicePack) {
@@ -53,3 +55,5 @@ VESTREL_TYPE(SkinPackDataModel) {
   type.Field("skeletonDataAsset", &SkinPackDataModel::skeletonDataAsset);
   type.Field("fullBodySkeletonDataAsset", &SkinPackDataModel::fullBodySkeletonDataAsset);
 }
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
+namespace Vestrel {
+
 // A member-wise (shallow) copy of a data asset of type T: every reflected field is assigned, so
 // plain values are the copy's own while shared members (SharedList, SharedRecord, references to
 // assets and templates) are shared with the source. The copy keeps the source's name, is owned by
@@ -18,3 +20,5 @@ std::unique_ptr<T> MemberwiseCopy(const T& source) {
   copy->SetName(source.name());
   return copy;
 }
+
+}  // namespace Vestrel

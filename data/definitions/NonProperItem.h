@@ -3,6 +3,8 @@
 
 #include "data/definitions/ItemDataModel.h"
 
+namespace Vestrel {
+
 class NonProperItem : public ItemDataModel {
   VESTREL_OBJECT(NonProperItem, ItemDataModel)
  public:
@@ -11,3 +13,5 @@ class NonProperItem : public ItemDataModel {
   bool IsBattleReport() const;
   bool IsSkillManual() const;
 };
+
+}  // namespace Vestrel

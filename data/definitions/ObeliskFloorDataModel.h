@@ -12,6 +12,8 @@
 #include "data/definitions/StageItem.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 // One enemy of a floor: its template, a preview sprite, its level and its placement.
 struct ObeliskSpawnStruct {
   VESTREL_RECORD(ObeliskSpawnStruct)
@@ -45,3 +47,5 @@ class ObeliskFloorDataModel : public engine::DataAsset {
   // with an error log line.
   void OnValidate();
 };
+
+}  // namespace Vestrel

@@ -7,6 +7,8 @@
 #include "data/definitions/ItemDataModel.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class PurchaseSilverItemDataModel : public engine::DataAsset {
   VESTREL_OBJECT(PurchaseSilverItemDataModel, engine::DataAsset)
  public:
@@ -34,3 +36,5 @@ class PurchaseSkinDataModel : public engine::DataAsset {
   std::string maidType;
   int64_t price = 0;
 };
+
+}  // namespace Vestrel

@@ -8,6 +8,8 @@
 #include "data/staticdata/QuestStaticData.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 // The category of a reward; the value names are the category texts of Reward.
 enum class RewardCategory : int32_t {
   Silver = 0,
@@ -39,3 +41,5 @@ class GuideQuestDataModel : public QuestDataModel {
  public:
   float priority = 0;  // display order of guide quests
 };
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 #include "data/definitions/AssetRefs.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 class SkinPackDataModel : public engine::DataAsset {
   VESTREL_OBJECT(SkinPackDataModel, engine::DataAsset)
  public:
@@ -20,3 +22,5 @@ class SkinPackDataModel : public engine::DataAsset {
   SkeletonDataRef skeletonDataAsset;
   SkeletonDataRef fullBodySkeletonDataAsset;
 };
+
+}  // namespace Vestrel

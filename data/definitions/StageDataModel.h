@@ -14,6 +14,8 @@
 #include "data/definitions/StageItem.h"
 #include "engine/assets/Asset.h"
 
+namespace Vestrel {
+
 // One entry of a wave: an enemy template (whose unit component carries the enemy's Unit), how many
 // of it, and at which spawn point of the map (authored 0 to 16).
 struct UnitTypeAndQuantity {
@@ -67,3 +69,5 @@ class StageDataModel : public engine::DataAsset {
   // with an error log line.
   void OnValidate();
 };
+
+}  // namespace Vestrel

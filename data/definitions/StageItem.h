@@ -7,6 +7,8 @@
 #include "data/definitions/ItemDataModel.h"
 #include "engine/core/Reflection.h"
 
+namespace Vestrel {
+
 struct StageItem {
   VESTREL_RECORD(StageItem)
 
@@ -14,3 +16,5 @@ struct StageItem {
   int32_t quantity = 0;
   float probability = 0;
 };
+
+}  // namespace Vestrel

@@ -16,6 +16,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
 
+namespace Vestrel {
+
 class Unit : public engine::DataAsset {
   VESTREL_OBJECT(Unit, engine::DataAsset)
  public:
@@ -61,3 +63,5 @@ class Unit : public engine::DataAsset {
   // and the referenced assets and templates are shared with this asset.
   std::unique_ptr<Unit> CreateUnitInstance() const { return MemberwiseCopy(*this); }
 };
+
+}  // namespace Vestrel

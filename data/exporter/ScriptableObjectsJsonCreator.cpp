@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
+namespace Vestrel {
+
 namespace fs = std::filesystem;
 using Vestrel::Common::Logics::Utility;
 
@@ -495,3 +497,5 @@ Self::Reward ScriptableObjectsJsonCreator::ItemDataModelToReward(const ItemDataM
   }
   return reward;
 }
+
+}  // namespace Vestrel

@@ -56,6 +56,8 @@ namespace engine {
 class AssetBundle;
 }
 
+namespace Vestrel {
+
 class ScriptableObjectsJsonCreator : public engine::Behaviour {
   VESTREL_OBJECT(ScriptableObjectsJsonCreator, engine::Behaviour)
  public:
@@ -186,3 +188,5 @@ class ScriptableObjectsJsonCreator : public engine::Behaviour {
   std::vector<std::string> problems_;
   std::optional<engine::Result<void>> result_;
 };
+
+}  // namespace Vestrel

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Vestrel {
+
 struct MaxLevelConstants {
   static constexpr int64_t maxEXP = 2075529;
 };
+
+}  // namespace Vestrel

@@ -44,6 +44,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
+using namespace Vestrel;
+
 namespace {
 
 namespace fs = std::filesystem;

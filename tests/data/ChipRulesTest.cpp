@@ -4,6 +4,8 @@
 #include "data/logics/ChipUtility.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using namespace Vestrel::Common::Logics;

@@ -10,6 +10,8 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetStore.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::AssetArchive;

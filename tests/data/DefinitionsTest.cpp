@@ -17,6 +17,8 @@
 #include "engine/assets/JsonRecords.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 TEST(AssetCopies, AStageCopyOwnsItsPlainFieldsAndSharesItsLists) {

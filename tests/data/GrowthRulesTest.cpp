@@ -6,6 +6,8 @@
 #include "data/logics/SkillLevelUpCalculator.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using namespace Vestrel::Common::Logics;

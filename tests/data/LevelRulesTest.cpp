@@ -6,6 +6,8 @@
 #include "data/logics/Utility.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using Vestrel::Common::Logics::Utility;

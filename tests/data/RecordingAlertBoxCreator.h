@@ -7,7 +7,7 @@
 
 #include "data/AlertBoxCreator.h"
 
-class RecordingAlertBoxCreator : public AlertBoxCreator {
+class RecordingAlertBoxCreator : public Vestrel::AlertBoxCreator {
  public:
   struct Box {
     std::string errorCode;

@@ -8,6 +8,8 @@
 #include "data/StatMethods.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::Result;

@@ -16,6 +16,8 @@
 #include "data/staticdata/UnitStaticData.h"
 #include "engine/assets/JsonRecords.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using namespace Vestrel::Common;

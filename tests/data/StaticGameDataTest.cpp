@@ -7,6 +7,8 @@
 #include "data/staticdata/StaticGameData.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 namespace fs = std::filesystem;

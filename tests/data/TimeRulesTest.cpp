@@ -5,6 +5,8 @@
 #include "data/logics/DailyLoginRewardAvailabilityChecker.h"
 #include "data/logics/ExpirationChecker.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::DateTime;

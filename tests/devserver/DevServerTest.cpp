@@ -25,6 +25,8 @@
 #include "devserver/DevServer.h"
 #include "tests/data/battle/InspectorFixture.h"
 
+using namespace Vestrel;
+
 namespace devserver {
 namespace {
 
@@ -137,8 +139,9 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   Expect<StoreController::GachaMaidResult>("POST", "/api/Store/GachaMaid10", json::object(), a);
   Expect<StoreController::PickupMaidResult>("POST", "/api/Store/PickupMaid", json::object(), a);
   Expect<StoreController::PickupMaidResult>("POST", "/api/Store/PickupMaid10", json::object(), a);
-  json one = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
-  json ten = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  json one = Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
+  json ten =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
   ASSERT_EQ(one.size(), 1u);
   ASSERT_EQ(ten.size(), 10u);
   int64_t chip = one[0]["id"];
@@ -270,7 +273,8 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
 TEST_F(DevServerTest, GameStartSnapshotMirrorsTheAccount) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
-  json chips = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
+  json chips =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(), a);
   ExpectText("PUT", "/api/Maid/EquipChip",
              {{"maidId", maid}, {"slot", 3}, {"chipId", chips[0]["id"]}}, a);
   ExpectText("POST", "/api/Quest/Done", {{"types", {"Q1"}}}, a);
@@ -442,7 +446,8 @@ TEST_F(DevServerTest, RefusedRequestsChangeNothing) {
   std::string a = SignIn("guest-a");
   std::string b = SignIn("guest-b");
   int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
-  json chips = Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  json chips =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
   ExpectText("PUT", "/api/Chip/Lock", {{"chipId", chips[1]["id"]}}, a);
 
   struct Case {

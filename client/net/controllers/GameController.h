@@ -26,7 +26,7 @@ class GameController {
     Models::User user;
     std::vector<Models::Possessions::Maid> maids;
     std::vector<Models::Possessions::Skin> skins;
-    std::vector<::Chip> chips;
+    std::vector<Vestrel::Chip> chips;
     std::vector<Models::Possessions::Item> items;
     std::vector<Models::Possessions::TodaySilverItemPurchaseRecord> todaySilverItemPurchaseRecords;
     std::vector<Models::Possessions::TodayPaidGarnetItemPurchaseRecord>

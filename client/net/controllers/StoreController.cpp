@@ -48,16 +48,16 @@ engine::Routine StoreController::PickupMaid10(Callback<PickupMaidResult> callbac
                                          std::move(errorHandler));
 }
 
-engine::Routine StoreController::GachaChip(Callback<std::vector<::Chip>> callback,
+engine::Routine StoreController::GachaChip(Callback<std::vector<Vestrel::Chip>> callback,
                                            ErrorCallback errorHandler) {
-  return Request::Post<std::vector<::Chip>>(URL("GachaChip"), Request::Body(), std::move(callback),
-                                            std::move(errorHandler));
+  return Request::Post<std::vector<Vestrel::Chip>>(URL("GachaChip"), Request::Body(),
+                                                   std::move(callback), std::move(errorHandler));
 }
 
-engine::Routine StoreController::GachaChip10(Callback<std::vector<::Chip>> callback,
+engine::Routine StoreController::GachaChip10(Callback<std::vector<Vestrel::Chip>> callback,
                                              ErrorCallback errorHandler) {
-  return Request::Post<std::vector<::Chip>>(URL("GachaChip10"), Request::Body(),
-                                            std::move(callback), std::move(errorHandler));
+  return Request::Post<std::vector<Vestrel::Chip>>(URL("GachaChip10"), Request::Body(),
+                                                   std::move(callback), std::move(errorHandler));
 }
 
 engine::Routine StoreController::PurchaseSilverItem(std::string purchaseType,

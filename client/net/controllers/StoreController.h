@@ -68,11 +68,11 @@ class StoreController {
   // POST "PickupMaid10" "{}" -> PickupMaidResult.
   static engine::Routine PickupMaid10(Callback<PickupMaidResult> callback,
                                       ErrorCallback errorHandler);
-  // POST "GachaChip" "{}" -> list of ::Chip.
-  static engine::Routine GachaChip(Callback<std::vector<::Chip>> callback,
+  // POST "GachaChip" "{}" -> list of Vestrel::Chip.
+  static engine::Routine GachaChip(Callback<std::vector<Vestrel::Chip>> callback,
                                    ErrorCallback errorHandler);
-  // POST "GachaChip10" "{}" -> list of ::Chip.
-  static engine::Routine GachaChip10(Callback<std::vector<::Chip>> callback,
+  // POST "GachaChip10" "{}" -> list of Vestrel::Chip.
+  static engine::Routine GachaChip10(Callback<std::vector<Vestrel::Chip>> callback,
                                      ErrorCallback errorHandler);
   // POST "PurchaseSilverItem" PurchaseSilverItemParams -> Possessions::Item. Replies with the item
   // granted (its count is the new total).

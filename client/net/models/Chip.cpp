@@ -1,5 +1,7 @@
 #include "client/net/models/Chip.h"
 
+namespace Vestrel {
+
 VESTREL_TYPE(Chip) {
   type.Field("id", &Chip::id);
   type.Field("upgradeCount", &Chip::upgradeCount);
@@ -8,3 +10,5 @@ VESTREL_TYPE(Chip) {
   type.Field("type", &Chip::type);
   type.Field("exp", &Chip::exp);
 }
+
+}  // namespace Vestrel

@@ -6,6 +6,8 @@
 
 #include "engine/core/Reflection.h"
 
+namespace Vestrel {
+
 // The client's record of one owned chip; also the wire shape of chips in the game-start snapshot
 // and the chip gacha reply. (The arena opponent's chips use Possessions::Chip.)
 struct Chip {
@@ -20,3 +22,5 @@ struct Chip {
 
   bool operator==(const Chip&) const = default;
 };
+
+}  // namespace Vestrel

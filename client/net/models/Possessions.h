@@ -67,7 +67,7 @@ struct Item {
 };
 
 // An owned chip as the server keeps it; carried inside an arena opponent's data. It shares the
-// members id, type, exp, isLocked and upgradeCount with the client's ::Chip.
+// members id, type, exp, isLocked and upgradeCount with the client's Vestrel::Chip.
 struct Chip {
   VESTREL_RECORD(Chip)
 

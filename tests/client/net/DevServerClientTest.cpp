@@ -9,6 +9,8 @@
 #include "devserver/DevServer.h"
 #include "tests/client/net/NetTestSupport.h"
 
+using namespace Vestrel;
+
 namespace Vestrel::Client::Testing {
 namespace {
 

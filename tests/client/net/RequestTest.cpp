@@ -10,6 +10,8 @@
 #include "engine/testing/LoopbackHttpServer.h"
 #include "tests/client/net/NetTestSupport.h"
 
+using namespace Vestrel;
+
 namespace Vestrel::Client::Testing {
 namespace {
 

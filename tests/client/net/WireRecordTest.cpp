@@ -23,6 +23,8 @@
 #include "client/net/controllers/StoreController.h"
 #include "client/net/controllers/UserController.h"
 
+using namespace Vestrel;
+
 namespace Vestrel::Client::Testing {
 namespace {
 
@@ -158,8 +160,8 @@ TEST_F(WireRecordTest, EveryReplyRecordRoundTripsItsGolden) {
                                              }),
       Case<StoreController::PickupMaidResult>("PickupMaidResult",
                                               [](const auto& r) { EXPECT_EQ(r.maids.size(), 1u); }),
-      Case<std::vector<::Chip>>("ChipList",
-                                [](const auto& r) { EXPECT_EQ(r[0].upgradeCount, 4000000007u); }),
+      Case<std::vector<Vestrel::Chip>>(
+          "ChipList", [](const auto& r) { EXPECT_EQ(r[0].upgradeCount, 4000000007u); }),
       Case<Models::Possessions::Item>("Item", [](const auto& r) { EXPECT_EQ(r.id, 9000000015); }),
       Case<QuestController::QuestReward>("QuestReward",
                                          [](const auto& r) { EXPECT_EQ(r.Category, "Maid"); }),

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "tests/client/ui/LocalizerFixture.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::GameObject;

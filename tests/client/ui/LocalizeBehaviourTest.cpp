@@ -7,6 +7,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/client/ui/LocalizerFixture.h"
 
+using namespace Vestrel;
+
 namespace {
 
 // The screen component whose fields the texts read.

@@ -16,14 +16,15 @@ class LocalizerTest : public ::testing::Test {
   void SetUp() override {
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
     SetDeviceLanguage("en_US.UTF-8");
-    Localizer::SetTableReader([this](std::string_view path) -> engine::Result<std::string> {
-      auto it = tables.find(std::string(path));
-      if (it == tables.end()) return engine::Fail("no such resource");
-      return it->second;
-    });
+    Vestrel::Localizer::SetTableReader(
+        [this](std::string_view path) -> engine::Result<std::string> {
+          auto it = tables.find(std::string(path));
+          if (it == tables.end()) return engine::Fail("no such resource");
+          return it->second;
+        });
   }
   void TearDown() override {
-    Localizer::SetTableReader(nullptr);
+    Vestrel::Localizer::SetTableReader(nullptr);
     engine::Settings::Global().Unset("platform.language");
     // A fresh store in memory, so nothing after the test opens the user's preferences file.
     engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
@@ -36,15 +37,16 @@ class LocalizerTest : public ::testing::Test {
 
   // The tables to serve, by resource path; tests change them before the Localizer's first use.
   std::map<std::string, std::string> tables = {
-      {Localizer::MAIN_TABLE,
+      {Vestrel::Localizer::MAIN_TABLE,
        "Key\tKorean\tEnglish\tJapanese\n"
        "GREETING\t안녕하세요\tHello\tこんにちは\n"
        "TWO_LINES\t첫째\\n둘째\tfirst\\nsecond\t一\\n二\n"
        "LEVEL_TEXT\t레벨 [level]\tLevel [level]\tレベル[level]\n"},
-      {Localizer::DIALOG_TABLE, "Key\tKorean\tEnglish\tJapanese\nLINE_1\t대사\tA line\t台詞\n"},
-      {Localizer::QUEST_TABLE,
+      {Vestrel::Localizer::DIALOG_TABLE,
+       "Key\tKorean\tEnglish\tJapanese\nLINE_1\t대사\tA line\t台詞\n"},
+      {Vestrel::Localizer::QUEST_TABLE,
        "Key\tKorean\tEnglish\tJapanese\nQUEST_1\t퀘스트\tA quest\tクエスト\n"},
-      {Localizer::SERVER_ERROR_TABLE,
+      {Vestrel::Localizer::SERVER_ERROR_TABLE,
        "Key\tKorean\tEnglish\tJapanese\n"
        "SERVER_MAINTENANCE_MESSAGE\t점검 중\tUnder maintenance\tメンテナンス中\n"
        "EMPTY_MESSAGE\t\t\t\n"},

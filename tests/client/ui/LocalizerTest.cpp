@@ -8,6 +8,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/client/ui/LocalizerFixture.h"
 
+using namespace Vestrel;
+
 namespace {
 
 TEST_F(LocalizerTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {

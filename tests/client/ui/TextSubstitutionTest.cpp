@@ -6,6 +6,8 @@
 #include "client/ui/TextSubstitution.h"
 #include "engine/core/Log.h"
 
+using namespace Vestrel;
+
 namespace {
 
 enum class Grade { common = 0, rare = 4 };

@@ -22,6 +22,8 @@
 #include "client/ui/Localizer.h"
 #include "client/ui/TranslationTable.h"
 
+using namespace Vestrel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -2,6 +2,8 @@
 
 #include "client/ui/TranslationTable.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;

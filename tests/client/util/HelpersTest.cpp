@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "tests/client/ui/LocalizerFixture.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using engine::Vector3;

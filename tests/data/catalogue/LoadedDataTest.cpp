@@ -24,6 +24,8 @@
 #include "tests/data/RecordingAlertBoxCreator.h"
 #include "tests/data/support/BundleFiles.h"
 
+using namespace Vestrel;
+
 namespace {
 
 using testdata::Data;

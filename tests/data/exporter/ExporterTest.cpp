@@ -22,6 +22,8 @@
 #include "engine/testing/Harness.h"
 #include "tests/data/support/BundleFiles.h"
 
+using namespace Vestrel;
+
 namespace {
 
 namespace fs = std::filesystem;
