@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   // The battle logs are scored against the static data the client carries.
-  LoadedData::LoadBattleInspector();
+  Vestrel::LoadedData::LoadBattleInspector();
   devserver::DevServer server(options);
   engine::Result<int> port = server.Start();
   if (!port) {

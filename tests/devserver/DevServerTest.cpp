@@ -354,8 +354,8 @@ TEST_F(DevServerTest, KeptLogsCarryTheCheckersScore) {
   std::string a = SignIn("guest-a");
   std::string b = SignIn("guest-b");
   int64_t maidA = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
-  int64_t chipA =
-      Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), a)[0]["id"];
+  int64_t chipA = Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(),
+                                                     a)[0]["id"];
   // A fixture log whose chip lines name `chipId` in place of the fixture's chip 11.
   auto logWith = [](const char* file, int64_t chipId) {
     json log = json::parse(battle::fixtures::ReadBattleFixture(file));
@@ -388,8 +388,8 @@ TEST_F(DevServerTest, KeptLogsCarryTheCheckersScore) {
 
   // b's maid wears b's chip; a meets b's team, and a's log names that chip on b's maid.
   int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
-  int64_t chipB =
-      Expect<std::vector<::Chip>>("POST", "/api/Store/GachaChip", json::object(), b)[0]["id"];
+  int64_t chipB = Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(),
+                                                     b)[0]["id"];
   ExpectText("PUT", "/api/Maid/EquipChip", {{"maidId", maidB}, {"slot", 0}, {"chipId", chipB}}, b);
   Expect<ArenaController::StartResult>(
       "POST", "/api/Arena/Start", {{"arenaMaids", {{{"maidId", maidB}, {"x", 0}, {"y", 0}}}}}, b);
