@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "app/DeveloperStart.h"
 #include "client/net/Config.h"
 #include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -36,15 +38,21 @@ namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 120;  // headless only
+  int frames = 120;   // headless only
+  std::string scene;  // --scene: opened directly once signed in, with the snapshot and catalogue
+  std::string screenshot;
+  int screenshotFrame = 10;
 };
 
 void PrintUsage() {
   std::printf(
-      "usage: vestrel [--headless [--frames N]] [--screenshot PATH [--screenshot-frame N]]\n"
+      "usage: vestrel [--headless [--frames N]] [--scene NAME]\n"
+      "               [--screenshot PATH [--screenshot-frame N]]\n"
       "  --headless           no window: run N frames (default 120) and print what ran\n"
+      "  --scene NAME         developer start: sign in a stand-in guest, take the snapshot and\n"
+      "                       the catalogue, and open scene NAME instead of the title\n"
       "  --screenshot PATH    save a drawn frame as PNG (after --screenshot-frame frames,\n"
-      "                       default 10) and quit\n");
+      "                       default 10, of the first scene or of scene NAME) and quit\n");
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -53,10 +61,12 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.headless = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       options.frames = std::max(1, std::atoi(argv[++i]));
-    } else if ((std::strcmp(argv[i], "--screenshot") == 0 ||
-                std::strcmp(argv[i], "--screenshot-frame") == 0) &&
-               i + 1 < argc) {
-      ++i;  // FrameCapture reads these
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      options.scene = argv[++i];
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      options.screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--screenshot-frame") == 0 && i + 1 < argc) {
+      options.screenshotFrame = std::max(1, std::atoi(argv[++i]));
     } else {
       return false;
     }
@@ -64,19 +74,18 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return true;
 }
 
-// The first screen until the title flow is built: the name, and which server it would talk to.
-engine::Result<void> BuildTitle(engine::Scene&) {
+// How long the developer start may take before a screenshot run gives up (real seconds).
+constexpr double SCENE_START_LIMIT = 120;
+
+// The screen of the developer start until scene NAME opens: which server it talks to.
+engine::Result<void> BuildWaiting(engine::Scene&) {
   engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
   cameraObject->AddComponent<engine::Camera>();
-  engine::GameObject* canvas = engine::UiFactory::CreateCanvas("TitleCanvas");
-  engine::Text* title =
-      engine::UiFactory::CreateText(canvas, "Title", "Vestrel", {0, 60}, {800, 120}, 72);
+  engine::GameObject* canvas = engine::UiFactory::CreateCanvas("WaitingCanvas");
   engine::Text* server = engine::UiFactory::CreateText(
-      canvas, "Server", "server: " + Vestrel::Client::Config::ServerUrl(), {0, -60}, {800, 40}, 20);
-  for (engine::Text* text : {title, server}) {
-    text->SetColor(engine::Color::white());
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-  }
+      canvas, "Server", "server: " + Vestrel::Client::Config::ServerUrl(), {0, 0}, {800, 40}, 20);
+  server->SetColor(engine::Color::white());
+  server->SetAlignment(engine::TextAnchor::MiddleCenter);
   return engine::Ok();
 }
 
@@ -110,15 +119,30 @@ int main(int argc, char** argv) {
   }
   if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
   engine::RenderSystem render(std::move(backend));
-  std::unique_ptr<engine::FrameCapture> capture = engine::FrameCapture::FromArguments(argc, argv);
+  // The screenshot is of the first scene, or of scene NAME once the developer start opened it.
+  std::unique_ptr<engine::FrameCapture> capture;
+  auto arm = [&] {
+    if (!options.screenshot.empty() && !capture)
+      capture = std::make_unique<engine::FrameCapture>(options.screenshot, options.screenshotFrame);
+  };
+  if (options.scene.empty()) {
+    arm();
+  } else {
+    engine::SceneManager::sceneLoaded().Add([&](engine::Scene& scene) {
+      if (scene.name() == options.scene) arm();
+    });
+  }
 
-  engine::SceneManager::RegisterScene("Title", BuildTitle);
-  if (auto loaded = engine::SceneManager::LoadSceneNow("Title"); !loaded) {
+  // The stand-in sign-in (and, with --scene, the direct start), then the title or a blank screen.
+  const std::string first = options.scene.empty() ? "Title" : "DeveloperStart";
+  if (!options.scene.empty()) engine::SceneManager::RegisterScene(first, BuildWaiting);
+  if (auto loaded = engine::SceneManager::LoadSceneNow(first); !loaded) {
     engine::Log::Error(loaded.errorMessage());
     return 1;
   }
+  DeveloperStart::Begin(options.scene);
 
-  if (options.headless && !capture) {
+  if (options.headless && options.screenshot.empty()) {
     for (int i = 0; i < options.frames; ++i) engine.Tick(1.0f / 60.0f);
     std::printf("vestrel: ran %lld frames headless (%.2f s of game time) in scene \"%s\"\n",
                 static_cast<long long>(engine::Time::frameCount()), engine::Time::time(),
@@ -126,7 +150,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::FramePacer pacer;
-  while (!engine::Screen::closeRequested()) engine.Tick(pacer.WaitForNextFrame());
+  while (!engine::Screen::closeRequested()) {
+    engine.Tick(pacer.WaitForNextFrame());
+    if (!options.scene.empty() && !options.screenshot.empty() && !capture &&
+        engine::Time::realtimeAsDouble() > SCENE_START_LIMIT) {
+      engine::Log::Error("vestrel: scene \"" + options.scene + "\" did not open; no screenshot");
+      return 1;
+    }
+  }
   if (capture && !render.backend().lastCaptureResult()) {
     engine::Log::Error("vestrel: screenshot failed: " +
                        render.backend().lastCaptureResult().errorMessage());

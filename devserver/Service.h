@@ -48,6 +48,8 @@ struct Options {
   int64_t minimumIosVersion = 0;
   // Where time comes from (unix milliseconds); tests may pin it.
   std::function<int64_t()> clock;
+  // When set, every new account starts with this state (SeedAccount.h).
+  std::optional<json> seedAccount;
   // The static data the battle logs are scored against. Null: a copy of the process-wide checker
   // tables as they are when the server opens (the tool fills them from the compiled-in records
   // first). A copy, because the server scores on its own threads while the client's catalogue

@@ -12,16 +12,20 @@
 
 #include "data/catalogue/LoadedData.h"
 #include "devserver/DevServer.h"
+#include "devserver/SeedAccount.h"
 
 namespace {
 
 void PrintUsage() {
   std::printf(
       "usage: vestrel_devserver [--port N] [--print-port] [--db FILE] [--maintenance]\n"
+      "                         [--seed-account | --seed FILE]\n"
       "  --port N       listen on 127.0.0.1:N (default 0: a free port)\n"
       "  --print-port   print only the port, as the first line of the output\n"
       "  --db FILE      keep the accounts in this SQLite file (default: in memory)\n"
-      "  --maintenance  announce maintenance in the flag file\n");
+      "  --maintenance  announce maintenance in the flag file\n"
+      "  --seed-account new accounts start well stocked, from the sample content's seed\n"
+      "  --seed FILE    the same, from this seed file\n");
 }
 
 bool ParsePort(const char* text, int& port) {
@@ -37,6 +41,7 @@ bool ParsePort(const char* text, int& port) {
 int main(int argc, char** argv) {
   devserver::Options options;
   bool printPort = false;
+  std::string seedPath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
       options.databasePath = argv[++i];
     } else if (arg == "--maintenance") {
       options.maintenance = true;
+    } else if (arg == "--seed-account") {
+      seedPath = devserver::DefaultSeedAccountPath();
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seedPath = argv[++i];
     } else if (arg == "--help") {
       PrintUsage();
       return 0;
@@ -57,6 +66,15 @@ int main(int argc, char** argv) {
       PrintUsage();
       return 2;
     }
+  }
+
+  if (!seedPath.empty()) {
+    engine::Result<devserver::json> seed = devserver::ReadSeedAccount(seedPath);
+    if (!seed) {
+      std::fprintf(stderr, "vestrel_devserver: %s\n", seed.errorMessage().c_str());
+      return 2;
+    }
+    options.seedAccount = std::move(seed.value());
   }
 
   // Block the stop signals before the server's threads start, so only sigwait sees them.

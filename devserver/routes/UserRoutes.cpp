@@ -1,6 +1,7 @@
 // UserController: sign-in, tokens, account, profile, arena standing, push token.
 #include "client/net/AuthConstants.h"
 #include "devserver/Records.h"
+#include "devserver/SeedAccount.h"
 
 namespace devserver {
 namespace {
@@ -72,6 +73,10 @@ Reply Auth(Context& c) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {c.in.Text("platform"), platformUserId, c.in.Text("email"), guest, START_SILVER,
          START_FREE_GARNET, START_COMMAND_POWER, c.now, START_ARENA_TICKETS, c.now, c.now, c.now});
+    if (const std::optional<json>& seed = c.service.options().seedAccount) {
+      c.userId = *user;
+      ApplySeedAccount(c, *seed);
+    }
   }
   if (Banned(c, *user)) return Error(403, "BANNED");
   return IssueTokens(c, *user);

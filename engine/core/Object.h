@@ -27,7 +27,7 @@ class Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  // The reflected type of the most-derived class (engine/meta). Classes declare theirs with
+  // The reflected type of the most-derived class (Reflection.h). Classes declare theirs with
   // VESTREL_OBJECT in the class body and VESTREL_TYPE in their .cpp.
   virtual const TypeInfo& GetType() const;
   static const TypeInfo& StaticType();

@@ -7,7 +7,7 @@
 //   static bool ReadJson(const Json& json, T& value, JsonReader& reader);  // false: see reader
 //   static void WriteJson(const T& value, JsonWriter& writer);
 // Reflected records (VESTREL_RECORD) and enumerations are covered by the generic forms below.
-// The JSON conventions (engine/assets/Json.h): members by declared name, missing members keep
+// The JSON conventions (engine/core/Json.h): members by declared name, missing members keep
 // their values, unknown members are ignored, enumerations are numbers, pairs are
 // {"Key": ..., "Value": ...}, a null text or list reads as empty, a null record as a new one,
 // and std::optional holds the values that may be null.

@@ -64,10 +64,4 @@ void Screen::NotifySize(int width, int height) {
   if (height > 0) S().height = height;
 }
 
-void Screen::ResetForTesting() {
-  RenderBackend* backend = S().backend;
-  S() = ScreenState();
-  S().backend = backend;
-}
-
 }  // namespace engine

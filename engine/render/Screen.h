@@ -35,7 +35,6 @@ class Screen {
   // ---- for the render system and its backends
   static void AttachBackend(RenderBackend* backend);  // null when it goes away
   static void NotifySize(int width, int height);
-  static void ResetForTesting();
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ struct User {
   std::string uniqueKey;
   std::string platformAuthCode;
   std::string email;
-  std::string name;  // the master name
+  std::optional<std::string> name;  // the master name; absent (null) until one is chosen
   uint32_t profileImageIndex = 0;
   int32_t silver = 0;
   int32_t freeGarnet = 0;  // garnets not bought with money

@@ -223,12 +223,12 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   ASSERT_TRUE(notice.ok());
   EXPECT_FALSE(notice->writeTime.has_value());
 
-  // The server sends more of User than the record declares; null texts read as empty.
+  // The server sends more of User than the record declares; a null name reads as absent.
   engine::Result<Models::User> user = Request::Decode<Models::User>(
       R"({"id": 3, "name": null, "guest": true, "deviceModel": "X", "friends": [1, {"a": 2}]})");
   ASSERT_TRUE(user.ok()) << user.errorMessage();
   EXPECT_EQ(user->id, 3);
-  EXPECT_EQ(user->name, "");
+  EXPECT_EQ(user->name, std::nullopt);
   EXPECT_TRUE(user->guest);
   EXPECT_EQ(user->arenaPoint, 0u);
 

@@ -137,23 +137,10 @@ class ExporterTest : public ::testing::Test {
       return std::string("Key\tKorean\tEnglish\tJapanese\n");
     });
     Localizer::SetLanguage(Language::Korean);
-    ForgetQuests();
     WriteBundles(bundles);
     Creator::bundlesPath = bundles.path().string();
   }
-  void TearDown() override {
-    ForgetQuests();
-    engine::AssetBundle::UnloadAll();
-    Localizer::SetTableReader(nullptr);
-    engine::Preferences::SetShared(nullptr);
-  }
-  static void ForgetQuests() {
-    Creator::dailyQuests.clear();
-    Creator::weeklyQuests.clear();
-    Creator::normalQuests.clear();
-    Creator::guideQuests.clear();
-  }
-
+  // The test's engine closes the bundles and forgets the quests, the table reader and the store.
   // One run of a new exporter component into `output`; its result.
   engine::Result<void> Run() {
     auto* creator = engine::GameObject::Create("Exporter")->AddComponent<Creator>();

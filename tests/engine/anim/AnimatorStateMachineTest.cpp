@@ -21,7 +21,6 @@ using Mode = AnimatorConditionMode;
 class AnimatorStateMachineTest : public ::testing::Test {
  protected:
   void SetUp() override { Calls().clear(); }
-  void TearDown() override { AnimatorControllerLibrary::Clear(); }
 
   Animator* Spawn(AnimatorController& controller, const char* name = "Unit") {
     GameObject* go = GameObject::Create(name);

@@ -27,7 +27,6 @@ class TemplateTest : public ::testing::Test {
     }
     samples = AssetBundle::Find("samplebundle");
   }
-  void TearDown() override { AssetBundle::UnloadAll(); }
 
   GameObject* LoadFigure() {
     Result<GameObject*> figure = samples->LoadAsset<GameObject>("AlphaFigure");

@@ -26,14 +26,12 @@ class RenderFixture : public ::testing::Test {
   std::unique_ptr<engine::Sprite> sprite = SolidSprite("Block", 2, 2);
 
   RenderFixture() {
-    engine::SortingLayer::ResetForTesting();
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
     go->transform()->SetPosition({0, 0, -10});
     camera = go->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(3);
   }
-  ~RenderFixture() override { engine::SortingLayer::ResetForTesting(); }
 
   engine::NullRenderBackend& backend() {
     return static_cast<engine::NullRenderBackend&>(render.backend());

@@ -11,8 +11,6 @@ namespace {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::ResetForTesting(); }
-  void TearDown() override { Screen::ResetForTesting(); }
   testing::TestEngine engine;
 };
 

@@ -116,7 +116,6 @@ TEST_F(SdlBackendTest, WindowSizeAndEventsReachScreenAndInput) {
   SDL_PushEvent(&quit);
   engine.Step();
   EXPECT_TRUE(Screen::closeRequested());
-  Screen::ResetForTesting();
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "app/DeveloperStart.h"
+
+#include <memory>
+#include <optional>
+
+#include "client/net/AuthConstants.h"
+#include "client/net/Request.h"
+#include "client/net/controllers/GameController.h"
+#include "client/net/controllers/UserController.h"
+#include "client/state/MyInfo.h"
+#include "data/catalogue/LoadedData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Crypto.h"
+
+VESTREL_TYPE(DeveloperStart) {}
+
+namespace {
+
+using Vestrel::Client::Controllers::GameController;
+using Vestrel::Client::Controllers::UserController;
+
+// What the parallel steps hand back; shared with their callbacks.
+struct Progress {
+  bool failed = false;
+  bool loaded = false;
+  std::optional<GameController::Total> snapshot;
+};
+
+void Report(const std::shared_ptr<Progress>& progress, const std::string& step,
+            const std::string& code, const std::string& message) {
+  engine::Log::Error("developer start: " + step + " failed (" + code + " " + message + ")");
+  progress->failed = true;
+}
+
+}  // namespace
+
+void DeveloperStart::Begin(std::string sceneName) {
+  engine::GameObject* holder = engine::GameObject::Create("DeveloperStart");
+  engine::DontDestroyOnLoad(holder);
+  auto* start = holder->AddComponent<DeveloperStart>();
+  start->StartRoutine(start->Run(std::move(sceneName)));
+}
+
+engine::Routine DeveloperStart::Run(std::string sceneName) {
+  auto progress = std::make_shared<Progress>();
+  Vestrel::Client::Models::RequestTokenInfo guest;
+  guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
+  guest.platformUserId = "stand-in-" + engine::crypto::NewUuid();
+  guest.guest = true;
+  // Made first and awaited by name: no temporaries live across the suspension.
+  engine::Routine signIn = UserController::Auth(
+      guest,
+      [](const Vestrel::Client::Models::RequestTokenResult& tokens) {
+        Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
+      },
+      [progress](const std::string& code, const std::string& message) {
+        Report(progress, "the stand-in guest sign-in", code, message);
+      });
+  co_await signIn;
+  if (progress->failed || sceneName.empty()) co_return;
+
+  StartRoutine(GameController::Start(
+      [progress](const GameController::Total& snapshot) { progress->snapshot = snapshot; },
+      [progress](const std::string& code, const std::string& message) {
+        Report(progress, "the game-start snapshot", code, message);
+      }));
+  StartRoutine(LoadedData::Load([progress] { progress->loaded = true; }, {}));
+  engine::WaitUntil ready(
+      [progress] { return progress->failed || (progress->loaded && progress->snapshot); });
+  co_await ready;
+  if (progress->failed) co_return;
+  Vestrel::Client::MyInfo::ApplySnapshot(*progress->snapshot);
+  engine::SceneManager::LoadScene(sceneName);
+}

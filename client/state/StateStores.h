@@ -1,0 +1,36 @@
+#pragma once
+// StateStores: the two local stores the player-state caches read beyond the plain preferences:
+// the encrypted entry "guest" (MyInfo::RefreshGuestState) and the remembered squad positions
+// (MyMaids). Each is a replaceable function so that the caches do not depend on how the stores
+// keep their values, and tests can put their own in place.
+//
+// Defaults: the encrypted store is read through the installed reader (none: every entry reads
+// empty, so the player counts as not a guest); the positions are kept as the ten numbers of the
+// record, separated by blanks, in the plain preferences store under their key. Frame loop only.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/state/LastDeploymentPositions.h"
+
+namespace Vestrel::Client {
+
+class StateStores {
+ public:
+  using SecureReader = std::function<std::string(std::string_view key)>;
+  using PositionsLoader = std::function<std::optional<LastDeploymentPositions>(std::string_view)>;
+  using PositionsSaver = std::function<void(std::string_view, const LastDeploymentPositions&)>;
+
+  // The text stored under `key` in the encrypted store, empty when absent or unreadable.
+  static std::string ReadSecureString(std::string_view key);
+  static std::optional<LastDeploymentPositions> LoadPositions(std::string_view key);
+  static void SavePositions(std::string_view key, const LastDeploymentPositions& positions);
+
+  // Empty functions put the defaults back.
+  static void SetSecureReader(SecureReader reader);
+  static void SetPositionsStore(PositionsLoader loader, PositionsSaver saver);
+};
+
+}  // namespace Vestrel::Client

@@ -1,0 +1,41 @@
+#pragma once
+// The seed account: a well-stocked state that the stand-in server gives every new account when
+// it runs with a seed (`--seed-account` reads content/devserver/SeedAccount.json, `--seed FILE`
+// another file; tests set Options::seedAccount). One JSON object, every member optional:
+//
+//   "user":       members of the users row: "name", "platform", "guest", "exp", "silver",
+//                 "freeGarnet", "paidGarnet", "commandPower", "arenaTicketCount", "arenaPoint",
+//                 "profileImageIndex", "doneTutorial", "doneStoreTutorial"
+//   "chips":      [{"name", "type", "upgradeCount", "exp", "isLocked"}]  ("name" is the seed's own
+//                 label, for the maids' slots)
+//   "maids":      [{"type", "skinType", "exp", "passiveLevel", "activeLevel", "ultimateLevel",
+//                 "upgradeCount", "intimacy", "chips": [{"slot", "chip": label}]}]
+//   "items":      [{"type", "count"}]          "skins": [key]
+//   "rooms":      [{"name", "furnitures": [{"type", "x", "y", "flipped"}]}]
+//   "furnitures": [key] (owned, not placed)    "battles": [{"stageId", "bestStar", "cleared"}]
+//   "mails":      [{"title", "content", "rewards": [{"category", "type", "count"}]}] (to the
+//                 account alone)
+//   "coupons":    [{"code", "category", "type", "count"}] (open to every account)
+//
+// Later needs add rows to the file, not options.
+
+#include <string>
+
+#include "devserver/Wire.h"
+#include "engine/core/Result.h"
+
+namespace devserver {
+
+class Context;
+
+// The seed of the sample content.
+std::string DefaultSeedAccountPath();
+
+// Reads and checks a seed file: it must be one JSON object whose members have the kinds above.
+engine::Result<json> ReadSeedAccount(const std::string& path);
+engine::Result<json> ParseSeedAccount(const std::string& text, const std::string& source);
+
+// Gives the caller's new account (c.userId) the seed's state, inside the caller's transaction.
+void ApplySeedAccount(Context& c, const json& seed);
+
+}  // namespace devserver

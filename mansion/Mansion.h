@@ -1,0 +1,18 @@
+#pragma once
+// Mansion: the player's rooms and owned furniture pieces as the game-start snapshot brought them
+// (MyInfo::MyMansion). A room's number is its index in `rooms`; a piece is placed when some room's
+// roomFurnitures names its id. The mansion screens change the two lists in place.
+
+#include <vector>
+
+#include "client/net/models/Mansion.h"
+
+class Mansion {
+ public:
+  Mansion(std::vector<Vestrel::Client::Models::Mansion::Room> rooms,
+          std::vector<Vestrel::Client::Models::Mansion::Furniture> furniturePieces)
+      : rooms(std::move(rooms)), furniturePieces(std::move(furniturePieces)) {}
+
+  std::vector<Vestrel::Client::Models::Mansion::Room> rooms;
+  std::vector<Vestrel::Client::Models::Mansion::Furniture> furniturePieces;
+};

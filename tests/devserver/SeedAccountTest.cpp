@@ -1,0 +1,159 @@
+// The seed account: a new account of a server started with the sample content's seed file starts
+// with the well-stocked state the later screens are tried on; a bad seed file is refused.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <set>
+
+#include "client/net/Request.h"
+#include "client/net/controllers/GameController.h"
+#include "devserver/DevServer.h"
+#include "devserver/SeedAccount.h"
+
+namespace devserver {
+namespace {
+
+using Total = Vestrel::Client::Controllers::GameController::Total;
+
+class SeedAccountTest : public ::testing::Test {
+ protected:
+  void Start(std::optional<json> seed) {
+    Options options;
+    options.seedAccount = std::move(seed);
+    server = std::make_unique<DevServer>(std::move(options));
+    engine::Result<int> port = server->Start();
+    ASSERT_TRUE(port.ok()) << port.errorMessage();
+    http = std::make_unique<httplib::Client>("127.0.0.1", *port);
+  }
+
+  httplib::Result Call(const char* method, const std::string& path, const json& body,
+                       const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    if (std::string(method) == "GET") return http->Get(path.c_str(), headers);
+    return http->Post(path.c_str(), headers, body.dump(), "application/json");
+  }
+
+  std::string SignInGuest(const std::string& identity) {
+    httplib::Result reply = Call(
+        "POST", "/api/User/Auth",
+        {{"grantType", "PLATFORM_AUTH_CODE"}, {"platformUserId", identity}, {"guest", true}}, "");
+    EXPECT_TRUE(reply && reply->status == 200);
+    return reply ? json::parse(reply->body).value("accessToken", "") : "";
+  }
+
+  Total Snapshot(const std::string& token) {
+    httplib::Result reply = Call("GET", "/api/Game/Start", nullptr, token);
+    EXPECT_TRUE(reply && reply->status == 200);
+    engine::Result<Total> snapshot =
+        Vestrel::Client::Utils::Request::Decode<Total>(reply ? reply->body : "");
+    EXPECT_TRUE(snapshot.ok()) << snapshot.errorMessage();
+    return snapshot.ok() ? snapshot.value() : Total{};
+  }
+
+  std::unique_ptr<DevServer> server;
+  std::unique_ptr<httplib::Client> http;
+};
+
+TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
+  engine::Result<json> seed = ReadSeedAccount(DefaultSeedAccountPath());
+  ASSERT_TRUE(seed.ok()) << seed.errorMessage();
+  Start(seed.value());
+  const std::string token = SignInGuest("guest-seeded");
+  const Total snapshot = Snapshot(token);
+
+  EXPECT_FALSE(snapshot.user.guest);  // a linked account: the arena takes it
+  EXPECT_FALSE(snapshot.user.platform.empty());
+  EXPECT_TRUE(snapshot.user.doneTutorial);
+  EXPECT_TRUE(snapshot.user.name.has_value() && !snapshot.user.name->empty());
+  EXPECT_GT(snapshot.user.silver, 100000);
+  EXPECT_GT(snapshot.user.freeGarnet + snapshot.user.paidGarnet, 1000);
+
+  // Maids of every job at several levels, overclocked, some with chips.
+  ASSERT_GE(snapshot.maids.size(), 12u);
+  std::set<int64_t> exps;
+  size_t withChips = 0;
+  for (const auto& maid : snapshot.maids) {
+    exps.insert(maid.exp);
+    withChips += maid.maidChips.empty() ? 0 : 1;
+  }
+  EXPECT_GE(exps.size(), 3u);
+  EXPECT_GE(withChips, 2u);
+
+  // Chips of both arcana, locked and equipped ones among them.
+  std::set<std::string> kinds;
+  bool locked = false, equipped = false;
+  for (const auto& chip : snapshot.chips) {
+    kinds.insert(std::count(chip.type.begin(), chip.type.end(), '_') == 1 ? "major" : "minor");
+    locked |= chip.isLocked;
+    equipped |= chip.isEquipped;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"major", "minor"}));
+  EXPECT_TRUE(locked);
+  EXPECT_TRUE(equipped);
+
+  std::map<std::string, uint32_t> items;
+  for (const auto& item : snapshot.items) items[item.type] = item.count;
+  for (const char* key :
+       {"MATERIAL_ELEMENTARYBATTLEREPORT", "MATERIAL_ELEMENTARYSKILLMANUAL", "MATERIAL_MAIDCORE",
+        "MATERIAL_GACHATICKET_MAID", "MATERIAL_GACHATICKET_CHIP"})
+    EXPECT_GT(items[key], 0u) << key;
+
+  EXPECT_FALSE(snapshot.skins.empty());
+  EXPECT_FALSE(snapshot.rooms.empty());
+  EXPECT_GT(snapshot.furnitures.size(), snapshot.rooms[0].roomFurnitures.size());
+  std::set<std::string> cleared;
+  for (const auto& battle : snapshot.battles) {
+    if (battle.cleared) cleared.insert(battle.stageId);
+  }
+  for (int stage = 1; stage <= 12; ++stage)
+    EXPECT_TRUE(cleared.count("1-" + std::to_string(stage))) << stage;
+
+  // A mail of its own beside the one to everybody, and a coupon it can use once.
+  httplib::Result box = Call("GET", "/api/Mail/Box", nullptr, token);
+  ASSERT_TRUE(box && box->status == 200);
+  size_t ownMails = 0;
+  for (const json& mail : json::parse(box->body)) ownMails += mail.value("toAll", true) ? 0 : 1;
+  EXPECT_EQ(ownMails, 1u);
+  httplib::Result coupon = Call("POST", "/api/Coupon/Reward", {{"code", "SEEDED"}}, token);
+  ASSERT_TRUE(coupon);
+  EXPECT_EQ(coupon->status, 200) << coupon->body;
+
+  // Signing in again finds the same account, not a second seeding.
+  const Total again = Snapshot(SignInGuest("guest-seeded"));
+  EXPECT_EQ(again.maids.size(), snapshot.maids.size());
+}
+
+TEST_F(SeedAccountTest, WithoutASeedANewAccountStartsEmpty) {
+  Start(std::nullopt);
+  const Total snapshot = Snapshot(SignInGuest("guest-plain"));
+  EXPECT_TRUE(snapshot.user.guest);
+  EXPECT_TRUE(snapshot.maids.empty());
+  EXPECT_TRUE(snapshot.chips.empty());
+}
+
+TEST_F(SeedAccountTest, ABadSeedIsRefusedWithItsReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1, 2]", "not a JSON object"},
+      {"{\"maids\": 3}", "maids: not a list"},
+      {"{\"user\": []}", "user: not an object"},
+      {"{\"skins\": [4]}", "skins: an entry is not a text"},
+      {"{\"items\": [{\"count\": 4}]}", "items: an entry lacks its key"},
+      {"{\"chips\": [{\"name\": \"a\", \"type\": \"CHIP_FOOL\"}],"
+       " \"maids\": [{\"type\": \"MAID_YUKI\", \"chips\": [{\"slot\": 10, \"chip\": \"a\"}]}]}",
+       "chip slot outside 0 to 9"},
+      {"{\"maids\": [{\"type\": \"MAID_YUKI\", \"chips\": [{\"slot\": 1, \"chip\": \"b\"}]}]}",
+       "names no seed chip"},
+      {"{not json", "not valid JSON"},
+  };
+  for (const auto& [text, reason] : cases) {
+    engine::Result<json> seed = ParseSeedAccount(text, "seed.json");
+    ASSERT_FALSE(seed.ok()) << text;
+    EXPECT_NE(seed.errorMessage().find(reason), std::string::npos) << seed.errorMessage();
+  }
+  EXPECT_FALSE(ReadSeedAccount("/nonexistent/seed.json").ok());
+}
+
+}  // namespace
+}  // namespace devserver
