@@ -18,6 +18,7 @@ VESTREL_TYPE(DeveloperStart) {}
 
 namespace {
 
+using Vestrel::LoadedData;
 using Vestrel::Client::Controllers::GameController;
 using Vestrel::Client::Controllers::UserController;
 

@@ -58,7 +58,7 @@ void MyInfo::ApplySnapshot(const Controllers::GameController::Total& snapshot) {
 
 void MyInfo::SetMyInfo(
     const Models::User& user, const std::vector<Models::Possessions::Maid>& maids,
-    const std::vector<Models::Possessions::Item>& items, const std::vector<::Chip>& chips,
+    const std::vector<Models::Possessions::Item>& items, const std::vector<Vestrel::Chip>& chips,
     const std::vector<Models::Battle>& battles, const std::vector<Models::Dispatch>& dispatches,
     const std::vector<Models::Quest>& quests,
     const std::vector<Models::Possessions::TodaySilverItemPurchaseRecord>& silverPurchases,

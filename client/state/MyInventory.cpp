@@ -10,7 +10,7 @@
 namespace Vestrel::Client {
 
 MyInventory::MyInventory(
-    const std::vector<Item>& ownedItems, const std::vector<::Chip>& ownedChips,
+    const std::vector<Item>& ownedItems, const std::vector<Vestrel::Chip>& ownedChips,
     const std::vector<Models::Possessions::TodaySilverItemPurchaseRecord>& silverPurchases,
     const std::vector<Models::Possessions::TodayPaidGarnetItemPurchaseRecord>& garnetPurchases)
     : items(ownedItems), chips(ownedChips) {
@@ -97,23 +97,23 @@ void MyInventory::AddChip(std::string_view chipType, int64_t chipId) {
     engine::Log::Error(engine::Str(chipType, "은 존재하지 않는 칩입니다"));
     return;
   }
-  ::Chip chip;
+  Vestrel::Chip chip;
   chip.id = chipId;
   chip.type = std::string(chipType);
   chips.push_back(std::move(chip));
 }
 
-::Chip* MyInventory::GetChipFromID(int64_t id) {
-  for (::Chip& chip : chips) {
+Vestrel::Chip* MyInventory::GetChipFromID(int64_t id) {
+  for (Vestrel::Chip& chip : chips) {
     if (chip.id == id) return &chip;
   }
   return nullptr;
 }
 
-std::vector<::Chip> MyInventory::GetChipsFromIDs(const std::vector<int64_t>& ids) const {
-  std::vector<::Chip> found;
+std::vector<Vestrel::Chip> MyInventory::GetChipsFromIDs(const std::vector<int64_t>& ids) const {
+  std::vector<Vestrel::Chip> found;
   for (int64_t id : ids) {
-    for (const ::Chip& chip : chips) {
+    for (const Vestrel::Chip& chip : chips) {
       if (chip.id == id) {
         found.push_back(chip);
         break;
@@ -124,13 +124,14 @@ std::vector<::Chip> MyInventory::GetChipsFromIDs(const std::vector<int64_t>& ids
 }
 
 void MyInventory::UseUpChip(int64_t id) {
-  auto chip = std::find_if(chips.begin(), chips.end(), [&](const ::Chip& c) { return c.id == id; });
+  auto chip =
+      std::find_if(chips.begin(), chips.end(), [&](const Vestrel::Chip& c) { return c.id == id; });
   if (chip != chips.end()) chips.erase(chip);
 }
 
 void MyInventory::UpgradeChip(int64_t chipId, uint32_t addedEXP, uint32_t upgradeCount,
-                              const std::vector<::Chip>& selectedChips) {
-  ::Chip* chip = GetChipFromID(chipId);
+                              const std::vector<Vestrel::Chip>& selectedChips) {
+  Vestrel::Chip* chip = GetChipFromID(chipId);
   if (!chip) {
     engine::Log::Error(engine::Str("chip ", chipId, " is not owned; the upgrade is not recorded"));
     return;
@@ -139,13 +140,13 @@ void MyInventory::UpgradeChip(int64_t chipId, uint32_t addedEXP, uint32_t upgrad
   chip->upgradeCount = upgradeCount;
   // Each material costs the silver of its own stars, as the shared rule and the server count it.
   Common::Logics::ChipUpgradeCalculator::Materials materials;
-  for (const ::Chip& material : selectedChips) {
+  for (const Vestrel::Chip& material : selectedChips) {
     const ChipDataModel* definition = LoadedData::FindChipData(material.type);
     materials.emplace(std::to_string(material.id), definition ? definition->stars : 0u);
   }
   if (MyInfo::Wallet)
     MyInfo::Wallet->DeductSilver(Common::Logics::ChipUpgradeCalculator::GetSilver(materials));
-  for (const ::Chip& material : selectedChips) UseUpChip(material.id);
+  for (const Vestrel::Chip& material : selectedChips) UseUpChip(material.id);
 }
 
 void MyInventory::RecordQuantityLimitedItemsPurchaseHistory(std::string_view purchaseType) {

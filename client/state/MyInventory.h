@@ -21,12 +21,12 @@ class MyInventory {
   using Item = Models::Possessions::Item;
 
   MyInventory(
-      const std::vector<Item>& items, const std::vector<::Chip>& chips,
+      const std::vector<Item>& items, const std::vector<Vestrel::Chip>& chips,
       const std::vector<Models::Possessions::TodaySilverItemPurchaseRecord>& silverPurchases,
       const std::vector<Models::Possessions::TodayPaidGarnetItemPurchaseRecord>& garnetPurchases);
 
   std::vector<Item> items;  // at most one record per item key
-  std::vector<::Chip> chips;
+  std::vector<Vestrel::Chip> chips;
   std::map<std::string, uint32_t, std::less<>> quantityLimitedItemsPurchaseHistory;
 
   std::vector<Item> GetItemList() const { return items; }
@@ -40,14 +40,14 @@ class MyInventory {
   // The count left (0: the record is gone), or -1 when not owned or short (nothing changes).
   int32_t RemoveItem(std::string_view itemType, uint32_t amount);
 
-  void AddChip(const ::Chip& chip) { chips.push_back(chip); }
+  void AddChip(const Vestrel::Chip& chip) { chips.push_back(chip); }
   // A new chip of a key the chip catalogue knows; an unknown key adds nothing.
   void AddChip(std::string_view chipType, int64_t chipId);
-  ::Chip* GetChipFromID(int64_t id);
+  Vestrel::Chip* GetChipFromID(int64_t id);
   // The owned chips with these ids, in order; ids without a chip (0: an empty slot) are skipped.
-  std::vector<::Chip> GetChipsFromIDs(const std::vector<int64_t>& ids) const;
+  std::vector<Vestrel::Chip> GetChipsFromIDs(const std::vector<int64_t>& ids) const;
   template <size_t N>
-  std::vector<::Chip> GetChipsFromIDs(const std::array<int64_t, N>& ids) const {
+  std::vector<Vestrel::Chip> GetChipsFromIDs(const std::array<int64_t, N>& ids) const {
     return GetChipsFromIDs(std::vector<int64_t>(ids.begin(), ids.end()));
   }
   void UseUpChip(int64_t id);
@@ -55,7 +55,7 @@ class MyInventory {
   // chip takes the EXP and the count, the wallet pays each material's silver by the material's
   // own stars (the shared chip rule the server applies), the materials leave the inventory.
   void UpgradeChip(int64_t chipId, uint32_t addedEXP, uint32_t upgradeCount,
-                   const std::vector<::Chip>& selectedChips);
+                   const std::vector<Vestrel::Chip>& selectedChips);
 
   void RecordQuantityLimitedItemsPurchaseHistory(std::string_view purchaseType);
   uint32_t GetQuantityLimitedItemPurchaseHistory(std::string_view purchaseType) const;

@@ -15,7 +15,9 @@
 #include "engine/assets/DateTime.h"
 #include "engine/core/Event.h"
 
+namespace Vestrel {
 class ConsumableItem;
+}  // namespace Vestrel
 
 namespace Vestrel::Client {
 

@@ -145,7 +145,7 @@ TEST_F(CacheOperationsTest, AChipUpgradePaysEachMaterialByItsOwnStars) {
   inventory.AddChip("CHIP_WANDS_3", 600);
   inventory.AddChip("CHIP_UNKNOWN", 601);  // not in the catalogue: nothing added
   EXPECT_EQ(inventory.GetChipFromID(601), nullptr);
-  const std::vector<::Chip> materials = inventory.GetChipsFromIDs({504, 600});
+  const std::vector<Vestrel::Chip> materials = inventory.GetChipsFromIDs({504, 600});
   ASSERT_EQ(materials.size(), 2u);
   // Upgrading the 6-star CHIP_FOOL with a 2-star and a 3-star material: 300 + 1000 silver.
   inventory.UpgradeChip(501, 130, 2, materials);

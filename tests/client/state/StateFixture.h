@@ -28,6 +28,8 @@
 
 namespace statetest {
 
+using namespace Vestrel;  // the game classes the fixture fills
+
 using Vestrel::Client::MyInfo;
 using Total = Vestrel::Client::Controllers::GameController::Total;
 

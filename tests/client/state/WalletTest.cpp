@@ -8,6 +8,7 @@
 
 namespace {
 
+using Vestrel::ConsumableItem;
 using Vestrel::Client::MyInfo;
 using Vestrel::Client::MyWallet;
 using Vestrel::Client::Player;
