@@ -385,10 +385,10 @@ TEST_F(DevServerTest, KeptLogsCarryTheCheckersScore) {
              {{"stageId", "1-1"}, {"battleLog", logWith("clean.json", chipA + 100)}}, a);
   ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
              {{"stageId", "1-1"}, {"battleLog", {{"characterLogs", 5}}}}, a);
-  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 1}, {"chamber", 1}, {"maidIds", {maidA}}}, a);
+  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 0}, {"chamber", 1}, {"maidIds", {maidA}}}, a);
   Expect<ObeliskController::ObeliskResult>(
       "POST", "/api/Obelisk/End",
-      {{"floor", 1}, {"chamber", 1}, {"battleLog", logWith("obelisk.json", chipA)}}, a);
+      {{"floor", 0}, {"chamber", 1}, {"battleLog", logWith("obelisk.json", chipA)}}, a);
 
   // b's maid wears b's chip; a meets b's team, and a's log names that chip on b's maid.
   int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
