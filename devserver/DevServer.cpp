@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 namespace devserver {
 namespace {
 
-constexpr size_t WORKER_THREADS = 32;
+constexpr size_t WORKER_THREADS = 64;
 
 HttpCall ToCall(const httplib::Request& request) {
   HttpCall call;
@@ -41,6 +42,13 @@ engine::Result<int> DevServer::Start() {
   };
   // Small replies leave at once instead of waiting for the peer's delayed acknowledgement.
   server_->set_tcp_nodelay(true);
+  server_->set_payload_max_length(MAX_BODY_BYTES);
+  // Peers that stall (a header sent a byte at a time, a connection left open) give up their
+  // worker after the time-out.
+  std::chrono::milliseconds timeout(std::max(1, service_.options().readTimeoutMs));
+  server_->set_read_timeout(timeout);
+  server_->set_keep_alive_timeout(
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(timeout).count()));
   // Every kept-alive connection holds a worker: enough of them for a client with several
   // requests in flight next to a test's own connections.
   server_->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };

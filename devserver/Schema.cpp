@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS users (
   banned INTEGER NOT NULL DEFAULT 0, ban_days INTEGER NOT NULL DEFAULT 0,
   ban_reason TEXT NOT NULL DEFAULT '', done_store_tutorial INTEGER NOT NULL DEFAULT 0,
   done_tutorial INTEGER NOT NULL DEFAULT 0, daily_reward_count INTEGER NOT NULL DEFAULT 0,
-  obelisk_floor INTEGER NOT NULL DEFAULT 1, last_daily_reward_time INTEGER,
+  obelisk_floor INTEGER NOT NULL DEFAULT 0, last_daily_reward_time INTEGER,
   pickup_count INTEGER NOT NULL DEFAULT 0, guest INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS tokens (
   token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,

@@ -102,8 +102,8 @@ bool Context::Owns(std::string_view table, int64_t id) {
 
 int64_t Context::AddItem(const std::string& type, int64_t count) {
   Exec(
-      "INSERT INTO items (user_id, type, count) VALUES (?, ?, ?) "
-      "ON CONFLICT (user_id, type) DO UPDATE SET count = count + excluded.count",
+      "INSERT INTO items (user_id, type, count) VALUES (?, ?, MIN(?, 4294967295)) "
+      "ON CONFLICT (user_id, type) DO UPDATE SET count = MIN(count + excluded.count, 4294967295)",
       {userId, type, count});
   return Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {userId, type}).value_or(0);
 }
@@ -117,11 +117,12 @@ bool Context::TakeItem(int64_t itemId, int64_t count) {
 }
 
 void Context::AddSilver(int64_t amount) {
-  Exec("UPDATE users SET silver = silver + ? WHERE id = ?", {amount, userId});
+  Exec("UPDATE users SET silver = MIN(silver + ?, 2147483647) WHERE id = ?", {amount, userId});
 }
 
 void Context::AddFreeGarnet(int64_t amount) {
-  Exec("UPDATE users SET free_garnet = free_garnet + ? WHERE id = ?", {amount, userId});
+  Exec("UPDATE users SET free_garnet = MIN(free_garnet + ?, 2147483647) WHERE id = ?",
+       {amount, userId});
 }
 
 int64_t Context::NewChip(const std::string& type) {
@@ -254,7 +255,12 @@ Reply Service::Handle(const HttpCall& call) {
 Reply Service::Dispatch(const Route& route, const HttpCall& call) {
   json body;
   const json* members = nullptr;
+  if (call.body.size() > MAX_BODY_BYTES) return Error(413, "PAYLOAD_TOO_LARGE");
   if (call.method == "POST" || call.method == "PUT") {
+    // Refused before parsing: nothing deeper than the records is built, stored or written back.
+    if (NestsDeeperThan(call.body, MAX_JSON_DEPTH))
+      return Error(400,
+                   engine::Str("INVALID_BODY: nested deeper than ", MAX_JSON_DEPTH, " levels"));
     body = json::parse(call.body, nullptr, false);
     if (body.is_discarded() || !body.is_object())
       return Error(400, "INVALID_BODY: the body is not a JSON object");

@@ -32,6 +32,11 @@ inline constexpr const char* MAINTENANCE_PATH = "/server-maintenance/check";
 // for each small reply costs far more on loopback than the bytes it saves.
 inline constexpr const char* JSON_CONTENT_TYPE = "application/json; charset=utf-8";
 
+// The largest request body; larger ones are refused with 413 before they are read.
+inline constexpr size_t MAX_BODY_BYTES = size_t{4} << 20;
+// The highest obelisk floor; floors are numbered from 0.
+inline constexpr uint32_t MAX_OBELISK_FLOOR = 21;
+
 struct Options {
   // The SQLite file of the accounts; ":memory:" keeps them only while the server runs.
   std::string databasePath = ":memory:";
@@ -46,6 +51,9 @@ struct Options {
   // CheckUpdate answers "true" for versions below these.
   int64_t minimumAndroidVersion = 0;
   int64_t minimumIosVersion = 0;
+  // How long a connection may stay silent while its request is read, and idle between
+  // kept-alive requests, before it is closed: a stalled peer holds a worker no longer.
+  int readTimeoutMs = 2000;
   // Where time comes from (unix milliseconds); tests may pin it.
   std::function<int64_t()> clock;
   // When set, every new account starts with this state (SeedAccount.h).

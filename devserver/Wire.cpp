@@ -62,6 +62,36 @@ json OptionalTimeValue(std::optional<int64_t> unixMs) {
   return unixMs ? json(IsoUtc(*unixMs)) : json(nullptr);
 }
 
+bool NestsDeeperThan(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (inString) {
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        inString = false;
+      continue;
+    }
+    if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return true;
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+size_t CodePoints(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char ch : text)
+    if ((ch & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 const json* Fields::Member(const char* name) const {
   if (!object_ || !object_->is_object()) return nullptr;
   auto it = object_->find(name);
@@ -127,9 +157,24 @@ double Fields::Number(const char* name) {
 std::string Fields::Text(const char* name) {
   const json* v = Member(name);
   if (!v) return {};
-  if (v->is_string()) return v->get<std::string>();
-  Fail(name, "a string");
-  return {};
+  if (!v->is_string()) {
+    Fail(name, "a string");
+    return {};
+  }
+  if (v->get_ref<const std::string&>().size() > MAX_TEXT_BYTES) {
+    Fail(name, engine::Str("a string of at most ", MAX_TEXT_BYTES, " bytes"));
+    return {};
+  }
+  return v->get<std::string>();
+}
+
+std::string Fields::Name(const char* name) {
+  std::string text = Text(name);
+  if (CodePoints(text) > MAX_NAME_CHARS) {
+    Fail(name, engine::Str("a name of at most ", MAX_NAME_CHARS, " characters"));
+    return {};
+  }
+  return text;
 }
 
 std::vector<int64_t> Fields::IdList(const char* name) {
@@ -165,8 +210,8 @@ std::vector<std::string> Fields::TextList(const char* name) {
       out.emplace_back();
       continue;
     }
-    if (!item.is_string()) {
-      Fail(name, "a list of strings");
+    if (!item.is_string() || item.get_ref<const std::string&>().size() > MAX_TEXT_BYTES) {
+      Fail(name, engine::Str("a list of strings of at most ", MAX_TEXT_BYTES, " bytes"));
       return {};
     }
     out.push_back(item.get<std::string>());

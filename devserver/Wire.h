@@ -8,11 +8,25 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devserver {
 
 using nlohmann::json;
+
+// How deep a request body may nest: the client reads no deeper either.
+inline constexpr size_t MAX_JSON_DEPTH = 256;
+// The longest text member of a request (in bytes); platform ID tokens are the longest real ones.
+inline constexpr size_t MAX_TEXT_BYTES = 8192;
+// The longest master or room name, in characters (code points).
+inline constexpr size_t MAX_NAME_CHARS = 12;
+
+// Whether brackets in a JSON text nest deeper than `limit` (strings and their escapes skipped).
+// Scans without parsing, so a body can be refused before anything is built from it.
+bool NestsDeeperThan(std::string_view text, size_t limit);
+// The number of code points of a UTF-8 text.
+size_t CodePoints(std::string_view text);
 
 // A unix time in milliseconds as ISO 8601 UTC: "2025-03-01T12:00:00Z" (".250" when it has
 // milliseconds).
@@ -39,7 +53,10 @@ class Fields {
   int32_t Int(const char* name);
   bool Flag(const char* name);
   double Number(const char* name);
+  // At most MAX_TEXT_BYTES; a longer text is an error.
   std::string Text(const char* name);
+  // A master or room name: at most MAX_NAME_CHARS characters.
+  std::string Name(const char* name);
   std::vector<int64_t> IdList(const char* name);
   std::vector<std::string> TextList(const char* name);
   // An object member (a nested record); null when absent or null.

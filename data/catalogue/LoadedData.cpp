@@ -60,7 +60,7 @@ std::vector<engine::Ref<ChipDataModel>> LoadedData::chipDataModels;
 std::vector<engine::Ref<engine::GameObject>> LoadedData::maidPrefabs;
 std::unordered_map<std::string, engine::Ref<engine::Sprite>> LoadedData::Portraits;
 std::unordered_map<std::string, engine::Ref<engine::Sprite>> LoadedData::DialogueSprites;
-std::vector<engine::Ref<engine::Object>> LoadedData::skeletonDataAssets;
+std::vector<engine::Ref<engine::SkeletonDataAsset>> LoadedData::skeletonDataAssets;
 std::vector<engine::Ref<MaidVoicePack>> LoadedData::maidVoicePacks;
 std::unordered_map<Tier, engine::Ref<engine::Sprite>> LoadedData::TierSprites;
 std::unordered_map<uint32_t, engine::Ref<engine::Sprite>> LoadedData::ProfileSprites;
@@ -294,10 +294,12 @@ void CollectMixerAndFont() {
   else
     problems.Add(mixer.errorMessage());
 
-  const char* name =
-      Localizer::language() == Language::Korean ? LoadedData::KOREAN_FONT : LoadedData::OTHER_FONT;
+  // Korean: the font bundle's; English and Japanese: the one compiled into the program.
   engine::Result<engine::Font*> font = engine::Fail("no font bundle");
-  if (LoadedData::fontBundle) font = LoadedData::fontBundle->LoadAsset<engine::Font>(name);
+  if (Localizer::language() != Language::Korean)
+    font = engine::Resources::Load<engine::Font>(LoadedData::OTHER_FONT);
+  else if (LoadedData::fontBundle)
+    font = LoadedData::fontBundle->LoadAsset<engine::Font>(LoadedData::KOREAN_FONT);
   if (font)
     LoadedData::Font = engine::Ref<engine::Font>(font.value());
   else
@@ -338,19 +340,8 @@ void CollectMaidPrefabs() {
 // The figures' skeleton data, when the skeleton type is registered.
 void CollectSkeletonData() {
   Problems problems(LoadedData::UNIT_BUNDLE);
-  LoadedData::skeletonDataAssets.clear();
-  if (const engine::TypeInfo* type = engine::TypeRegistry::Find("SkeletonDataAsset");
-      type && LoadedData::unitBundle) {
-    engine::AssetStore& store = LoadedData::unitBundle->store();
-    for (const engine::AssetEntry& entry : store.archive().entries()) {
-      if (!store.IsOfType(entry, *type)) continue;
-      engine::Result<engine::Object*> asset = store.Load(entry, *type);
-      if (asset)
-        LoadedData::skeletonDataAssets.emplace_back(asset.value());
-      else
-        problems.Add(asset.errorMessage());
-    }
-  }
+  LoadedData::skeletonDataAssets =
+      AllOf<engine::SkeletonDataAsset>(LoadedData::unitBundle, problems);
   problems.Report();
 }
 
@@ -503,15 +494,21 @@ engine::GameObject* LoadedData::FindMaidPrefab(std::string_view maidKey) {
   return prefab;
 }
 
-engine::Object* LoadedData::FindSkeletonDataAsset(std::string_view name) {
+engine::SkeletonDataAsset* LoadedData::FindSkeletonDataAsset(std::string_view name) {
   const std::string file = std::string(name) + ".json";
-  return FirstWhere(skeletonDataAssets, [&](const engine::Object& o) { return o.name() == file; });
+  return FirstWhere(skeletonDataAssets, [&](const engine::SkeletonDataAsset& data) {
+    const engine::TextAsset* document = data.skeletonJSON.Get();
+    return document && document->name() == file;
+  });
 }
 
 namespace {
 
+// The template of exactly that name: the bundle's own lookup ignores case, these do not.
 engine::GameObject* TemplateOf(engine::AssetBundle* bundle, std::string_view name) {
-  if (!bundle || !bundle->Contains(name)) return nullptr;
+  if (!bundle) return nullptr;
+  const engine::AssetEntry* entry = bundle->store().archive().Find(name);
+  if (!entry || entry->name != name) return nullptr;
   engine::Result<engine::GameObject*> found = bundle->LoadAsset<engine::GameObject>(name);
   return found ? found.value() : nullptr;
 }

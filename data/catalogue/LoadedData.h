@@ -120,9 +120,8 @@ class LoadedData {
   // Keyed by the maid's English name ("Rovezod").
   static std::unordered_map<std::string, engine::Ref<engine::Sprite>> Portraits;
   static std::unordered_map<std::string, engine::Ref<engine::Sprite>> DialogueSprites;
-  // Every skeletal-animation data asset of the unit bundle (assets of the registered type
-  // "SkeletonDataAsset"; none while no such type is registered).
-  static std::vector<engine::Ref<engine::Object>> skeletonDataAssets;
+  // Every skeletal-animation data asset of the unit bundle.
+  static std::vector<engine::Ref<engine::SkeletonDataAsset>> skeletonDataAssets;
   static std::vector<engine::Ref<MaidVoicePack>> maidVoicePacks;
   // Arena tier icons; unranked shows the iron icon.
   static std::unordered_map<VestrelServer::Common::Logics::Rating::Tier,
@@ -165,8 +164,9 @@ class LoadedData {
   static ChipDataModel* FindChipData(std::string_view chipType);
   // The template named by the English name of the unit key ("MAID_ROVEZOD_NAME" -> "Rovezod").
   static engine::GameObject* FindMaidPrefab(std::string_view maidKey);
-  // The skeletal-animation data asset named `name` + ".json"; null without a message.
-  static engine::Object* FindSkeletonDataAsset(std::string_view name);
+  // The first skeletal-animation data asset whose skeleton document (the text asset it was read
+  // from) is named `name` + ".json"; null without a message.
+  static engine::SkeletonDataAsset* FindSkeletonDataAsset(std::string_view name);
   // The ui bundle's template of that name; null without a message.
   static engine::GameObject* FindUIPrefab(std::string_view name);
   // The unit bundle's effect template of that name; null without a message.

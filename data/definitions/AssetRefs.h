@@ -2,6 +2,7 @@
 // References from data assets to media and object templates, which the bundles own. They are
 // handles to the loaded object; an empty handle is allowed where the definitions say so.
 
+#include "engine/anim/SkeletonDataAsset.h"
 #include "engine/assets/Sprite.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -11,8 +12,7 @@ namespace Vestrel {
 
 using SpriteRef = engine::Ref<engine::Sprite>;
 using AudioClipRef = engine::Ref<engine::AudioClip>;
-// Skeletal-animation data is not an engine type yet: the handle names it as an Object.
-using SkeletonDataRef = engine::Ref<engine::Object>;
+using SkeletonDataRef = engine::Ref<engine::SkeletonDataAsset>;
 // A prepared object tree (map, effect, missile, button or figure template) that is cloned.
 using TemplateRef = engine::Ref<engine::GameObject>;
 

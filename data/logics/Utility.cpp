@@ -72,7 +72,11 @@ std::string Utility::ExtractUnitName(std::string_view type) {
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// ASCII letters and every byte of a non-ASCII UTF-8 sequence: the non-ASCII characters of names
+// ("É", "한") are letters.
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
 
 // Characters that end a word in en-US title casing: white space, control characters and the
 // punctuation and math-symbol classes. Letters, digits, apostrophes, currency and modifier signs,
@@ -86,31 +90,54 @@ bool IsWordSeparator(char c) {
   return SEPARATORS.find(c) != std::string_view::npos;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Title case of an already lower-cased text: the first letter of each word upper-cased. A word
-// begins at a letter and runs until a separator.
-std::string TitleCaseOfLowerCase(std::string text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    if (!IsAsciiLetter(text[i])) {
-      ++i;
-      continue;
-    }
-    text[i] = Upper(text[i]);
-    ++i;
-    while (i < text.size() && !IsWordSeparator(text[i])) ++i;
+// The letters that change case: ASCII, and the Latin-1 letters U+00C0..U+00DE <-> U+00E0..U+00FE
+// (UTF-8 "\xC3" followed by 0x80..0x9E or 0xA0..0xBE; not the signs U+00D7 and U+00F7). Other
+// characters keep their case. Each changes the character at `i` and returns its length in bytes.
+size_t LowerAt(std::string& text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c >= 'A' && c <= 'Z') {
+    text[i] = static_cast<char>(c - 'A' + 'a');
+    return 1;
   }
-  return text;
+  if (c == 0xC3 && i + 1 < text.size()) {
+    unsigned char next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0x80 && next <= 0x9E && next != 0x97) text[i + 1] = static_cast<char>(next + 0x20);
+    return 2;
+  }
+  return 1;
+}
+size_t UpperAt(std::string& text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c >= 'a' && c <= 'z') {
+    text[i] = static_cast<char>(c - 'a' + 'A');
+    return 1;
+  }
+  if (c == 0xC3 && i + 1 < text.size()) {
+    unsigned char next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0xA0 && next <= 0xBE && next != 0xB7) text[i + 1] = static_cast<char>(next - 0x20);
+    return 2;
+  }
+  return 1;
 }
 
 }  // namespace
 
+std::string Utility::ToTitleCase(std::string_view source) {
+  std::string text(source);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    i += UpperAt(text, i);
+    while (i < text.size() && !IsWordSeparator(text[i])) i += LowerAt(text, i);
+  }
+  return text;
+}
+
 std::string Utility::ExtractMaidEnglishName(std::string_view type) {
-  std::string name = ExtractUnitName(type);
-  for (char& c : name) c = Lower(c);
-  return TitleCaseOfLowerCase(std::move(name));
+  return ToTitleCase(ExtractUnitName(type));
 }
 
 uint32_t Utility::GetCommandPowerOnLost(uint32_t commandPower) {

@@ -26,8 +26,15 @@ class Utility {
 
   // The second "_" part of a unit key: "MAID_ROVEZOD_NAME" -> "ROVEZOD"; empty when there is none.
   static std::string ExtractUnitName(std::string_view type);
-  // That part lower-cased, then title-cased by en-US rules: "MAID_ROVEZOD_NAME" -> "Rovezod". The
-  // name of a maid's figure template, portrait and dialogue sprites.
+  // The text lower-cased, then the first letter of every word upper-cased, as the "en-US" title
+  // casing does: "IRON MAIDEN" -> "Iron Maiden", "MAID'S DAY" -> "Maid's Day", "2ND" -> "2Nd". A
+  // word begins at a letter and runs until a separator: white space, a control character, ASCII
+  // punctuation other than the apostrophe, or a math symbol (currency and modifier signs such as
+  // '$', '^' and '`' stay inside words). Non-ASCII characters are letters; ASCII and the Latin-1
+  // letters change case ("ÉMILE ZOË" -> "Émile Zoë"), other characters keep theirs.
+  static std::string ToTitleCase(std::string_view text);
+  // That part title-cased: "MAID_ROVEZOD_NAME" -> "Rovezod". The name of a maid's figure template,
+  // portrait and dialogue sprites.
   static std::string ExtractMaidEnglishName(std::string_view type);
 
   // The part of a stage's command power spent even when the stage is lost: commandPower / 10 in

@@ -247,7 +247,7 @@ Reply ObeliskStart(Context& c) {
   uint32_t floor = c.in.Unsigned("floor");
   std::optional<int64_t> reached =
       c.Int("SELECT obelisk_floor FROM users WHERE id = ?", {c.userId});
-  if (floor < 1 || !reached || floor > *reached) return Error(400, "FLOOR_LOCKED");
+  if (floor > MAX_OBELISK_FLOOR || !reached || floor > *reached) return Error(400, "FLOOR_LOCKED");
   if (!OwnsAll(c, c.in.IdList("maidIds"))) return Error(400, "INVALID_MAID");
   c.Exec(
       "INSERT INTO obelisk_runs (user_id, floor, chamber) VALUES (?, ?, ?) "

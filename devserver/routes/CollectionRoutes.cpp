@@ -1,6 +1,8 @@
 // MaidController, ChipController, ItemController and StoreController: growing maids, chips,
 // items, the gacha and the shop. The stand-in checks ownership, counts and locks; it charges no
 // silver or garnets (the client's growth and shop tables are not here) and grows by fixed steps.
+#include <set>
+
 #include "devserver/Records.h"
 
 namespace devserver {
@@ -11,6 +13,8 @@ constexpr int64_t CHIP_EXP_PER_MATERIAL = 100;
 constexpr int64_t MAX_SKILL_LEVEL = 10;
 constexpr int64_t SILVER_PER_PACKAGE = 1000;
 constexpr int64_t SILVER_PER_DISASSEMBLED_CHIP = 100;
+// A maid's chip slots are numbered 0 to 9.
+constexpr int64_t CHIP_SLOTS = 10;
 // What a maid drawn a second time becomes.
 const char* const MAID_CORE_ITEM = "MATERIAL_MAIDCORE";
 
@@ -55,6 +59,7 @@ Reply EquipChip(Context& c) {
   int64_t maidId = c.in.Id("maidId");
   int64_t slot = c.in.Unsigned("slot");
   int64_t chipId = c.in.Id("chipId");
+  if (slot >= CHIP_SLOTS) return Error(400, "INVALID_SLOT");
   if (!c.Owns("maids", maidId) || !c.Owns("chips", chipId)) return Error(404, "NOT_FOUND");
   if (c.Int("SELECT 1 FROM maid_chips WHERE chip_id = ? AND NOT (maid_id = ? AND slot = ?)",
             {chipId, maidId, slot}))
@@ -136,10 +141,13 @@ Reply SetLock(Context& c, bool locked) {
 Reply Lock(Context& c) { return SetLock(c, true); }
 Reply Unlock(Context& c) { return SetLock(c, false); }
 
+// Each listed chip is paid once: an id the caller cannot spend, or one listed twice, refuses the
+// whole request.
 Reply Disassemble(Context& c) {
   std::vector<int64_t> chips = c.in.IdList("chipIds");
+  std::set<int64_t> seen;
   for (int64_t id : chips)
-    if (!Spendable(c, id)) return Error(400, "INVALID_CHIP");
+    if (!seen.insert(id).second || !Spendable(c, id)) return Error(400, "INVALID_CHIP");
   for (int64_t id : chips) c.Exec("DELETE FROM chips WHERE id = ?", {id});
   c.AddSilver(static_cast<int64_t>(chips.size()) * SILVER_PER_DISASSEMBLED_CHIP);
   return Text("");

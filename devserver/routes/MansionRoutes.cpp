@@ -8,7 +8,7 @@ namespace {
 constexpr int64_t FURNITURE_REWARD_SILVER = 100;
 
 Reply AddRoom(Context& c) {
-  std::string name = c.in.Text("name");
+  std::string name = c.in.Name("name");
   if (name.empty()) return Error(400, "INVALID_NAME");
   return Json(
       RoomJson(c, c.Insert("INSERT INTO rooms (user_id, name) VALUES (?, ?)", {c.userId, name})));
@@ -16,7 +16,7 @@ Reply AddRoom(Context& c) {
 
 Reply ChangeRoomName(Context& c) {
   int64_t roomId = c.in.Id("roomId");
-  std::string name = c.in.Text("name");
+  std::string name = c.in.Name("name");
   if (!c.Owns("rooms", roomId)) return Error(404, "NOT_FOUND");
   if (name.empty()) return Error(400, "INVALID_NAME");
   c.Exec("UPDATE rooms SET name = ? WHERE id = ?", {name, roomId});

@@ -111,7 +111,7 @@ Reply ChangeGuestToNormal(Context& c) {
 }
 
 Reply ChangeName(Context& c) {
-  std::string name = c.in.Text("name");
+  std::string name = c.in.Name("name");
   if (name.empty()) return Error(400, "INVALID_NAME");
   c.Exec("UPDATE users SET name = ? WHERE id = ?", {name, c.userId});
   return Text("");

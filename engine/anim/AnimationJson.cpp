@@ -438,23 +438,33 @@ Result<std::unique_ptr<AnimatorController>> ReadAnimatorController(std::string_v
   return c;
 }
 
-Result<std::unique_ptr<SkeletonDataAsset>> ReadSkeletonData(std::string_view json,
-                                                            std::string name) {
+Result<void> ReadSkeletonDataInto(std::string_view json, SkeletonDataAsset& data) {
   Result<Json> parsed = Parse(json, "skeleton data");
   if (!parsed.ok()) return parsed.error();
   const Json& j = *parsed;
   Reader r;
-  if (!r.Text(j, "name", name)) return Fail("skeleton data: " + r.error());
-  auto data = std::make_unique<SkeletonDataAsset>(name);
+  std::string ignored;
+  if (!r.Text(j, "name", ignored)) return Fail("skeleton data: " + r.error());
   bool skins = r.Each(j, "skins", [&](const Json& s) {
     if (!s.is_string() || s.get_ref<const std::string&>().empty())
       return r.Fail("expected a skin name");
-    data->AddSkin(s.get<std::string>());
+    data.AddSkin(s.get<std::string>());
     return true;
   });
   if (skins)
-    r.Each(j, "animations", [&](const Json& a) { return ReadSkeletonAnimation(r, a, *data); });
-  if (!r.ok()) return Fail(Str("skeleton data '", name, "': ", r.error()));
+    r.Each(j, "animations", [&](const Json& a) { return ReadSkeletonAnimation(r, a, data); });
+  if (!r.ok()) return Fail(Str("skeleton data '", data.name(), "': ", r.error()));
+  return {};
+}
+
+Result<std::unique_ptr<SkeletonDataAsset>> ReadSkeletonData(std::string_view json,
+                                                            std::string name) {
+  Result<Json> parsed = Parse(json, "skeleton data");
+  if (!parsed.ok()) return parsed.error();
+  Reader r;
+  if (!r.Text(*parsed, "name", name)) return Fail("skeleton data: " + r.error());
+  auto data = std::make_unique<SkeletonDataAsset>(name);
+  if (Result<void> read = ReadSkeletonDataInto(json, *data); !read) return read.error();
   return data;
 }
 

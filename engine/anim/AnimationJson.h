@@ -51,5 +51,7 @@ Result<std::unique_ptr<AnimatorController>> ReadAnimatorController(std::string_v
                                                                    std::string name = {});
 Result<std::unique_ptr<SkeletonDataAsset>> ReadSkeletonData(std::string_view json,
                                                             std::string name = {});
+// Adds the skins and animations of a skeleton document to `data` (its name is left as it is).
+Result<void> ReadSkeletonDataInto(std::string_view json, SkeletonDataAsset& data);
 
 }  // namespace engine

@@ -2,9 +2,34 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationJson.h"
+#include "engine/assets/AssetLoaders.h"
+
 namespace engine {
 
-VESTREL_TYPE(SkeletonDataAsset) {}
+VESTREL_TYPE(SkeletonDataAsset) { type.Field("skeletonJSON", &SkeletonDataAsset::skeletonJSON); }
+
+namespace {
+
+// The data asset's fields, then the skeleton document they name.
+bool FillSkeletonData(Object& asset, const Json& document, JsonReader& reader) {
+  if (!FillDataAsset(asset, document, reader)) return false;
+  auto& data = static_cast<SkeletonDataAsset&>(asset);
+  const TextAsset* text = data.skeletonJSON.Get();
+  if (!text) {
+    reader.Fail("names no skeleton document");
+    reader.AtMember("skeletonJSON");
+    reader.AtMember("fields");
+    return false;
+  }
+  if (Result<void> read = ReadSkeletonDataInto(text->text(), data); !read)
+    return reader.Fail(Str(text->name(), ": ", read.errorMessage()));
+  return true;
+}
+
+}  // namespace
+
+VESTREL_ASSET_LOADER(SkeletonDataAsset, AssetLoader::JsonFile(&CreateDataAsset, &FillSkeletonData));
 
 SkeletonAnimationData& SkeletonAnimationData::AddEvent(SkeletonEventData event) {
   auto at = std::upper_bound(events.begin(), events.end(), event.time,
@@ -20,7 +45,7 @@ SkeletonAnimationData& SkeletonAnimationData::AddEvent(float time, std::string n
   return AddEvent(std::move(event));
 }
 
-SkeletonDataAsset::SkeletonDataAsset() { UseAssetInstanceId(); }
+SkeletonDataAsset::SkeletonDataAsset() = default;
 
 SkeletonDataAsset::SkeletonDataAsset(std::string name) : SkeletonDataAsset() {
   SetName(std::move(name));

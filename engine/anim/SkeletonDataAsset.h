@@ -5,12 +5,20 @@
 // There is no skeletal runtime here: the figure (SkeletonAnimation) keeps the timing, events and
 // skin of a skeletal figure and is drawn as a labelled placeholder. An immutable asset once
 // figures use it; whoever loaded it owns it (a bundle, a test), figures hold a Ref.
+//
+// In a bundle it is a data asset whose `skeletonJSON` names the text asset of its skeleton
+// document (the form is in AnimationJson.h); loading it reads the document, and a document that
+// does not read fails the load:
+//   "Rovezod SkeletonDataAsset.json":
+//     {"type": "SkeletonDataAsset", "fields": {"skeletonJSON": {"asset": "Rovezod.json"}}}
+//   "Rovezod.json.txt": {"skins": ["default"], "animations": [{"name": "idle", ...}]}
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
@@ -33,10 +41,13 @@ struct SkeletonAnimationData {
   SkeletonAnimationData& AddEvent(float time, std::string name);
 };
 
-class SkeletonDataAsset : public Object {
-  VESTREL_OBJECT(SkeletonDataAsset, Object)
+class SkeletonDataAsset : public DataAsset {
+  VESTREL_OBJECT(SkeletonDataAsset, DataAsset)
  public:
   static constexpr const char* DEFAULT_SKIN = "default";
+
+  // The skeleton document this data was read from; empty for data built in code.
+  Ref<TextAsset> skeletonJSON;
 
   SkeletonDataAsset();
   explicit SkeletonDataAsset(std::string name);

@@ -197,6 +197,29 @@ Result<std::vector<uint8_t>> AssetArchive::ReadBytes(const AssetEntry& entry) co
   return std::vector<uint8_t>(text->begin(), text->end());
 }
 
+Result<std::vector<uint8_t>> AssetArchive::ReadHead(const AssetEntry& entry, size_t count) const {
+  const auto failed = [&](const std::string& why) -> Result<std::vector<uint8_t>> {
+    return Fail(Str(label_, ": cannot read ", entry.file, " (asset ", entry.name, "): ", why));
+  };
+  zip_file_t* file = zip_fopen_index(zip_, entry.zipIndex, 0);
+  if (!file) return failed(ZipErrorText(zip_get_error(zip_)));
+  std::vector<uint8_t> out(count);
+  size_t filled = 0;
+  while (filled < count) {
+    const zip_int64_t n = zip_fread(file, out.data() + filled, count - filled);
+    if (n < 0) {
+      std::string text = ZipErrorText(zip_file_get_error(file));
+      zip_fclose(file);
+      return failed(text);
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  zip_fclose(file);
+  out.resize(filled);
+  return out;
+}
+
 // --- writer ---
 
 Result<void> AssetArchiveWriter::Add(std::string name, std::string type, std::string_view bytes,

@@ -68,6 +68,8 @@ class AssetArchive {
 
   Result<std::vector<uint8_t>> ReadBytes(const AssetEntry& entry) const;
   Result<std::string> ReadText(const AssetEntry& entry) const;
+  // The first `count` bytes of the entry (all of it when shorter), without reading the rest.
+  Result<std::vector<uint8_t>> ReadHead(const AssetEntry& entry, size_t count) const;
 
  private:
   AssetArchive() = default;

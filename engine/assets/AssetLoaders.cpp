@@ -29,9 +29,18 @@ Result<std::unique_ptr<Object>> LoadText(std::string name, std::vector<uint8_t> 
 Result<std::unique_ptr<Object>> LoadSprite(std::string name, std::vector<uint8_t> bytes) {
   return Upcast(Sprite::FromPng(std::move(name), std::move(bytes)));
 }
-Result<std::unique_ptr<Object>> LoadFont(std::string name, std::vector<uint8_t> bytes) {
-  return Upcast(Font::FromBytes(std::move(name), std::move(bytes)));
+// The signature is checked now; the file (tens of megabytes for the CJK fonts) is read when the
+// renderer first opens a face of it.
+Result<std::unique_ptr<Object>> LoadFont(std::string name, const AssetArchive& archive,
+                                         const AssetEntry& entry) {
+  Result<std::vector<uint8_t>> head = archive.ReadHead(entry, Font::HEAD_BYTES);
+  if (!head) return head.error();
+  const AssetArchive* source = &archive;
+  return Upcast(Font::Deferred(std::move(name), std::move(head.value()),
+                               [source, entry] { return source->ReadBytes(entry); }));
 }
+
+}  // namespace
 
 Result<std::unique_ptr<Object>> CreateDataAsset(const AssetEntry&, const TypeInfo& type,
                                                 const Json& document, JsonReader& reader) {
@@ -64,8 +73,6 @@ bool FillDataAsset(Object& asset, const Json& document, JsonReader& reader) {
   return true;
 }
 
-}  // namespace
-
 void RegisterAssetLoader(const TypeInfo& type, AssetLoader loader) { Loaders()[&type] = loader; }
 
 const AssetLoader* FindAssetLoader(const TypeInfo& type) {
@@ -79,7 +86,7 @@ const AssetLoader* FindAssetLoader(const TypeInfo& type) {
 
 VESTREL_ASSET_LOADER(TextAsset, AssetLoader::Bytes(&LoadText));
 VESTREL_ASSET_LOADER(Sprite, AssetLoader::Bytes(&LoadSprite));
-VESTREL_ASSET_LOADER(Font, AssetLoader::Bytes(&LoadFont));
+VESTREL_ASSET_LOADER(Font, AssetLoader::Archived(&LoadFont));
 VESTREL_ASSET_LOADER(DataAsset, AssetLoader::JsonFile(&CreateDataAsset, &FillDataAsset));
 
 }  // namespace engine

@@ -90,6 +90,12 @@ Result<Object*> AssetStore::LoadEntry(size_t index) {
   const AssetLoader* loader = FindAssetLoader(type);
   if (!loader) return Fail(Str(Describe(entry), ": no loader for assets of type ", type.name()));
 
+  if (loader->fromArchive) {
+    Result<std::unique_ptr<Object>> made = loader->fromArchive(ObjectName(entry), *archive_, entry);
+    if (!made) return Fail(Str(Describe(entry), ": ", made.errorMessage()));
+    Publish(index, std::move(made.value()));
+    return slot.object.get();
+  }
   if (loader->fromBytes) {
     Result<std::vector<uint8_t>> bytes = archive_->ReadBytes(entry);
     if (!bytes) return bytes.error();

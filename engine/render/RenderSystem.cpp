@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawables.h"
+#include "engine/render/GhostTrails.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -41,6 +42,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
   if (currentRender) Log::Warning("render: a second RenderSystem replaces the current one");
   currentRender = this;
   Screen::AttachBackend(backend_.get());
+  GhostTrails::Install();
   if (Engine* engine = Engine::Current()) engine->AddSystem(this);
 }
 

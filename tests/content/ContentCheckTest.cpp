@@ -467,7 +467,11 @@ TEST_F(SampleContent, MissionsFurnitureOffersAndImagesAreComplete) {
   for (int profile = 0; profile < 40; ++profile)
     EXPECT_TRUE(Bundle("imagebundle").Contains("profile " + std::to_string(profile)));
   EXPECT_TRUE(Bundle("fontbundle").Contains(LoadedData::KOREAN_FONT));
-  EXPECT_TRUE(Bundle("fontbundle").Contains(LoadedData::OTHER_FONT));
+  // The English and Japanese font is compiled in.
+  engine::Result<engine::Font*> font =
+      engine::Resources::Load<engine::Font>(LoadedData::OTHER_FONT);
+  ASSERT_TRUE(font) << font.errorMessage();
+  EXPECT_TRUE(font.value()->IsCollection());
   for (const char* language : {"ko", "en", "jp"})
     EXPECT_FALSE(All<engine::Sprite>(std::string("cartoonbundle-") + language).empty());
   EXPECT_FALSE(All<Playlist>("musicbundle").empty());
@@ -608,8 +612,18 @@ TEST_F(SampleContent, TheCatalogueLoadsTheSampleContentEndToEnd) {
     if (unit->name().starts_with("MAID_")) {
       EXPECT_EQ(LoadedData::FindUnitData(unit->unitKey), unit.Get());
       EXPECT_NE(LoadedData::FindMaidPrefab(unit->unitKey), nullptr) << unit->unitKey;
-      EXPECT_TRUE(LoadedData::Portraits.contains(Utility::ExtractMaidEnglishName(unit->unitKey)));
+      const std::string english = Utility::ExtractMaidEnglishName(unit->unitKey);
+      EXPECT_TRUE(LoadedData::Portraits.contains(english));
+      // Her figure's skeleton data, by its document and by the name the interface loads.
+      engine::SkeletonDataAsset* skeleton = LoadedData::FindSkeletonDataAsset(english);
+      ASSERT_NE(skeleton, nullptr) << unit->unitKey;
+      EXPECT_EQ(skeleton->name(), english + " SkeletonDataAsset");
+      EXPECT_NE(skeleton->FindAnimation("idle"), nullptr) << unit->unitKey;
     }
+  }
+  for (const engine::Ref<SkinPackDataModel>& skin : LoadedData::SkinPackDataModels) {
+    EXPECT_TRUE(skin->skeletonDataAsset) << skin->skinType;
+    EXPECT_TRUE(skin->fullBodySkeletonDataAsset) << skin->skinType;
   }
   for (const engine::Ref<ChipDataModel>& chip : LoadedData::chipDataModels)
     EXPECT_TRUE(BattleInspector::chips.contains(chip->itemType)) << chip->itemType;

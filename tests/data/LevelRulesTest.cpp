@@ -68,6 +68,8 @@ TEST(UnitKeyNames, NamePartAndEnglishName) {
       {"NURSE_N1_NAME", "N1", "N1"},
       {"MAID_MEI-LING_NAME", "MEI-LING", "Mei-Ling"},  // a dash starts a new word
       {"MAID_O'HARA_NAME", "O'HARA", "O'hara"},        // an apostrophe does not
+      {"MAID_ÉMILE_NAME", "ÉMILE", "Émile"},           // a non-ASCII letter begins the word
+      {"MAID_ZOË_NAME", "ZOË", "Zoë"},                 // and keeps it going
       {"MAID__NAME", "", ""},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,12 @@
 // The stand-in server on its own, over loopback HTTP: every operation answers with a record of
 // the shape the client declares, accounts and tokens behave, and bad input is refused without
 // changing anything.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -219,10 +223,10 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
       {{"stageId", "STAGE_1_1"}, {"maidIds", {maid}}, {"battleLog", Log()}, {"star", 3}}, a);
   ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
              {{"stageId", "STAGE_1_1"}, {"battleLog", Log()}, {"inspectPoint", 80}}, a);
-  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 1}, {"chamber", 2}, {"maidIds", {maid}}}, a);
+  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 0}, {"chamber", 2}, {"maidIds", {maid}}}, a);
   Expect<ObeliskController::ObeliskResult>(
       "POST", "/api/Obelisk/End",
-      {{"floor", 1}, {"chamber", 2}, {"keeperMaidId", maid}, {"battleLog", Log()}}, a);
+      {{"floor", 0}, {"chamber", 2}, {"keeperMaidId", maid}, {"battleLog", Log()}}, a);
   ExpectText("POST", "/api/Obelisk/SaveObeliskNotValidLog",
              {{"floor", 2}, {"battleLog", Log()}, {"inspectPoint", 70}}, a);
 
@@ -506,9 +510,167 @@ TEST_F(DevServerTest, RefusedRequestsChangeNothing) {
   EXPECT_EQ(after["battles"], before["battles"]);
 }
 
+TEST_F(DevServerTest, InputBeyondItsLimitsIsRefusedBeforeAnythingIsStored) {
+  std::string a = SignIn("guest-a");
+  auto logs = [&] {
+    return server->service().database().QueryInt("SELECT COUNT(*) FROM battle_logs").value();
+  };
+  std::optional<int64_t> logsBefore = logs();
+  // A battle log nested far deeper than any record: refused, and the server lives on.
+  std::string deep = R"({"stageId":"STAGE_1_1","inspectPoint":1,"battleLog":{"characterLogs":)" +
+                     std::string(100000, '[') + std::string(100000, ']') + "}}";
+  httplib::Headers bearer{{"Authorization", "Bearer " + a}};
+  httplib::Result refused =
+      http->Post("/api/Battle/SaveBattleNotValidLog", bearer, deep, "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400) << refused->body;
+  EXPECT_NE(refused->body.find("nested deeper"), std::string::npos) << refused->body;
+  // Brackets inside a text are no nesting.
+  json quoted = {{"stageId", "STAGE_1_1"},
+                 {"battleLog", Log()},
+                 {"inspectPoint", 1},
+                 {"note", std::string(1000, '[')}};
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog", quoted, a);
+  EXPECT_EQ(logs(), logsBefore.value_or(0) + 1);
+
+  httplib::Result huge = http->Put("/api/User/ChangeName", bearer,
+                                   std::string(MAX_BODY_BYTES + 1, ' '), "application/json");
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->status, 413);
+
+  struct Case {
+    std::string target;
+    json body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"/api/User/ChangeName", {{"name", "주인님의이름은열두글자"}}, 200},  // 11 characters
+      {"/api/User/ChangeName", {{"name", "Twelve chars"}}, 200},
+      {"/api/User/ChangeName", {{"name", "Thirteen char"}}, 400},
+      {"/api/User/ChangeName", {{"name", std::string(50000, 'x')}}, 400},
+      {"/api/User/AddPushToken", {{"token", std::string(MAX_TEXT_BYTES, 't')}}, 200},
+      {"/api/User/AddPushToken", {{"token", std::string(MAX_TEXT_BYTES + 1, 't')}}, 400},
+  };
+  for (const Case& c : cases) {
+    std::string method = c.target == "/api/User/ChangeName" ? "PUT" : "POST";
+    Answer answer = Call(method, c.target, c.body, a);
+    EXPECT_EQ(answer.status, c.status)
+        << c.target << " " << c.body.dump().substr(0, 60) << ": " << answer.body;
+  }
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["name"], "Twelve chars");
+  json room = Expect<Mansion::Room>("POST", "/api/Mansion/AddRoom", {{"name", "Study"}}, a);
+  EXPECT_EQ(Call("POST", "/api/Mansion/ChangeRoomName",
+                 {{"roomId", room["id"]}, {"name", std::string(13, 'r')}}, a)
+                .status,
+            400);
+  EXPECT_EQ(Call("POST", "/api/Mansion/AddRoom", {{"name", std::string(13, 'r')}}, a).status, 400);
+}
+
+TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  json chips =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  auto equip = [&](int64_t slot, const json& chip) {
+    return Call("PUT", "/api/Maid/EquipChip",
+                {{"maidId", maid}, {"slot", slot}, {"chipId", chip["id"]}}, a);
+  };
+  EXPECT_EQ(equip(4294967295, chips[0]).status, 400);
+  EXPECT_EQ(equip(10, chips[0]).status, 400);
+  EXPECT_EQ(equip(9, chips[0]).status, 200);
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  int64_t silver = total["user"]["silver"];
+
+  // Refused whole: a chip listed twice, an id nobody owns, a chip in a slot.
+  const std::vector<json> refused = {
+      json::array({chips[1]["id"], chips[1]["id"]}),
+      json::array({chips[1]["id"], 999999}),
+      json::array({chips[1]["id"], chips[0]["id"]}),
+  };
+  for (const json& ids : refused) {
+    Answer answer = Call("PUT", "/api/Chip/Disassemble", {{"chipIds", ids}}, a);
+    EXPECT_EQ(answer.status, 400) << ids.dump();
+    EXPECT_NE(answer.body.find("INVALID_CHIP"), std::string::npos) << answer.body;
+  }
+  ExpectText("PUT", "/api/Chip/Disassemble", {{"chipIds", {chips[1]["id"], chips[2]["id"]}}}, a);
+  total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["silver"], silver + 200);
+  EXPECT_EQ(total["chips"].size(), 8u);
+
+  // Silver stays within the wire's signed 32 bits however much is paid.
+  ASSERT_TRUE(server->service().database().Exec("UPDATE users SET silver = 2147483600").ok());
+  ExpectText("PUT", "/api/Chip/Disassemble", {{"chipIds", {chips[3]["id"]}}}, a);
+  total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["silver"], 2147483647);
+}
+
+TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto floorOf = [&] {
+    return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr,
+                                         a)["user"]["obeliskFloor"];
+  };
+  auto start = [&](int64_t floor) {
+    return Call("POST", "/api/Obelisk/Start",
+                {{"floor", floor}, {"chamber", 0}, {"maidIds", {maid}}}, a);
+  };
+  EXPECT_EQ(floorOf(), 0);
+  EXPECT_EQ(start(1).status, 400);
+  ASSERT_EQ(start(0).status, 200);
+  Expect<ObeliskController::ObeliskResult>("POST", "/api/Obelisk/End",
+                                           {{"floor", 0}, {"chamber", 0}, {"battleLog", Log()}}, a);
+  EXPECT_EQ(floorOf(), 1);
+
+  ASSERT_TRUE(server->service().database().Exec("UPDATE users SET obelisk_floor = 21").ok());
+  ASSERT_EQ(start(21).status, 200);
+  Expect<ObeliskController::ObeliskResult>(
+      "POST", "/api/Obelisk/End", {{"floor", 21}, {"chamber", 0}, {"battleLog", Log()}}, a);
+  EXPECT_EQ(floorOf(), 22);  // every floor cleared
+  EXPECT_EQ(start(22).status, 400);
+}
+
+TEST_F(DevServerTest, StalledConnectionsAreClosedAndOthersServed) {
+  StopServer();
+  Options options;
+  options.readTimeoutMs = 200;
+  StartServer(options);
+  // A peer that stops in the middle of its header.
+  auto stall = [&] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const char partial[] = "GET /api/Game/Start HTTP/1.1\r\nHost: 127";
+    EXPECT_GT(::send(fd, partial, sizeof partial - 1, MSG_NOSIGNAL), 0);
+    return fd;
+  };
+  std::vector<int> others;
+  for (int i = 0; i < 40; ++i) others.push_back(stall());
+  // The server answers the stalled peer (400) and hangs up well before the library's default
+  // of five seconds: a receive that times out instead fails.
+  int fd = stall();
+  timeval wait{3, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char buffer[512];
+  ssize_t got = 0;
+  for (int reads = 0; reads < 64; ++reads) {
+    got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+  }
+  EXPECT_EQ(got, 0) << "the stalled connection is still open";
+  ::close(fd);
+  EXPECT_EQ(Call("GET", MAINTENANCE_PATH).status, 200);
+  for (int other : others) ::close(other);
+}
+
 TEST_F(DevServerTest, TextFromPlayersStaysData) {
   std::string a = SignIn("guest-a");
-  const std::string name = "x'); DROP TABLE users; -- \"주인님\"";
+  const std::string name = "'; DROP--\"주인";  // twelve characters, the longest name
   ExpectText("PUT", "/api/User/ChangeName", {{"name", name}}, a);
   json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
   EXPECT_EQ(total["user"]["name"], name);

@@ -47,6 +47,9 @@ TEST(ClientUtility, TitleCasesAsEnUsDoes) {
       {"(GRACE)", "(Grace)"},
       {"", ""},
       {"한글 NAME", "한글 Name"},
+      {"ÉMILE ZOË", "Émile Zoë"},
+      {"émile × zoë", "Émile × Zoë"},
+      {"PRICE$TAG A^B", "Price$tag A^b"},  // currency and modifier signs are no separators
   };
   for (auto [text, expected] : cases) EXPECT_EQ(ClientUtility::ToTitleCase(text), expected) << text;
 }

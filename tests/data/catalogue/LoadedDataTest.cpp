@@ -61,6 +61,7 @@ std::string Quest(const std::string& id, int category) {
 }
 
 void WriteSampleBundles(const testdata::BundleFolder& folder) {
+  // The bundle's own "NotoSansMonoCJKtc-Bold" is not the one the catalogue takes.
   folder.Write("fontbundle", {testdata::FontFile("Gyeonggi_Medium"),
                               testdata::FontFile("NotoSansMonoCJKtc-Bold")});
   folder.Write("cartoonbundle-en", {Png("Card1")});
@@ -72,8 +73,18 @@ void WriteSampleBundles(const testdata::BundleFolder& folder) {
        Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME"})"),
        Data("MaidVoicePack", "RovezodVoice"), Data("HumanoidCatalog", "RovezodCatalog"),
        Template("Rovezod"), Template("Akina"), Template("Faint"),
+       testdata::Text("Rovezod.json", R"({"skins": ["default", "summer"],
+           "animations": [{"name": "idle", "duration": 1.5},
+                          {"name": "Skill", "duration": 1, "events": [{"time": 0.5, "name": "Skill"}]}]})"),
+       testdata::Text("AkinaFigure.json", R"({"animations": [{"name": "idle", "duration": 2}]})"),
+       // Named after the maid, matched by the document it reads.
+       Data("SkeletonDataAsset", "Rovezod SkeletonDataAsset",
+            R"({"skeletonJSON": {"asset": "Rovezod.json"}})"),
+       Data("SkeletonDataAsset", "Akina SkeletonDataAsset",
+            R"({"skeletonJSON": {"asset": "AkinaFigure.json"}})"),
        Data("SkinPackDataModel", "SKIN_ROVEZOD_SUMMER",
-            R"({"skinType": "SKIN_ROVEZOD_SUMMER", "maidType": "MAID_ROVEZOD_NAME"})")});
+            R"({"skinType": "SKIN_ROVEZOD_SUMMER", "maidType": "MAID_ROVEZOD_NAME",
+                "skeletonDataAsset": {"asset": "Rovezod SkeletonDataAsset"}})")});
   folder.Write("uibundle", {testdata::Text("Notes", "interface"), Template("MaidHPbarCanvas")});
   folder.Write("imagebundle", ImageAssets());
   folder.Write(
@@ -110,6 +121,7 @@ std::vector<FileAsset> SampleResources() {
                      R"({"EnemyUnits": [{"Key": "NURSE_E2_NAME", "Value": 3}]})"),
       {"AudioMixer", "AudioMixer",
        R"({"type": "AudioMixer", "name": "AudioMixer", "fields": {"master": {"name": "Master"}}})"},
+      testdata::FontFile("NotoSansMonoCJKtc-Bold"),
   };
 }
 
@@ -212,6 +224,15 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
   EXPECT_EQ(Names(LoadedData::HumanoidCatalogs), (std::vector<std::string>{"RovezodCatalog"}));
   EXPECT_EQ(Names(LoadedData::SkinPackDataModels),
             (std::vector<std::string>{"SKIN_ROVEZOD_SUMMER"}));
+  EXPECT_EQ(Names(LoadedData::skeletonDataAssets),
+            (std::vector<std::string>{"Rovezod SkeletonDataAsset", "Akina SkeletonDataAsset"}));
+  // The skin pack's figure is the catalogue's own, read from its document.
+  engine::SkeletonDataAsset* rovezod = LoadedData::SkinPackDataModels[0]->skeletonDataAsset.Get();
+  ASSERT_NE(rovezod, nullptr);
+  EXPECT_EQ(rovezod, LoadedData::skeletonDataAssets[0].Get());
+  EXPECT_TRUE(rovezod->HasSkin("summer"));
+  ASSERT_NE(rovezod->FindAnimation("Skill"), nullptr);
+  EXPECT_EQ(rovezod->FindAnimation("Skill")->events.size(), 1u);
 
   // Keyed by the English name; of two sprites with the same key the first one stays.
   EXPECT_EQ(Keys(LoadedData::Portraits), (std::vector<std::string>{"Akina", "Rovezod"}));
@@ -233,6 +254,9 @@ TEST_F(CatalogueTest, AFullLoadFillsTheCatalogueInBundleOrder) {
   EXPECT_EQ(LoadedData::audioMixer->master()->name(), "Master");
   ASSERT_TRUE(LoadedData::Font);
   EXPECT_EQ(LoadedData::Font->name(), "NotoSansMonoCJKtc-Bold");  // English
+  const engine::AssetOrigin* origin = engine::AssetStore::OriginOf(LoadedData::Font.Get());
+  ASSERT_NE(origin, nullptr);
+  EXPECT_EQ(origin->kind, engine::AssetOrigin::Kind::Resources);
   EXPECT_EQ(LoadedData::unitBundle->name(), "unitbundle");
   EXPECT_EQ(LoadedData::cartoonBundle->name(), "cartoonbundle-en");
   EXPECT_EQ(LoadedData::stageBundle, nullptr);  // on demand only
@@ -314,8 +338,22 @@ TEST_F(CatalogueTest, LookupsMatchAsWrittenAndReportWhatTheyMiss) {
        nullptr},
       {"ui asset that is no template, silently", [] { return LoadedData::FindUIPrefab("Notes"); },
        nullptr, nullptr},
+      {"ui template: case matters, silently",
+       [] { return LoadedData::FindUIPrefab("maidhpbarcanvas"); }, nullptr, nullptr},
       {"effect template", [] { return LoadedData::FindCharacterComeout("Faint"); }, "Faint",
        nullptr},
+      {"effect template: case matters, silently",
+       [] { return LoadedData::FindCharacterComeout("FAINT"); }, nullptr, nullptr},
+      {"skeleton data by its document's name",
+       [] { return LoadedData::FindSkeletonDataAsset("Rovezod"); }, "Rovezod SkeletonDataAsset",
+       nullptr},
+      {"skeleton data of another document",
+       [] { return LoadedData::FindSkeletonDataAsset("AkinaFigure"); }, "Akina SkeletonDataAsset",
+       nullptr},
+      {"skeleton data: not by its own name, silently",
+       [] { return LoadedData::FindSkeletonDataAsset("Akina"); }, nullptr, nullptr},
+      {"skeleton data: case matters, silently",
+       [] { return LoadedData::FindSkeletonDataAsset("rovezod"); }, nullptr, nullptr},
       {"skeleton data, silently", [] { return LoadedData::FindSkeletonDataAsset("Nobody"); },
        nullptr, nullptr},
       {"ui template, silently", [] { return LoadedData::FindUIPrefab("Nothing"); }, nullptr,
@@ -411,14 +449,23 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenBundleTest,
                                            BrokenBundle{"quest/weeklybundle", false}));
 
 TEST_F(CatalogueTest, AnUnreadableAssetIsLeftOutNamedAndTheLoadGoesOn) {
-  folder.Write("unitbundle",
-               {Data("Unit", "MAID_ROVEZOD", R"({"unitKey": "MAID_ROVEZOD_NAME"})"),
-                Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME", "birthGrade": "x"})"),
-                Data("Unit", "MAID_YUKI", R"({"unitKey": "MAID_YUKI_NAME"})")});
+  folder.Write(
+      "unitbundle",
+      {Data("Unit", "MAID_ROVEZOD", R"({"unitKey": "MAID_ROVEZOD_NAME"})"),
+       Data("Unit", "MAID_AKINA", R"({"unitKey": "MAID_AKINA_NAME", "birthGrade": "x"})"),
+       Data("Unit", "MAID_YUKI", R"({"unitKey": "MAID_YUKI_NAME"})"),
+       testdata::Text("Yuki.json", R"({"animations": [{"name": "idle", "duration": -1}]})"),
+       Data("SkeletonDataAsset", "Yuki SkeletonDataAsset",
+            R"({"skeletonJSON": {"asset": "Yuki.json"}})"),
+       Data("SkeletonDataAsset", "Nobody SkeletonDataAsset")});
   ASSERT_TRUE(RunLoad());
   EXPECT_EQ(Names(LoadedData::totalMaids), (std::vector<std::string>{"MAID_ROVEZOD", "MAID_YUKI"}));
-  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(LoadedData::skeletonDataAssets.empty());
+  ASSERT_EQ(boxes.boxes.size(), 2u);
   EXPECT_NE(boxes.boxes[0].message.find("MAID_AKINA"), std::string::npos) << boxes.boxes[0].message;
+  // A skeleton document that does not read, and skeleton data that names none.
+  for (const char* part : {"Yuki SkeletonDataAsset", "Yuki.json", "duration", "Nobody"})
+    EXPECT_NE(boxes.boxes[1].message.find(part), std::string::npos) << boxes.boxes[1].message;
 }
 
 TEST_F(CatalogueTest, TheFontFollowsTheLanguage) {
@@ -426,6 +473,7 @@ TEST_F(CatalogueTest, TheFontFollowsTheLanguage) {
   ASSERT_TRUE(RunLoad());
   ASSERT_TRUE(LoadedData::Font);
   EXPECT_EQ(LoadedData::Font->name(), "Gyeonggi_Medium");
+  EXPECT_EQ(engine::AssetStore::OriginOf(LoadedData::Font.Get())->archive, "fontbundle");
   EXPECT_EQ(LoadedData::cartoonBundle->name(), "cartoonbundle-ko");
 }
 

@@ -15,6 +15,7 @@
 #include "data/definitions/MaterialItem.h"
 #include "data/exporter/ScriptableObjectsJsonCreator.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/JsonRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -286,7 +287,7 @@ TEST_F(ExporterTest, AMissingBundleStopsTheRunBeforeAnythingIsWritten) {
 TEST(ExporterRewards, TheCategoryComesFromTheKey) {
   struct Case {
     const char* key;
-    const char* category;
+    const char* category;  // null: none
   };
   const Case cases[] = {
       {"MONEYITEM_SILVER", "Silver"},
@@ -296,19 +297,25 @@ TEST(ExporterRewards, TheCategoryComesFromTheKey) {
       {"CONSUMABLE_CP_CHOCOLATEBAR", "Item"},
       {"MATERIAL_MAIDCORE", "Item"},
       {"MAIDCORE_ROVEZOD", "Item"},
-      {"MONEYITEM_OTHER", ""},
-      {"PACKAGEIAP_STARTER", ""},
-      {"SKIN_ROVEZOD_SUMMER", ""},
+      {"MONEYITEM_OTHER", nullptr},
+      {"PACKAGEIAP_STARTER", nullptr},
+      {"SKIN_ROVEZOD_SUMMER", nullptr},
   };
   for (const Case& c : cases) {
     ItemDataModel item;
     item.itemType = c.key;
     engine::LogCapture log;
     const Vestrel::Common::Reward reward = Creator::ItemDataModelToReward(item, 50);
-    EXPECT_EQ(reward, (Vestrel::Common::Reward{c.category, c.key, 50})) << c.key;
+    std::optional<std::string> category;
+    if (c.category) category = c.category;
+    EXPECT_EQ(reward, (Vestrel::Common::Reward{category, c.key, 50})) << c.key;
+    // Written as the record writes it: a missing category is null, not an empty text.
+    const engine::Json written = engine::Json::parse(engine::ToJson(reward));
+    EXPECT_EQ(written["Category"], c.category ? engine::Json(c.category) : engine::Json(nullptr))
+        << c.key;
     // A key without a category is named in an error line.
     const bool logged = log.Contains(std::string(c.key) + "은 카테고리가 없음.");
-    EXPECT_EQ(logged, std::string(c.category).empty()) << c.key;
+    EXPECT_EQ(logged, c.category == nullptr) << c.key;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Font.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StreamingAssets.h"
@@ -130,6 +131,19 @@ TEST_F(BundleTest, SpritesDecodeOnFirstUse) {
 
   TextAsset* table = bundle->LoadAsset<TextAsset>("Greetings").value();
   EXPECT_NE(table->text().find("안녕하세요"), std::string::npos);
+}
+
+TEST_F(BundleTest, FontsReadTheirFileOnFirstUse) {
+  const std::string collection = std::string("ttcf\0\x02\0\0", 8) + std::string(4000, 'x');
+  Result<AssetBundle*> made = Make("fontbundle", {{"Big", "Font", collection}});
+  ASSERT_TRUE(made) << made.errorMessage();
+  Font* font = made.value()->LoadAsset<Font>("Big").value();
+  EXPECT_FALSE(font->loaded());
+  EXPECT_TRUE(font->IsCollection());  // from the head checked at load
+  EXPECT_FALSE(font->loaded());
+  EXPECT_EQ(std::string(font->bytes().begin(), font->bytes().end()), collection);
+  EXPECT_TRUE(font->loaded());
+  EXPECT_EQ(&font->bytes(), &font->bytes());
 }
 
 TEST_F(BundleTest, OpensAsynchronouslyAndRegistersOnTheFrameLoop) {
