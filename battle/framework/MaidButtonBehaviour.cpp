@@ -9,6 +9,7 @@
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/MissingAssets.h"
 #include "battle/framework/Party.h"
+#include "battle/framework/UnitAnimatorControllers.h"
 #include "client/ui/Localizer.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
@@ -48,6 +49,15 @@ T* BundleAsset(engine::AssetBundle* bundle, const char* bundleName, const std::s
   return nullptr;
 }
 
+void SetControllerOf(engine::Animator& animator, const char* path) {
+  engine::Result<engine::Ref<engine::AnimatorController>> controller =
+      UnitAnimatorControllers::Find(path);
+  if (controller)
+    animator.SetController(controller.value().Get());
+  else
+    MissingAssets::Report("maid button: " + controller.errorMessage());
+}
+
 }  // namespace
 
 engine::GameObject* MaidButtonBehaviour::Child(const char* path) {
@@ -66,8 +76,7 @@ void MaidButtonBehaviour::Awake() {
   if (engine::GameObject* illust = Child("UltimateIllust")) {
     ultimateIllustAnimator = illust->GetComponent<engine::Animator>();
     if (engine::Animator* animator = ultimateIllustAnimator.Get()) {
-      engine::Result<void> set = animator->SetController("AnimatorControllers/UltimateIllustController");
-      if (!set) MissingAssets::Report("maid button: " + set.errorMessage());
+      SetControllerOf(*animator, "AnimatorControllers/UltimateIllustController");
     }
   }
   // 3. The maid button: select or unselect.
@@ -94,8 +103,7 @@ void MaidButtonBehaviour::Awake() {
     if (!children.empty() && !children.front()->children().empty()) {
       engine::GameObject* inner = children.front()->children().front().get();
       if (engine::Animator* animator = inner->GetComponent<engine::Animator>()) {
-        engine::Result<void> set = animator->SetController("AnimatorControllers/UltimateAnimation");
-        if (!set) MissingAssets::Report("maid button: " + set.errorMessage());
+        SetControllerOf(*animator, "AnimatorControllers/UltimateAnimation");
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/MissingAssets.h"
+#include "battle/framework/UnitAnimatorControllers.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetBundle.h"
@@ -29,8 +30,12 @@ void TargetViewManager::MakeMarker() {
   }
   engine::GameObject* marker = engine::Instantiate(*original);
   if (engine::Animator* animator = marker->GetComponentInChildren<engine::Animator>(true)) {
-    engine::Result<void> set = animator->SetController(CONTROLLER);
-    if (!set) MissingAssets::Report("target marker: " + set.errorMessage());
+    engine::Result<engine::Ref<engine::AnimatorController>> controller =
+        UnitAnimatorControllers::Find(CONTROLLER);
+    if (controller)
+      animator->SetController(controller.value().Get());
+    else
+      MissingAssets::Report("target marker: " + controller.errorMessage());
   }
   marker->SetActive(false);
   targetView = marker;
