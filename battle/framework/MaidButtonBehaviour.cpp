@@ -118,9 +118,8 @@ void MaidButtonBehaviour::Awake() {
   }
   deadFrame = BundleAsset<engine::Sprite>(LoadedData::imageBundle, "image", "DeadFrame");
   selectedFrame = BundleAsset<engine::Sprite>(LoadedData::imageBundle, "image", "SelectedFrame");
-  if (engine::Transform* light = ultimateButton ? ultimateButton->transform()->Find(
-                                                      "UltimateBackLight")
-                                                : nullptr) {
+  if (engine::Transform* light =
+          ultimateButton ? ultimateButton->transform()->Find("UltimateBackLight") : nullptr) {
     ultimateBackLightImage = light->gameObject()->GetComponent<engine::Image>();
     if (ultimateBackLightImage) ultimateFrame = ultimateBackLightImage->sprite();
   } else if (ultimateButton) {
@@ -137,8 +136,7 @@ void MaidButtonBehaviour::Awake() {
     activeSkillCurtain = curtain->GetComponent<engine::Image>();
   ultimateReady = BundleAsset<engine::AudioClip>(LoadedData::uiBundle, "ui", "ultimateReady");
   ultimateUsed = BundleAsset<engine::AudioClip>(LoadedData::uiBundle, "ui", "commonUltimateUse");
-  maidDisconnected =
-      BundleAsset<engine::AudioClip>(LoadedData::uiBundle, "ui", "maidDisconnected");
+  maidDisconnected = BundleAsset<engine::AudioClip>(LoadedData::uiBundle, "ui", "maidDisconnected");
   engine::AudioSource* source = GetComponent<engine::AudioSource>();
   if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
   if (engine::AudioMixer* mixer = LoadedData::audioMixer.Get()) {
@@ -176,7 +174,8 @@ void MaidButtonBehaviour::OnBattleStart() {
   Show();
   if (engine::Button* button = maidButton.Get()) button->SetInteractable(true);
   MaidBehaviour* bound = maid.Get();
-  const float first = bound && bound->character ? bound->character->activeSkillStartCooldownTime : 0;
+  const float first =
+      bound && bound->character ? bound->character->activeSkillStartCooldownTime : 0;
   if (cooldownTimer) StopRoutine(cooldownTimer);
   cooldownTimer = StartRoutine(CooldownTimer(first));
 }

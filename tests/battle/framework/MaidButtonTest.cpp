@@ -67,8 +67,8 @@ TEST_F(MaidButtonTest, MpComesFromHitsTakenTrueDamageAndNotFromMisses) {
   engine::Random::SetSource(std::make_unique<ScriptedRandom>(std::vector<float>{0.0f, 0.99f}));
   ASSERT_TRUE(maid->Attacked(100, 0, attacker, false));
   EXPECT_EQ(button->mpBar->CurrentMp(), 5);
-  EXPECT_FLOAT_EQ(button->currentHPbarValue,
-                  static_cast<float>(maid->fieldStat.hp) / static_cast<float>(maid->runtimeStat.hp));
+  EXPECT_FLOAT_EQ(button->currentHPbarValue, static_cast<float>(maid->fieldStat.hp) /
+                                                 static_cast<float>(maid->runtimeStat.hp));
   // A miss gives no MP but shows the HP as it is now.
   maid->fieldStat.agility = 100000;
   maid->fieldStat.hp = maid->runtimeStat.hp / 2;

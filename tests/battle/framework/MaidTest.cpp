@@ -103,31 +103,67 @@ TEST_F(MaidTest, ChipsApplyInListOrderAndCompound) {
   // Shield: hp 1001, ap 50, map 10, agility 15.
   const std::vector<ChipCase> cases = {
       // attackPower (10 + 5 × 2 = 20), then strength (+10 % of 120 = 12; cooldown × 1.25).
-      {"flat then percent", "TestSwordMaid", {{"CHIP_TEST_ATK", 2}, {"CHIP_TEST_STRENGTH", 0}},
-       1000, 132, 10, 0, 1.25f, 5.0f},
+      {"flat then percent",
+       "TestSwordMaid",
+       {{"CHIP_TEST_ATK", 2}, {"CHIP_TEST_STRENGTH", 0}},
+       1000,
+       132,
+       10,
+       0,
+       1.25f,
+       5.0f},
       // strength first: 100 + 10, then + 20.
-      {"percent then flat", "TestSwordMaid", {{"CHIP_TEST_STRENGTH", 0}, {"CHIP_TEST_ATK", 2}},
-       1000, 130, 10, 0, 1.25f, 5.0f},
+      {"percent then flat",
+       "TestSwordMaid",
+       {{"CHIP_TEST_STRENGTH", 0}, {"CHIP_TEST_ATK", 2}},
+       1000,
+       130,
+       10,
+       0,
+       1.25f,
+       5.0f},
       // devil: hp 1001 × 0.2 = 200.2 → 200; ap 50 + 5, map 10 + 1.
       {"devil", "TestShieldMaid", {{"CHIP_TEST_DEVIL", 0}}, 200, 55, 11, 15, 1.0f, 6.0f},
       // lovers: agility 15 × 0.7 = 10.5 → 10; hp 1001 + 100 (100.1 truncated).
       {"lovers", "TestShieldMaid", {{"CHIP_TEST_LOVERS", 0}}, 1101, 50, 10, 10, 1.0f, 6.0f},
       // devil then lovers: 200 then + 20.
-      {"devil then lovers", "TestShieldMaid", {{"CHIP_TEST_DEVIL", 0}, {"CHIP_TEST_LOVERS", 0}},
-       220, 55, 11, 10, 1.0f, 6.0f},
+      {"devil then lovers",
+       "TestShieldMaid",
+       {{"CHIP_TEST_DEVIL", 0}, {"CHIP_TEST_LOVERS", 0}},
+       220,
+       55,
+       11,
+       10,
+       1.0f,
+       6.0f},
       // highpriestess 20: later skill cooldowns × 0.8; the first one stays.
-      {"highpriestess", "TestSwordMaid", {{"CHIP_TEST_PRIESTESS", 0}}, 1000, 100, 10, 0, 1.0f,
+      {"highpriestess",
+       "TestSwordMaid",
+       {{"CHIP_TEST_PRIESTESS", 0}},
+       1000,
+       100,
+       10,
+       0,
+       1.0f,
        4.0f},
       // An unknown type and a chip without definition are skipped.
-      {"skipped", "TestSwordMaid", {{"CHIP_TEST_ODD", 0}, {"CHIP_NOSUCH", 0}, {"CHIP_TEST_HP", 0}},
-       1100, 100, 10, 0, 1.0f, 5.0f},
+      {"skipped",
+       "TestSwordMaid",
+       {{"CHIP_TEST_ODD", 0}, {"CHIP_NOSUCH", 0}, {"CHIP_TEST_HP", 0}},
+       1100,
+       100,
+       10,
+       0,
+       1.0f,
+       5.0f},
   };
   for (const ChipCase& c : cases) {
     SCOPED_TRACE(c.name);
     MaidSpec spec;
     spec.templateName = c.templateName;
     int64_t id = 1;
-    for (const auto& [type, upgrades] : c.chips) spec.chips.push_back(MakeChip(id++, type, upgrades));
+    for (const auto& [type, upgrades] : c.chips)
+      spec.chips.push_back(MakeChip(id++, type, upgrades));
     MaidBehaviour* maid = SpawnMaid(spec);
     ASSERT_NE(maid, nullptr);
     EXPECT_EQ(maid->runtimeStat.hp, c.hp);

@@ -50,9 +50,9 @@ void MaidTestWorld::SetUp() {
   messages = std::make_unique<engine::LogCapture>();
   previousLevel = engine::Log::MinimumLevel();
   engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
-  engine::Result<engine::AssetArchiveWriter> packed = engine::ContentPacker::Pack(
-      std::string(VESTREL_FIXTURES_DIR) + "/battle/maids", engine::ContentPacker::Mode::Bundle,
-      "maidfixtures");
+  engine::Result<engine::AssetArchiveWriter> packed =
+      engine::ContentPacker::Pack(std::string(VESTREL_FIXTURES_DIR) + "/battle/maids",
+                                  engine::ContentPacker::Mode::Bundle, "maidfixtures");
   ASSERT_TRUE(packed.ok()) << packed.errorMessage();
   engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
   ASSERT_TRUE(bytes.ok());
