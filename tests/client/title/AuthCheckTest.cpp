@@ -89,9 +89,8 @@ TEST_F(AuthCheckTest, TheRestartOfferComesFromSixOnADayThatBeganAfterTheSnapshot
     boxes.alerts.clear();
     SnapshotThenWait(c.snapshot, c.minutesLater);
     CreateWatchdog();
-    EXPECT_EQ(boxes.alerts,
-              c.offered ? std::vector<std::string>{"GAME_INITIALIZE_ALERT_BOX"}
-                        : std::vector<std::string>{});
+    EXPECT_EQ(boxes.alerts, c.offered ? std::vector<std::string>{"GAME_INITIALIZE_ALERT_BOX"}
+                                      : std::vector<std::string>{});
     EXPECT_EQ(AuthCheckBehaviour::initialized, c.offered);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Here");
   }

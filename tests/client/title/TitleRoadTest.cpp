@@ -139,8 +139,8 @@ TEST_F(TitleRoadTest, AFreshDeviceSignsInAsAGuestAndReachesTheLobby) {
   PressGuestSignIn();
   // Back to the remembered title, which now loads behind its progress bar.
   ASSERT_TRUE(StepUntil([&] { return scene() == "Title" && TitleReady(); }));
-  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().errorCode << " "
-                                   << boxes.boxes.front().message;
+  EXPECT_TRUE(boxes.boxes.empty())
+      << boxes.boxes.front().errorCode << " " << boxes.boxes.front().message;
   EXPECT_TRUE(boxes.alerts.empty());
   ASSERT_TRUE(Request::accessToken.has_value());
   EXPECT_EQ(DataStore::GetString(SignInSupport::GUEST_KEY, ""), "True");
