@@ -127,7 +127,8 @@ std::map<std::string, uint32_t> ItemCounts(const std::vector<Client::MyInventory
 using ChipRow = std::tuple<int64_t, std::string, bool, uint32_t>;
 std::set<ChipRow> ChipRows(const std::vector<Vestrel::Chip>& chips) {
   std::set<ChipRow> rows;
-  for (const auto& chip : chips) rows.insert({chip.id, chip.type, chip.isLocked, chip.upgradeCount});
+  for (const auto& chip : chips)
+    rows.insert({chip.id, chip.type, chip.isLocked, chip.upgradeCount});
   return rows;
 }
 
