@@ -11,6 +11,8 @@
 #include "client/net/Config.h"
 #include "client/scene/SceneZeroBehaviour.h"
 #include "client/ui/TemplateAlertBoxCreator.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
   engine.AddSystem(&engine::HttpClient::Shared());
   engine.AddSystem(&engine::Preferences::Shared());
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
+  // The mixer: the sound device, or the silent output when none opens (headless machines).
+  engine::AudioSystem audio(engine::OpenAudioOutput());
+  engine.AddSystem(&audio);
   engine::InputSystem input;
   engine::EventSystem events;
   engine::SceneFile::Install();  // scenes from the compiled-in resources
