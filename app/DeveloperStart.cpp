@@ -56,16 +56,16 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
       [](const Vestrel::Client::Models::RequestTokenResult& tokens) {
         Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
       },
-      [progress](const std::string& code, const std::string& message) {
-        Report(progress, "the stand-in guest sign-in", code, message);
+      [progress](const Vestrel::Client::Utils::RequestError& error) {
+        Report(progress, "the stand-in guest sign-in", error.code(), error.message());
       });
   co_await signIn;
   if (progress->failed || sceneName.empty()) co_return;
 
   StartRoutine(GameController::Start(
       [progress](const GameController::Total& snapshot) { progress->snapshot = snapshot; },
-      [progress](const std::string& code, const std::string& message) {
-        Report(progress, "the game-start snapshot", code, message);
+      [progress](const Vestrel::Client::Utils::RequestError& error) {
+        Report(progress, "the game-start snapshot", error.code(), error.message());
       }));
   StartRoutine(LoadedData::Load([progress] { progress->loaded = true; }, {}));
   engine::WaitUntil ready(

@@ -9,6 +9,7 @@
 
 #include "app/DeveloperStart.h"
 #include "client/net/Config.h"
+#include "client/scene/SceneZeroBehaviour.h"
 #include "client/ui/TemplateAlertBoxCreator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -134,7 +135,11 @@ int main(int argc, char** argv) {
   }
 
   // The stand-in sign-in (and, with --scene, the direct start), then the title or a blank screen.
-  const std::string first = options.scene.empty() ? "Title" : "DeveloperStart";
+  using Vestrel::SceneZeroBehaviour;
+  // Without --scene the start scene comes first: it holds the surviving loading overlay and opens
+  // the title.
+  const std::string first =
+      options.scene.empty() ? SceneZeroBehaviour::START_SCENE : "DeveloperStart";
   if (!options.scene.empty()) engine::SceneManager::RegisterScene(first, BuildWaiting);
   if (auto loaded = engine::SceneManager::LoadSceneNow(first); !loaded) {
     engine::Log::Error(loaded.errorMessage());

@@ -2,9 +2,16 @@
 // one at a time and eight in flight, beside a plain libcurl loop doing the same requests (the
 // floor: what the transport and the server cost without the frame loop, routines and decoding).
 // Every request is the signed-in GET of the gacha announcement, decoded as its record.
+//
+// The floor waits the way the request layer does: one multi handle, moved along by
+// curl_multi_perform once per "frame" and never blocked in a poll, so the two differ only in
+// what the layer adds. Each iteration runs one batch of each, back to back, so a busy machine
+// slows both alike; the reported time is the request layer's, and the counter "ratio" is its
+// total time over the floor's (goal: 1.2 or less).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,31 +86,6 @@ Rig& TheRig() {
   return rig;
 }
 
-void RequestLayer(benchmark::State& state, int inFlight) {
-  Rig& rig = TheRig();
-  if (!rig.ready) {
-    state.SkipWithError("the stand-in server did not start or sign in");
-    return;
-  }
-  int failures = 0;
-  for (auto _ : state) {
-    int done = 0;
-    for (int i = 0; i < inFlight; ++i)
-      rig.host->StartRoutine(
-          GameController::GachaNoti([&](const GameController::GachaNotiResult&) { ++done; },
-                                    [&](const std::string&, const std::string&) {
-                                      ++done;
-                                      ++failures;
-                                    }));
-    while (done < inFlight) rig.engine.Step();  // frames as fast as they come
-  }
-  if (failures) state.SkipWithError("requests failed");
-  state.SetItemsProcessed(state.iterations() * inFlight);
-}
-
-void BM_RequestLayerSequential(benchmark::State& state) { RequestLayer(state, 1); }
-void BM_RequestLayerEightInFlight(benchmark::State& state) { RequestLayer(state, IN_FLIGHT); }
-
 size_t Collect(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
@@ -120,7 +102,6 @@ struct CurlGet {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
   }
   ~CurlGet() {
     curl_easy_cleanup(easy);
@@ -128,54 +109,92 @@ struct CurlGet {
   }
 };
 
-void BM_PlainCurlSequential(benchmark::State& state) {
-  Rig& rig = TheRig();
-  if (!rig.ready) {
-    state.SkipWithError("the stand-in server did not start or sign in");
-    return;
-  }
-  CurlGet get(rig);
-  for (auto _ : state) {
-    get.body.clear();
-    if (curl_easy_perform(get.easy) != CURLE_OK) {
-      state.SkipWithError("curl failed");
-      break;
-    }
-    benchmark::DoNotOptimize(get.body.data());
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-
-void BM_PlainCurlEightInFlight(benchmark::State& state) {
-  Rig& rig = TheRig();
-  if (!rig.ready) {
-    state.SkipWithError("the stand-in server did not start or sign in");
-    return;
-  }
+// The floor: `inFlight` transfers on one multi handle, moved along like HttpClient::PollNetwork
+// does it (perform, then collect the finished ones), as often as the loop comes round.
+struct CurlFloor {
   CURLM* multi = curl_multi_init();
   std::vector<std::unique_ptr<CurlGet>> gets;
-  for (int i = 0; i < IN_FLIGHT; ++i) gets.push_back(std::make_unique<CurlGet>(rig));
-  for (auto _ : state) {
+  CurlFloor(const Rig& rig, int inFlight) {
+    for (int i = 0; i < inFlight; ++i) gets.push_back(std::make_unique<CurlGet>(rig));
+  }
+  ~CurlFloor() {
+    gets.clear();
+    curl_multi_cleanup(multi);
+  }
+  // One batch; false when a transfer failed.
+  bool Run() {
     for (auto& get : gets) {
       get->body.clear();
       curl_multi_add_handle(multi, get->easy);
     }
-    int running = IN_FLIGHT;
-    while (running > 0) {
+    size_t done = 0;
+    bool ok = true;
+    while (done < gets.size()) {
+      int running = 0;
       curl_multi_perform(multi, &running);
-      if (running) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        ok &= message->data.result == CURLE_OK;
+        curl_multi_remove_handle(multi, message->easy_handle);
+        ++done;
+      }
     }
-    for (auto& get : gets) curl_multi_remove_handle(multi, get->easy);
+    return ok;
   }
-  gets.clear();
-  curl_multi_cleanup(multi);
-  state.SetItemsProcessed(state.iterations() * IN_FLIGHT);
+};
+
+// One batch through the request layer, frames as fast as they come; false when one failed.
+bool RunLayer(Rig& rig, int inFlight) {
+  int done = 0;
+  int failures = 0;
+  for (int i = 0; i < inFlight; ++i)
+    rig.host->StartRoutine(
+        GameController::GachaNoti([&](const GameController::GachaNotiResult&) { ++done; },
+                                  [&](const Utils::RequestError&) {
+                                    ++done;
+                                    ++failures;
+                                  }));
+  while (done < inFlight) rig.engine.Step();
+  return failures == 0;
 }
 
-BENCHMARK(BM_RequestLayerSequential)->UseRealTime();
-BENCHMARK(BM_RequestLayerEightInFlight)->UseRealTime();
-BENCHMARK(BM_PlainCurlSequential)->UseRealTime();
-BENCHMARK(BM_PlainCurlEightInFlight)->UseRealTime();
+void LayerOverFloor(benchmark::State& state, int inFlight) {
+  Rig& rig = TheRig();
+  if (!rig.ready) {
+    state.SkipWithError("the stand-in server did not start or sign in");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  CurlFloor floor(rig, inFlight);
+  double layerSeconds = 0;
+  double floorSeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    bool floorOk = floor.Run();
+    Clock::time_point t1 = Clock::now();
+    bool layerOk = RunLayer(rig, inFlight);
+    Clock::time_point t2 = Clock::now();
+    if (!floorOk || !layerOk) {
+      state.SkipWithError(floorOk ? "requests failed" : "curl failed");
+      return;
+    }
+    double layer = std::chrono::duration<double>(t2 - t1).count();
+    floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+    layerSeconds += layer;
+    state.SetIterationTime(layer);
+  }
+  state.SetItemsProcessed(state.iterations() * inFlight);
+  state.counters["ratio"] = floorSeconds > 0 ? layerSeconds / floorSeconds : 0;
+  state.counters["floor_per_s"] =
+      floorSeconds > 0 ? static_cast<double>(state.iterations() * inFlight) / floorSeconds : 0;
+}
+
+void BM_RequestLayerSequential(benchmark::State& state) { LayerOverFloor(state, 1); }
+void BM_RequestLayerEightInFlight(benchmark::State& state) { LayerOverFloor(state, IN_FLIGHT); }
+
+BENCHMARK(BM_RequestLayerSequential)->UseManualTime();
+BENCHMARK(BM_RequestLayerEightInFlight)->UseManualTime();
 
 }  // namespace
 

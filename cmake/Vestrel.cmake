@@ -7,6 +7,10 @@ target_compile_options(vestrel_options INTERFACE
   -ffp-contract=off)
 target_include_directories(vestrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+if(VESTREL_DEVELOPER_TOOLS)
+  target_compile_definitions(vestrel_options INTERFACE VESTREL_DEVELOPER_TOOLS)
+endif()
+
 if(VESTREL_SANITIZE)
   target_compile_options(vestrel_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

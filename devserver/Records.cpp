@@ -38,7 +38,7 @@ json UserJson(Context& c, int64_t userId, bool self) {
                 {"uniqueKey", ""},
                 {"platformAuthCode", ""},
                 {"email", self ? r.Text(3) : ""},
-                {"name", r.Text(4)},
+                {"name", r.IsNull(4) ? json(nullptr) : json(r.Text(4))},  // absent until chosen
                 {"profileImageIndex", r.Int(5)},
                 {"silver", r.Int(6)},
                 {"freeGarnet", r.Int(7)},
@@ -81,7 +81,7 @@ json MaidList(Context& c, std::string_view where, std::vector<Value> values) {
            rows.push_back({{"id", r.Int(0)},
                            {"userId", r.Int(1)},
                            {"type", r.Text(2)},
-                           {"skinType", r.Text(3)},
+                           {"skinType", r.Text(3).empty() ? json(nullptr) : json(r.Text(3))},
                            {"exp", r.Int(4)},
                            {"passiveLevel", r.Int(5)},
                            {"activeLevel", r.Int(6)},

@@ -11,7 +11,7 @@ CREATE TABLE IF NOT EXISTS game (
 CREATE TABLE IF NOT EXISTS users (
   id INTEGER PRIMARY KEY, platform TEXT NOT NULL DEFAULT '',
   platform_user_id TEXT NOT NULL UNIQUE, email TEXT NOT NULL DEFAULT '',
-  name TEXT NOT NULL DEFAULT '', profile_image_index INTEGER NOT NULL DEFAULT 0,
+  name TEXT, profile_image_index INTEGER NOT NULL DEFAULT 0,
   silver INTEGER NOT NULL DEFAULT 0, free_garnet INTEGER NOT NULL DEFAULT 0,
   paid_garnet INTEGER NOT NULL DEFAULT 0, last_clear_stage INTEGER NOT NULL DEFAULT 0,
   exp INTEGER NOT NULL DEFAULT 0, arena_point INTEGER NOT NULL DEFAULT 0,
@@ -58,10 +58,12 @@ CREATE TABLE IF NOT EXISTS battles (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, stage_id TEXT NOT NULL,
   best_star INTEGER NOT NULL DEFAULT 0, first_battle_time INTEGER, start_time INTEGER,
   last_battle_time INTEGER, cleared INTEGER NOT NULL DEFAULT 0, UNIQUE (user_id, stage_id));
+-- inspect_point: the client's score of the log; score: the stand-in's own (null in files kept
+-- from before it scored its logs).
 CREATE TABLE IF NOT EXISTS battle_logs (
   id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, mode TEXT NOT NULL, target TEXT NOT NULL,
   valid INTEGER NOT NULL, inspect_point INTEGER NOT NULL DEFAULT 0, log TEXT NOT NULL,
-  record_time INTEGER NOT NULL);
+  record_time INTEGER NOT NULL, score INTEGER);
 CREATE TABLE IF NOT EXISTS obelisk_runs (
   user_id INTEGER PRIMARY KEY, floor INTEGER NOT NULL, chamber INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS obelisk_keepers (

@@ -171,8 +171,19 @@ Service::Service(Options options)
 }
 
 engine::Result<void> Service::Open() {
+  checkerTables_ = options_.checkerTables;
+  if (!checkerTables_)
+    checkerTables_ = std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(
+        Vestrel::Common::Logics::Battle::InspectorTables::Current());
   if (auto opened = db_.Open(options_.databasePath); !opened) return opened;
   if (auto schema = db_.ExecScript(SCHEMA_SQL); !schema) return schema;
+  // Files kept from before the stand-in scored its logs lack the score column.
+  engine::Result<std::optional<int64_t>> scored =
+      db_.QueryInt("SELECT COUNT(*) FROM pragma_table_info('battle_logs') WHERE name = 'score'");
+  if (!scored) return scored.error();
+  if (scored.value().value_or(0) == 0)
+    if (auto added = db_.ExecScript("ALTER TABLE battle_logs ADD COLUMN score INTEGER"); !added)
+      return added;
   return db_.ExecScript(SEED_SQL);
 }
 

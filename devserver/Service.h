@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/logics/battle/BattleInspector.h"
 #include "devserver/Database.h"
 #include "devserver/Wire.h"
 #include "engine/core/Result.h"
@@ -56,6 +58,11 @@ struct Options {
   std::function<int64_t()> clock;
   // When set, every new account starts with this state (SeedAccount.h).
   std::optional<json> seedAccount;
+  // The static data the battle logs are scored against. Null: a copy of the process-wide checker
+  // tables as they are when the server opens (the tool fills them from the compiled-in records
+  // first). A copy, because the server scores on its own threads while the client's catalogue
+  // may refill the process-wide tables.
+  std::shared_ptr<const Vestrel::Common::Logics::Battle::InspectorTables> checkerTables;
 };
 
 struct Reply {
@@ -127,6 +134,10 @@ class Service {
 
   void SetMaintenance(bool on);
   const Options& options() const { return options_; }
+  // The tables the battle logs are scored against (set by Open).
+  const Vestrel::Common::Logics::Battle::InspectorTables& checkerTables() const {
+    return *checkerTables_;
+  }
   Database& database() { return db_; }
   int64_t Now() const;
   // Uniform in [0, bound).
@@ -151,6 +162,7 @@ class Service {
   int64_t Authenticate(const std::string& authorization, int64_t now);
 
   Options options_;
+  std::shared_ptr<const Vestrel::Common::Logics::Battle::InspectorTables> checkerTables_;
   Database db_;
   std::mutex mutex_;
   std::mt19937_64 random_;

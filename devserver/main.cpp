@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/catalogue/LoadedData.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // The battle logs are scored against the static data the client carries.
+  Vestrel::LoadedData::LoadBattleInspector();
   devserver::DevServer server(options);
   engine::Result<int> port = server.Start();
   if (!port) {

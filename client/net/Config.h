@@ -17,6 +17,14 @@ struct Config {
   // The base address in use: the "server.url" setting when one is set, else SERVER_URL. Trailing
   // slashes of a setting are dropped so that paths join with exactly one.
   static std::string ServerUrl();
+
+  // The developer sign-in and test tools are offered (the build option VESTREL_DEVELOPER_TOOLS:
+  // on in debug builds, which the tests use; never in a release client).
+#ifdef VESTREL_DEVELOPER_TOOLS
+  static constexpr bool DEVELOPER_TOOLS = true;
+#else
+  static constexpr bool DEVELOPER_TOOLS = false;
+#endif
 };
 
 }  // namespace Vestrel::Client

@@ -107,7 +107,16 @@ void Request::ReportUndecodable(const std::string& detail, const ErrorCallback& 
   // The detail names the record, the member and what was wrong; never the body itself, which
   // may carry tokens.
   engine::Log::Error(engine::Str("request: the reply does not decode: ", detail));
-  if (errorHandler) errorHandler(INVALID_REPLY_ERROR, "");
+  if (errorHandler) errorHandler(RequestError::InvalidReply());
+}
+
+void Request::ReportFailure(const engine::HttpRequest& request, const ErrorCallback& errorHandler) {
+  // The transport's own text (it may name the host and port) goes to the log only; the handler
+  // gets the kind, the status and the body.
+  if (request.errorKind() != engine::ErrorKind::Status)
+    engine::Log::Warning(engine::Str("request: ", engine::HttpMethodName(request.method()), " ",
+                                     request.url(), " failed: ", request.error()));
+  if (errorHandler) errorHandler(RequestError::From(request));
 }
 
 // Parameters are taken by value: they live in the coroutine frame for the whole request.
@@ -115,7 +124,7 @@ engine::Routine Request::Send(Verb verb, std::string url, Body data, Delivery on
                               ErrorCallback errorHandler) {
   engine::HttpClient& client = httpClient();
   if (!client.IsReachable(url)) {
-    if (errorHandler) errorHandler("", NETWORK_NOT_REACHABLE);
+    if (errorHandler) errorHandler(RequestError::Unreachable());
     co_return;
   }
   CancelOnExit guard{client.Send(BuildSpec(verb, url, data))};
@@ -123,7 +132,7 @@ engine::Routine Request::Send(Verb verb, std::string url, Body data, Delivery on
   std::shared_ptr<engine::HttpRequest> request = std::move(guard.request);
   if (request->cancelled()) co_return;  // the client itself went away
   if (!request->succeeded()) {
-    if (errorHandler) errorHandler(request->error(), request->body());
+    ReportFailure(*request, errorHandler);
     co_return;
   }
   onSuccess(request->body());
@@ -134,7 +143,7 @@ std::shared_ptr<RequestTask> Request::SendNow(std::string url, Body data, Delive
   auto task = std::make_shared<RequestTask>();
   engine::HttpClient& client = httpClient();
   if (!client.IsReachable(url)) {
-    if (errorHandler) errorHandler("", NETWORK_NOT_REACHABLE);
+    if (errorHandler) errorHandler(RequestError::Unreachable());
     task->done_ = true;
     return task;
   }
@@ -143,8 +152,8 @@ std::shared_ptr<RequestTask> Request::SendNow(std::string url, Body data, Delive
                      errorHandler = std::move(errorHandler)](engine::HttpRequest& request) {
     if (request.succeeded()) {
       task->succeeded_ = onSuccess(request.body());
-    } else if (errorHandler) {
-      errorHandler(request.error(), request.body());
+    } else {
+      ReportFailure(request, errorHandler);
     }
     task->done_ = true;
   };

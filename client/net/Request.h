@@ -7,17 +7,19 @@
 //
 // A verb returns an idle routine: nothing is sent until a behaviour starts it. When it runs it
 //   1. asks whether the network is reachable; when not, calls the error handler with
-//      ("", "NETWORK_NOT_REACHABLE") at once, in the frame of the start, and ends;
+//      RequestError::Unreachable() (code "", message "NETWORK_NOT_REACHABLE") at once, in the
+//      frame of the start, and ends;
 //   2. builds the request: POST and PUT carry the record's JSON text (exactly "{}" without one)
 //      with "Content-Type: application/json"; GET and DELETE carry no body;
 //   3. adds "Authorization: Bearer <accessToken>" when a token exists, read at this moment, so a
 //      routine made before a re-authentication and started after it carries the new token;
 //   4. waits on the frame loop for the reply (no time-out, no retry);
-//   5. calls exactly one handler once, in frame step 7: the error handler with the transport's
-//      error text (it holds the three-digit status for HTTP failures) and the reply body for a
-//      network failure or a status of 400 or above; otherwise the callback with the body text.
+//   5. calls exactly one handler once, in frame step 7: the error handler with a RequestError
+//      for a network failure (kind Network, no status, no body) or a status of 400 or above
+//      (kind Status, the status, the reply body); otherwise the callback with the body text.
 //      The typed verbs decode the body first; a body that does not decode into T goes to the
-//      error handler (INVALID_REPLY_ERROR, empty message) and never to the callback.
+//      error handler (kind Malformed, code INVALID_REPLY_ERROR, empty message) and never to the
+//      callback.
 // The routine belongs to the behaviour that runs it: when that behaviour's object is destroyed
 // before the reply, the transfer is cancelled and neither handler runs (the server may still
 // have received the request). A null callback or error handler is allowed; that outcome then
@@ -29,6 +31,8 @@
 //
 // Single-threaded: the frame loop only. `accessToken` is the only shared state.
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/net/RequestError.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
@@ -44,14 +49,10 @@
 
 namespace engine {
 class HttpClient;
-}
+class HttpRequest;
+}  // namespace engine
 
 namespace Vestrel::Client::Utils {
-
-// The error text of a success reply whose body is not the expected record. It holds no digits,
-// so the shared error handling never mistakes it for an HTTP status.
-inline constexpr const char* INVALID_REPLY_ERROR = "INVALID_REPLY";
-inline constexpr const char* NETWORK_NOT_REACHABLE = "NETWORK_NOT_REACHABLE";
 
 enum class Verb { Get, Post, Put, Delete };
 const char* VerbName(Verb verb);
@@ -74,8 +75,42 @@ class Request {
   using TextCallback = std::function<void(const std::string& body)>;
   template <typename T>
   using Callback = std::function<void(const T& reply)>;
-  using ErrorCallback =
-      std::function<void(const std::string& errorCode, const std::string& errorMessage)>;
+  // Gets the failure as a RequestError: its kind and status for code, code() and message() for
+  // the box. A handler of the two-text form (errorCode, errorMessage) is accepted too and gets
+  // code() and message(); only a failure status puts digits in code(). Empty when made from
+  // nothing, null or an empty function.
+  class ErrorCallback {
+   public:
+    ErrorCallback() = default;
+    ErrorCallback(std::nullptr_t) {}
+    template <typename F>
+    requires std::invocable<F&, const RequestError&> ErrorCallback(F f) {
+      if (IsEmpty(f)) return;
+      fn_ = std::move(f);
+    }
+    template <typename F>
+    requires(!std::invocable<F&, const RequestError&> &&
+             std::invocable<F&, const std::string&, const std::string&>) ErrorCallback(F f) {
+      if (IsEmpty(f)) return;
+      fn_ = [f = std::move(f)](const RequestError& error) mutable {
+        f(error.code(), error.message());
+      };
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    void operator()(const RequestError& error) const {
+      if (fn_) fn_(error);
+    }
+
+   private:
+    template <typename F>
+    static bool IsEmpty(const F& f) {
+      if constexpr (std::is_constructible_v<bool, const F&>)
+        return !static_cast<bool>(f);
+      else
+        return false;
+    }
+    std::function<void(const RequestError&)> fn_;
+  };
 
   // The body of a POST or PUT: the JSON text of a request record, or none ("{}" on the wire).
   class Body {
@@ -149,10 +184,15 @@ class Request {
                    errorHandler);
   }
 
-  // Decodes a success body into T: the record, or an error naming what did not fit.
+  // Decodes a success body into T: the record, or an error naming what did not fit. A body of
+  // JSON null is no record (it would read as one with every member at its default).
   template <typename T>
   static engine::Result<T> Decode(const std::string& body) {
-    return engine::FromJson<T>(body, ReplyName<T>());
+    engine::Result<engine::Json> json = engine::ParseJson(body, ReplyName<T>());
+    if (!json) return json.error();
+    if (json->is_null())
+      return engine::Fail(engine::ErrorKind::Malformed, ReplyName<T>() + ": the reply is null");
+    return engine::FromJsonValue<T>(json.value(), ReplyName<T>());
   }
 
   // "BattleResult", "list of Mail", "64-bit integer": what a typed verb expected, for messages.
@@ -193,6 +233,7 @@ class Request {
     };
   }
   static void ReportUndecodable(const std::string& detail, const ErrorCallback& errorHandler);
+  static void ReportFailure(const engine::HttpRequest& request, const ErrorCallback& errorHandler);
 
   static engine::Routine Send(Verb verb, std::string url, Body data, Delivery onSuccess,
                               ErrorCallback errorHandler);

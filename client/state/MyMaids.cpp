@@ -48,7 +48,7 @@ std::optional<MaidInstantiationData> MyMaids::Build(const Models::Possessions::M
   MaidInstantiationData maid;
   maid.unit = engine::Ref<Unit>(unit);
   maid.exp = record.exp;
-  maid.skinName = record.skinType;
+  maid.skinName = record.skinType.value_or("");
   maid.SetPassiveLevel(record.passiveLevel);
   maid.SetActiveLevel(record.activeLevel);
   maid.SetUltimateLevel(record.ultimateLevel);

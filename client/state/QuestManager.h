@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/net/RequestError.h"
 #include "data/logics/TierCalculator.h"
 #include "data/staticdata/QuestStaticData.h"
 #include "engine/core/Event.h"
@@ -107,8 +108,7 @@ class QuestEventHandler {
   struct ServerHooks {
     std::function<void()> showOverlay;
     std::function<void()> hideOverlay;
-    std::function<void(const std::string& errorCode, const std::string& errorMessage)>
-        questDoneErrorHandler;
+    std::function<void(const Utils::RequestError& error)> questDoneErrorHandler;
   };
   static void SetServerHooks(ServerHooks hooks);
 };

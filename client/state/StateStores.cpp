@@ -3,6 +3,7 @@
 #include <locale>
 #include <sstream>
 
+#include "client/util/DataStore.h"
 #include "engine/core/EngineContext.h"
 #include "engine/platform/Preferences.h"
 
@@ -47,7 +48,7 @@ void SaveToPreferences(std::string_view key, const LastDeploymentPositions& reco
 
 std::string StateStores::ReadSecureString(std::string_view key) {
   const SecureReader& reader = SecureReaderSlot();
-  return reader ? reader(key) : std::string();
+  return reader ? reader(key) : Utils::DataStore::GetString(key, "");
 }
 
 std::optional<LastDeploymentPositions> StateStores::LoadPositions(std::string_view key) {

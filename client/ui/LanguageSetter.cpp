@@ -1,5 +1,6 @@
 #include "client/ui/LanguageSetter.h"
 
+#include "client/scene/ScreenTransition.h"
 #include "client/ui/Localizer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -15,8 +16,7 @@ void LanguageSetter::SetLanguage(Language language) {
   }
   engine::Preferences::Shared().SetInt(Localizer::LANGUAGE_KEY, value);
   Localizer::ChangeLanguage();
-  // The animated screen transition takes this road once it exists; the scene change is the same.
-  engine::SceneManager::LoadScene(TITLE_SCENE);
+  ScreenTransition::Go(TITLE_SCENE);
 }
 
 void LanguageSetter::SetLanguageByNumber(int language) {

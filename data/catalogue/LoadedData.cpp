@@ -433,9 +433,11 @@ engine::Routine LoadedData::Load(std::function<void()> callback, ProgressBar loa
   TitleLoadingFinished = true;
   progress(100);
   CollectMixerAndFont();
-  FillCheckerTables();
+  LoadBattleInspector();
   if (callback) callback();
 }
+
+void LoadedData::LoadBattleInspector() { FillCheckerTables(); }
 
 namespace {
 

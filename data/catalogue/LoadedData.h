@@ -143,6 +143,11 @@ class LoadedData {
   // callback is reported in an error box; the load goes on.
   static engine::Routine Load(std::function<void()> callback, ProgressBar loadingProgressBar);
 
+  // Clears the battle-log checker's tables and fills them from the compiled-in static-data records
+  // (the last step of Load; the stand-in server's tool calls it alone). A record that cannot be
+  // read is reported and left out.
+  static void LoadBattleInspector();
+
   // Open "stagebundle", "dispatchbundle" or "mansionbundle" and store it in its member; the
   // mansion routine then sets FurnitureDataModels. The screens that lead there run them (on the
   // surviving loading overlay) while the member is empty and wait for it to be set. A bundle of

@@ -1,9 +1,12 @@
 // BattleController, ArenaController and ObeliskController: battles of the three modes. The
-// stand-in keeps every battle log it is sent (valid or not) and checks that an end follows a
-// start; it does not score logs.
+// stand-in keeps every battle log it is sent (valid or not), scores it with the client's own
+// checker and stores the score beside the client's; it checks that an end follows a start, and
+// refuses nothing for its score.
 #include <algorithm>
 
+#include "data/logics/battle/BattleInspector.h"
 #include "devserver/Records.h"
+#include "engine/assets/JsonRecords.h"
 
 namespace devserver {
 namespace {
@@ -13,15 +16,46 @@ constexpr int64_t ARENA_LOSS_POINTS = 10;
 // The drop of every finished story and obelisk battle (the stand-in has no stage tables).
 const char* const DROP_ITEM = "MATERIAL_ELEMENTARYBATTLEREPORT";
 
-// Keeps the body's battle log; 0 when the body has none.
-int64_t KeepLog(Context& c, const char* mode, const std::string& target, bool valid) {
+namespace checker = Vestrel::Common::Logics::Battle;
+
+// The chips a log may name, as the client's checker reads them: the caller's, then in the arena
+// those the opponent's team wears.
+std::vector<checker::Chip> ChipsOf(Context& c, std::optional<int64_t> opponentId) {
+  json chips = ChipList(c, "user_id = ?", {c.userId});
+  if (opponentId) {
+    json worn = ChipList(c,
+                         "id IN (SELECT chip_id FROM maid_chips WHERE maid_id IN "
+                         "(SELECT maid_id FROM arena_maids WHERE user_id = ?))",
+                         {*opponentId});
+    for (json& chip : worn) chips.push_back(std::move(chip));
+  }
+  return engine::FromJsonValue<std::vector<checker::Chip>>(chips).valueOr({});
+}
+
+// The score of a log as the client's checker gives it; a body that is no battle log scores 100,
+// as no log does.
+int64_t Score(Context& c, const char* mode, const json& log, std::optional<int64_t> opponentId) {
+  engine::Result<checker::BattleLog> read = engine::FromJsonValue<checker::BattleLog>(log);
+  const checker::BattleLog* battleLog = read ? &read.value() : nullptr;
+  const checker::InspectorTables& tables = c.service.checkerTables();
+  std::vector<checker::Chip> chips = ChipsOf(c, opponentId);
+  // The messages name what looked wrong; the stand-in keeps only the score.
+  if (std::string_view(mode) == "obelisk")
+    return checker::ObeliskInspector(tables, {}).Inspect(battleLog, std::move(chips));
+  return checker::BattleInspector(tables, {}).Inspect(battleLog, std::move(chips));
+}
+
+// Keeps and scores the body's battle log; 0 when the body has none. `opponentId`: the arena
+// opponent whose team's chips the log may name.
+int64_t KeepLog(Context& c, const char* mode, const std::string& target, bool valid,
+                std::optional<int64_t> opponentId = std::nullopt) {
   const json* log = c.in.Object("battleLog");
   if (!log) return 0;
   return c.Insert(
-      "INSERT INTO battle_logs (user_id, mode, target, valid, inspect_point, log, record_time) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "INSERT INTO battle_logs (user_id, mode, target, valid, inspect_point, log, record_time, "
+      "score) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
       {c.userId, std::string(mode), target, valid, int64_t{c.in.Int("inspectPoint")}, log->dump(),
-       c.now});
+       c.now, Score(c, mode, *log, opponentId)});
 }
 
 bool OwnsAll(Context& c, const std::vector<int64_t>& maidIds) {
@@ -126,7 +160,7 @@ Reply ArenaFinish(Context& c, bool surrender) {
   std::optional<int64_t> pending =
       c.Int("SELECT pending_opponent_id FROM arenas WHERE user_id = ?", {c.userId});
   if (!pending || *pending != opponentId) return Error(400, "ARENA_NOT_STARTED");
-  if (!KeepLog(c, "arena", std::to_string(opponentId), true))
+  if (!KeepLog(c, "arena", std::to_string(opponentId), true, opponentId))
     return Error(400, "BATTLE_LOG_REQUIRED");
   int64_t points = c.Int("SELECT arena_point FROM users WHERE id = ?", {c.userId}).value_or(0);
   int64_t diff = win ? ARENA_WIN_POINTS : -std::min(ARENA_LOSS_POINTS, points);
@@ -166,7 +200,9 @@ Reply ArenaEnd(Context& c) { return ArenaFinish(c, false); }
 Reply ArenaSurrender(Context& c) { return ArenaFinish(c, true); }
 
 Reply ArenaNotValid(Context& c) {
-  if (!KeepLog(c, "arena", "", false)) return Error(400, "BATTLE_LOG_REQUIRED");
+  std::optional<int64_t> pending =
+      c.Int("SELECT pending_opponent_id FROM arenas WHERE user_id = ?", {c.userId});
+  if (!KeepLog(c, "arena", "", false, pending)) return Error(400, "BATTLE_LOG_REQUIRED");
   c.Exec("UPDATE arenas SET pending_opponent_id = NULL WHERE user_id = ?", {c.userId});
   return Text("");
 }

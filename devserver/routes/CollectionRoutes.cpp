@@ -200,7 +200,7 @@ Reply DrawMaids(Context& c, int pulls, bool pickup) {
     c.Exec("UPDATE users SET pickup_count = pickup_count + ? WHERE id = ?",
            {int64_t{pulls}, c.userId});
   c.Exec(
-      "UPDATE game SET gacha_noti_user_name = (SELECT name FROM users WHERE id = ?), "
+      "UPDATE game SET gacha_noti_user_name = (SELECT COALESCE(name, '') FROM users WHERE id = ?), "
       "gacha_noti_item_key = ? WHERE id = 1",
       {c.userId, last});
   json items = json::array();

@@ -153,8 +153,8 @@ struct Cursor {
     return true;
   }
   Error Fail(std::string_view what) const {
-    return Error{
-        Str("cannot read the date-time \"", text, "\": ", what, " at character ", pos + 1)};
+    return Error{Str("cannot read the date-time \"", text, "\": ", what, " at character ", pos + 1),
+                 ErrorKind::Malformed};
   }
 };
 
@@ -438,7 +438,7 @@ std::string TimeSpan::ToString() const {
 
 Result<TimeSpan> TimeSpan::Parse(std::string_view text) {
   auto fail = [&](std::string_view what) {
-    return Error{Str("cannot read the time span \"", text, "\": ", what)};
+    return Error{Str("cannot read the time span \"", text, "\": ", what), ErrorKind::Malformed};
   };
   size_t pos = 0;
   auto number = [&](uint64_t& value, int maxDigits) {

@@ -87,8 +87,8 @@ Result<Json> ParseJson(std::string_view text, std::string_view source) {
   if (size_t deep = FindTooDeep(text); deep != std::string_view::npos) {
     size_t line, column;
     LineAndColumn(text, deep, line, column);
-    return Fail(Str(Where(source), ": line ", line, ", column ", column, ": nested deeper than ",
-                    MAX_DEPTH, " levels"));
+    return Fail(ErrorKind::Malformed, Str(Where(source), ": line ", line, ", column ", column,
+                                          ": nested deeper than ", MAX_DEPTH, " levels"));
   }
   try {
     return Json::parse(text.begin(), text.end());
@@ -100,9 +100,10 @@ Result<Json> ParseJson(std::string_view text, std::string_view source) {
     std::string_view what = e.what();
     if (size_t colon = what.find(": "); colon != std::string_view::npos)
       what.remove_prefix(colon + 2);
-    return Fail(Str(Where(source), ": line ", line, ", column ", column, ": ", what));
+    return Fail(ErrorKind::Malformed,
+                Str(Where(source), ": line ", line, ", column ", column, ": ", what));
   } catch (const std::exception& e) {
-    return Fail(Str(Where(source), ": ", e.what()));
+    return Fail(ErrorKind::Malformed, Str(Where(source), ": ", e.what()));
   }
 }
 

@@ -73,7 +73,7 @@ class JsonReader {
   bool failed() const { return failed_; }
   // "<source>: at <path>: <message>" (parts left out when empty).
   std::string ErrorText() const;
-  Error TakeError() const { return Error{ErrorText()}; }
+  Error TakeError() const { return Error{ErrorText(), ErrorKind::Malformed}; }
 
  private:
   std::string source_;

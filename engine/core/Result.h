@@ -1,8 +1,11 @@
 #pragma once
 // Result<T>: the outcome of an operation that can fail in an expected way (a file, a parse, a
 // request, a database, a cipher). The game's control flow uses no exceptions; such failures come
-// back as a Result whose Error says what went wrong and where.
+// back as a Result whose Error says what went wrong and where (the message, for people and logs)
+// and what kind of failure it was (the kind, for code). Code that must react to a kind of failure
+// asks the kind; it never searches the message.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,8 +13,23 @@
 
 namespace engine {
 
+enum class ErrorKind : uint8_t {
+  Failed,       // no more specific kind
+  NotFound,     // a file, asset, key or record that does not exist
+  Malformed,    // input that does not parse or does not fit its record
+  Io,           // reading or writing a file or a database failed
+  TooLarge,     // input past a size limit
+  Unreachable,  // the network is not reachable: nothing was sent
+  Network,      // no reply: connection, name resolution, TLS, a transfer cut short
+  Status,       // the peer replied with a failure status (an HTTP status of 400 or more)
+};
+
+// "Malformed", "Network": the kind's name, for logs and test messages.
+const char* ErrorKindName(ErrorKind kind);
+
 struct Error {
   std::string message;
+  ErrorKind kind = ErrorKind::Failed;
 };
 
 template <typename T>
@@ -38,6 +56,7 @@ class [[nodiscard]] Result {
 
   const Error& error() const { return std::get<1>(data_); }
   const std::string& errorMessage() const { return error().message; }
+  ErrorKind errorKind() const { return error().kind; }
 
  private:
   std::variant<T, Error> data_;
@@ -53,6 +72,7 @@ class [[nodiscard]] Result<void> {
   explicit operator bool() const { return ok(); }
   const Error& error() const { return *error_; }
   const std::string& errorMessage() const { return error_->message; }
+  ErrorKind errorKind() const { return error_->kind; }
 
  private:
   std::optional<Error> error_;
@@ -60,5 +80,20 @@ class [[nodiscard]] Result<void> {
 
 inline Result<void> Ok() { return {}; }
 inline Error Fail(std::string message) { return Error{std::move(message)}; }
+inline Error Fail(ErrorKind kind, std::string message) { return Error{std::move(message), kind}; }
+
+inline const char* ErrorKindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::Failed: return "Failed";
+    case ErrorKind::NotFound: return "NotFound";
+    case ErrorKind::Malformed: return "Malformed";
+    case ErrorKind::Io: return "Io";
+    case ErrorKind::TooLarge: return "TooLarge";
+    case ErrorKind::Unreachable: return "Unreachable";
+    case ErrorKind::Network: return "Network";
+    case ErrorKind::Status: return "Status";
+  }
+  return "Failed";
+}
 
 }  // namespace engine

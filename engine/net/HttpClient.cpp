@@ -45,12 +45,6 @@ constexpr StatusReason STATUS_REASONS[] = {
     {504, "Gateway Timeout"},
 };
 
-std::string StatusErrorText(long status) {
-  for (const StatusReason& entry : STATUS_REASONS)
-    if (entry.code == status) return Str("HTTP error ", status, " ", entry.reason);
-  return Str("HTTP error ", status);
-}
-
 // Header names are tokens; values may hold anything but line breaks and zero bytes, which would
 // let a value smuggle in a header or a request of its own.
 std::string CheckHeader(const std::string& name, const std::string& value) {
@@ -88,6 +82,12 @@ const char* HttpMethodName(HttpMethod method) {
   return "GET";
 }
 
+std::string HttpStatusText(long status) {
+  for (const StatusReason& entry : STATUS_REASONS)
+    if (entry.code == status) return Str("HTTP error ", status, " ", entry.reason);
+  return Str("HTTP error ", status);
+}
+
 // HttpRequest
 
 HttpRequest::~HttpRequest() {
@@ -98,8 +98,14 @@ HttpRequest::~HttpRequest() {
 
 size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   auto* request = static_cast<HttpRequest*>(self);
-  request->responseBody_.append(data, size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  if (bytes > request->spec_.maxReplyBytes -
+                  std::min(request->spec_.maxReplyBytes, request->responseBody_.size())) {
+    request->tooLarge_ = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  request->responseBody_.append(data, bytes);
+  return bytes;
 }
 
 size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -185,6 +191,7 @@ void HttpClient::FinishEarly(const std::shared_ptr<HttpRequest>& request, std::s
                              bool unreachable) {
   Log::Warning(Str("http: ", HttpMethodName(request->method()), " refused: ", error));
   request->error_ = std::move(error);
+  request->errorKind_ = unreachable ? ErrorKind::Unreachable : ErrorKind::Failed;
   request->transportFailed_ = true;
   request->unreachable_ = unreachable;
   request->state_ = HttpRequest::State::Done;
@@ -262,14 +269,24 @@ void HttpClient::Detach(HttpRequest& request) {
 void HttpClient::Finish(HttpRequest& request, int curlCode) {
   long status = 0;
   curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
-  if (curlCode != CURLE_OK) {
+  if (request.tooLarge_) {
+    request.errorKind_ = ErrorKind::TooLarge;
+    request.error_ = Str("the reply is larger than ", request.spec_.maxReplyBytes, " bytes");
+    request.responseBody_.clear();
+    request.responseBody_.shrink_to_fit();
+    Log::Warning(Str("http: ", HttpMethodName(request.method()), " ", request.error_));
+  } else if (curlCode != CURLE_OK) {
     request.transportFailed_ = true;
+    request.errorKind_ = ErrorKind::Network;
     std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
     if (request.errorBuffer_[0] != '\0') text += Str(": ", request.errorBuffer_);
     request.error_ = std::move(text);
   } else {
     request.status_ = status;
-    if (status >= 400) request.error_ = StatusErrorText(status);
+    if (status >= 400) {
+      request.error_ = HttpStatusText(status);
+      request.errorKind_ = ErrorKind::Status;
+    }
   }
   Detach(request);
   request.state_ = HttpRequest::State::Done;

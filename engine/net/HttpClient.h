@@ -8,12 +8,17 @@
 //   if (request->succeeded()) Use(request->body());
 //
 // Rules the game relies on:
-//  - A status of 400 or more is a failure whose error() holds the three-digit code
-//    ("HTTP error 401 Unauthorized"); the reply body is kept as it came. A network-level failure
-//    (connection, name resolution, TLS) has status 0 and error() is libcurl's text for it.
+//  - A status of 400 or more is a failure of kind ErrorKind::Status whose error() holds the
+//    three-digit code ("HTTP error 401 Unauthorized"); the reply body is kept as it came. A
+//    network-level failure (connection, name resolution, TLS) is of kind ErrorKind::Network, has
+//    status 0, and error() is libcurl's text for it (which may hold a port or a duration, so
+//    code that reacts to a failure asks errorKind() and status(), never the text).
 //  - TLS certificate and host-name checks are always on. Plain "http://" is accepted only for
 //    loopback hosts (the local stand-in server and tests); anywhere else it fails at once.
 //    Redirects are not followed.
+//  - A reply body (as decoded, after any content encoding) larger than the request's
+//    maxReplyBytes (64 MiB unless set) ends the transfer: a failure of kind ErrorKind::TooLarge
+//    with no body kept, so a hostile or broken server cannot make the client hold it all.
 //  - A request whose owner (a Ref to any engine Object) is gone by a poll is cancelled: its
 //    transfer stops and its handler is never called.
 //  - Before sending, the reachability provider is asked (unless the request options opt out); "not
@@ -38,6 +43,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Result.h"
 #include "engine/net/Reachability.h"
 
 typedef void CURL;
@@ -52,7 +58,13 @@ class HttpRequest;
 enum class HttpMethod { Get, Post, Put, Delete };
 const char* HttpMethodName(HttpMethod method);
 
+// "HTTP error 401 Unauthorized" (the reason left out for statuses without a common one).
+std::string HttpStatusText(long status);
+
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// 64 MiB: far above the largest reply the game expects (the game-start snapshot).
+inline constexpr size_t DEFAULT_MAX_REPLY_BYTES = size_t{64} << 20;
 
 struct HttpRequestSpec {
   HttpMethod method = HttpMethod::Get;
@@ -64,6 +76,8 @@ struct HttpRequestSpec {
   // When set, the request lives only as long as this object.
   Ref<Object> owner;
   bool checkReachability = true;
+  // The largest reply body accepted, in bytes (see above).
+  size_t maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
   // Called once, in frame step 2, when the request finishes (not when it is cancelled).
   std::function<void(HttpRequest&)> onComplete;
 };
@@ -91,8 +105,13 @@ class HttpRequest : public AsyncOperation {
   const HttpHeaders& responseHeaders() const { return responseHeaders_; }
   // The value of the first reply header named `name` (any letter case), or empty.
   std::string ResponseHeader(std::string_view name) const;
-  // Empty on success.
+  // Empty on success. For people and logs; code asks errorKind() and status().
   const std::string& error() const { return error_; }
+  // What kind of failure it was: Status (a reply of 400 or more), Network (no reply),
+  // Unreachable (not sent: the network is not reachable) or Failed (refused before sending: a
+  // bad URL, scheme or header) or TooLarge (the reply passed maxReplyBytes). Meaningless on
+  // success.
+  ErrorKind errorKind() const { return errorKind_; }
 
   HttpMethod method() const { return spec_.method; }
   const std::string& url() const { return spec_.url; }
@@ -117,9 +136,11 @@ class HttpRequest : public AsyncOperation {
   std::string responseBody_;
   HttpHeaders responseHeaders_;
   std::string error_;
+  ErrorKind errorKind_ = ErrorKind::Failed;
   bool transportFailed_ = false;
   bool unreachable_ = false;
   bool callHandler_ = true;
+  bool tooLarge_ = false;
 };
 
 class HttpClient : public FrameSystem {

@@ -27,6 +27,7 @@
 #include "client/net/controllers/StoreController.h"
 #include "client/net/controllers/UserController.h"
 #include "devserver/DevServer.h"
+#include "tests/data/battle/InspectorFixture.h"
 
 using namespace Vestrel;
 
@@ -343,6 +344,87 @@ TEST_F(DevServerTest, TokensExpireRotateAndBannedAccountsAreRefused) {
   EXPECT_EQ(ban.value, json({{"banDays", 7}, {"banReason", "cheat"}}));
 }
 
+// Every kept log carries the score the client's own checker gives it, over the stand-in's copy of
+// the tables: the caller's chips, and in the arena the chips the opponent's team wears, are the
+// chips a log may name. The score refuses nothing.
+TEST_F(DevServerTest, KeptLogsCarryTheCheckersScore) {
+  namespace battle = Vestrel::Common::Logics::Battle;
+  StopServer();
+  Options options;
+  options.chipPool = {"CHIP_CUPS_2"};
+  options.checkerTables =
+      std::make_shared<const battle::InspectorTables>(battle::fixtures::FixtureTables().tables);
+  StartServer(std::move(options));
+  std::string a = SignIn("guest-a");
+  std::string b = SignIn("guest-b");
+  int64_t maidA = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  int64_t chipA = Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(),
+                                                     a)[0]["id"];
+  // A fixture log whose chip lines name `chipId` in place of the fixture's chip 11.
+  auto logWith = [](const char* file, int64_t chipId) {
+    json log = json::parse(battle::fixtures::ReadBattleFixture(file));
+    for (json& line : log["characterLogs"])
+      if (line["what"] == "Chip 11") line["what"] = "Chip " + std::to_string(chipId);
+    return log;
+  };
+
+  ExpectText("POST", "/api/Battle/Start", {{"stageId", "1-1"}}, a);
+  Expect<BattleController::BattleResult>("POST", "/api/Battle/End",
+                                         {{"stageId", "1-1"},
+                                          {"maidIds", {maidA}},
+                                          {"battleLog", logWith("clean.json", chipA)},
+                                          {"star", 3}},
+                                         a);
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "1-1"},
+              {"battleLog", logWith("ten-skills-too-soon.json", chipA)},
+              {"inspectPoint", 50}},
+             a);
+  // A chip the caller does not own; a body that is no battle log.
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "1-1"}, {"battleLog", logWith("clean.json", chipA + 100)}}, a);
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "1-1"}, {"battleLog", {{"characterLogs", 5}}}}, a);
+  ExpectText("POST", "/api/Obelisk/Start", {{"floor", 0}, {"chamber", 1}, {"maidIds", {maidA}}}, a);
+  Expect<ObeliskController::ObeliskResult>(
+      "POST", "/api/Obelisk/End",
+      {{"floor", 0}, {"chamber", 1}, {"battleLog", logWith("obelisk.json", chipA)}}, a);
+
+  // b's maid wears b's chip; a meets b's team, and a's log names that chip on b's maid.
+  int64_t maidB = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), b);
+  int64_t chipB = Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip", json::object(),
+                                                     b)[0]["id"];
+  ExpectText("PUT", "/api/Maid/EquipChip", {{"maidId", maidB}, {"slot", 0}, {"chipId", chipB}}, b);
+  Expect<ArenaController::StartResult>(
+      "POST", "/api/Arena/Start", {{"arenaMaids", {{{"maidId", maidB}, {"x", 0}, {"y", 0}}}}}, b);
+  json team = {{{"maidId", maidA}, {"x", 0}, {"y", 0}}};
+  json start =
+      Expect<ArenaController::StartResult>("POST", "/api/Arena/Start", {{"arenaMaids", team}}, a);
+  json arenaLog = logWith("heal-cap-with-chips.json", chipA);
+  arenaLog["characterLogs"] = json::array({
+      {{"who", -1}, {"what", "MyUnitBirth MAID_ROVEZOD_NAME"}, {"when", "0.00"}},
+      {{"who", -1}, {"what", "SetLevel 1"}, {"when", "0.00"}},
+      {{"who", -1}, {"what", "Chip " + std::to_string(chipA)}, {"when", "0.00"}},
+      {{"who", -5}, {"what", "EnemyUnitBirth MAID_ROVEZOD_NAME"}, {"when", "0.00"}},
+      {{"who", -5}, {"what", "SetLevel 1"}, {"when", "0.00"}},
+      {{"who", -5}, {"what", "Chip " + std::to_string(chipB)}, {"when", "0.00"}},
+  });
+  Expect<ArenaController::EndResult>("POST", "/api/Arena/End",
+                                     {{"opponentId", start["opponent"]["id"]},
+                                      {"arenaMaids", team},
+                                      {"isWin", true},
+                                      {"battleLog", arenaLog}},
+                                     a);
+
+  std::vector<std::optional<int64_t>> scores;
+  ASSERT_TRUE(server->service()
+                  .database()
+                  .Query("SELECT score FROM battle_logs ORDER BY id", {},
+                         [&](const Row& row) { scores.push_back(row.OptionalInt(0)); })
+                  .ok());
+  EXPECT_EQ(scores, (std::vector<std::optional<int64_t>>{0, 50, 100, 100, 0, 0}));
+}
+
 TEST_F(DevServerTest, OtherPlayersRecordsCarryNoSignInIdentity) {
   std::string a = SignIn("guest-a");
   std::string b = SignIn("guest-b");
@@ -626,6 +708,42 @@ TEST_F(DevServerTest, AccountsInADatabaseFileOutliveTheServer) {
   json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr,
                                              renewed.value["accessToken"]);
   EXPECT_EQ(total["user"]["name"], "Kept");
+  StopServer();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+// A file kept from before the stand-in scored its logs gains the score column; its old logs keep
+// no score.
+TEST_F(DevServerTest, AnOlderDatabaseFileGainsTheScoreColumn) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("vestrel-devserver-old-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    Database old;
+    ASSERT_TRUE(old.Open(file.string()).ok());
+    ASSERT_TRUE(
+        old.ExecScript("CREATE TABLE battle_logs (id INTEGER PRIMARY KEY, user_id INTEGER "
+                       "NOT NULL, mode TEXT NOT NULL, target TEXT NOT NULL, valid INTEGER "
+                       "NOT NULL, inspect_point INTEGER NOT NULL DEFAULT 0, log TEXT NOT "
+                       "NULL, record_time INTEGER NOT NULL); INSERT INTO battle_logs (user_id, "
+                       "mode, target, valid, log, record_time) VALUES (1, 'story', '1-1', 1, "
+                       "'{}', 0);")
+            .ok());
+  }
+  StopServer();
+  Options options;
+  options.databasePath = file.string();
+  StartServer(options);
+  std::string a = SignIn("guest-a");
+  ExpectText("POST", "/api/Battle/SaveBattleNotValidLog",
+             {{"stageId", "1-1"}, {"battleLog", Log()}}, a);
+  std::vector<std::optional<int64_t>> scores;
+  ASSERT_TRUE(server->service()
+                  .database()
+                  .Query("SELECT score FROM battle_logs ORDER BY id", {},
+                         [&](const Row& row) { scores.push_back(row.OptionalInt(0)); })
+                  .ok());
+  EXPECT_EQ(scores, (std::vector<std::optional<int64_t>>{std::nullopt, 100}));
   StopServer();
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }

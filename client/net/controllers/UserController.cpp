@@ -114,7 +114,7 @@ engine::Routine UserController::GetArenaInfo(Callback<ArenaInfo> callback,
 }
 
 void UserController::Reauth() {
-  Utils::Router::callbackSceneName = engine::SceneManager::activeSceneName();
+  Utils::Router::Remember(engine::SceneManager::activeSceneName());
   Utils::Router::GoReauthScene();
 }
 

@@ -113,7 +113,7 @@ class UserController {
   // GET "GetArenaInfo" -> ArenaInfo.
   static engine::Routine GetArenaInfo(Callback<ArenaInfo> callback, ErrorCallback errorHandler);
   // No request: remembers the active scene as the one to return to after signing in
-  // (Router::callbackSceneName) and loads the scene "Reauth".
+  // (Router::Remember: not "Reauth" or "Login" themselves) and loads the scene "Reauth".
   static void Reauth();
 };
 

@@ -18,13 +18,15 @@ namespace Vestrel::Client::Models {
 struct RequestTokenInfo {
   VESTREL_RECORD(RequestTokenInfo)
 
-  std::string grantType;  // GrantTypes::PlatformAuthCode or GrantTypes::RefreshToken
-  std::string platform;   // "Android" or "iOS", or empty
-  std::string platformUserId;
-  std::string platformIdToken;
-  std::string platformAuthCode;
-  std::string email;
-  std::string refreshToken;
+  // Every text but the grant type may be absent (null on the wire): a sign-in fills only the
+  // members of its kind, and the developer sign-in none.
+  std::string grantType;                // GrantTypes::PlatformAuthCode or GrantTypes::RefreshToken
+  std::optional<std::string> platform;  // "Android" or "iOS", or absent
+  std::optional<std::string> platformUserId;
+  std::optional<std::string> platformIdToken;
+  std::optional<std::string> platformAuthCode;
+  std::optional<std::string> email;
+  std::optional<std::string> refreshToken;
   bool guest = false;
 
   bool operator==(const RequestTokenInfo&) const = default;
@@ -52,7 +54,8 @@ struct User {
   std::string uniqueKey;
   std::string platformAuthCode;
   std::string email;
-  std::optional<std::string> name;  // the master name; absent (null) until one is chosen
+  // The master name: absent until the player has chosen one (an empty name is a chosen one).
+  std::optional<std::string> name;
   uint32_t profileImageIndex = 0;
   int32_t silver = 0;
   int32_t freeGarnet = 0;  // garnets not bought with money

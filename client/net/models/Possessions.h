@@ -30,8 +30,8 @@ struct Maid {
 
   int64_t id = 0;
   int64_t userId = 0;
-  std::string type;      // unit key
-  std::string skinType;  // skin key, or empty
+  std::string type;                     // unit key
+  std::optional<std::string> skinType;  // skin key; absent (or empty) for the default look
   int64_t exp = 0;
   int32_t passiveLevel = 0;
   int32_t activeLevel = 0;

@@ -75,6 +75,8 @@ TEST_F(DevServerClientTest, AGuestSignsInKeepsOneAccountAndRefreshesItsTokens) {
   GameController::Total snapshot = Snapshot();
   EXPECT_TRUE(snapshot.user.guest);
   EXPECT_EQ(snapshot.user.platformUserId, "guest-4f1c");
+  // A new player has no name yet (which the title tells from a chosen empty one).
+  EXPECT_FALSE(snapshot.user.name.has_value());
   int64_t account = snapshot.user.id;
 
   // The same guest identity again is the same account.
@@ -97,7 +99,7 @@ TEST_F(DevServerClientTest, AGuestSignsInKeepsOneAccountAndRefreshesItsTokens) {
   auto reused = Run<Models::RequestTokenResult>(
       [&](auto callback, auto errors) { return UserController::Auth(refresh, callback, errors); });
   EXPECT_EQ(reused.outcome.callbacks, 0);
-  EXPECT_NE(reused.outcome.errorCode.find("401"), std::string::npos);
+  EXPECT_TRUE(reused.outcome.error.HasStatus(401)) << reused.outcome.errorCode;
   EXPECT_EQ(reused.outcome.errorMessage, "INVALID_REFRESH_TOKEN");
 }
 
@@ -105,7 +107,7 @@ TEST_F(DevServerClientTest, WithoutATokenTheServerAnswers401) {
   auto call = Run<GameController::Total>(
       [](auto callback, auto errors) { return GameController::Start(callback, errors); });
   EXPECT_EQ(call.outcome.callbacks, 0);
-  EXPECT_NE(call.outcome.errorCode.find("401"), std::string::npos) << call.outcome.errorCode;
+  EXPECT_TRUE(call.outcome.error.HasStatus(401)) << call.outcome.errorCode;
 }
 
 TEST_F(DevServerClientTest, ASnapshotComesFromTheStoredPlayer) {

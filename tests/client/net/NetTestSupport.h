@@ -74,8 +74,9 @@ struct Outcome {
   int callbacks = 0;
   int errors = 0;
   std::string body;
-  std::string errorCode;
-  std::string errorMessage;
+  Utils::RequestError error;
+  std::string errorCode;     // error.code()
+  std::string errorMessage;  // error.message()
 
   bool done() const { return callbacks + errors > 0; }
   Utils::Request::TextCallback Text() {
@@ -92,10 +93,11 @@ struct Outcome {
     };
   }
   Utils::Request::ErrorCallback Error() {
-    return [this](const std::string& code, const std::string& message) {
+    return [this](const Utils::RequestError& e) {
       ++errors;
-      errorCode = code;
-      errorMessage = message;
+      error = e;
+      errorCode = e.code();
+      errorMessage = e.message();
     };
   }
 };

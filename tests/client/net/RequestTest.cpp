@@ -105,6 +105,8 @@ TEST_F(RequestTest, OfflineFailsInTheFrameOfTheStartWithoutSending) {
   host->StartRoutine(Request::Post(Url("/api/Quest/Done"), {}, outcome.Text(), outcome.Error()));
   // Still inside the frame of the start: the handler has run already.
   EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(outcome.error.kind, engine::ErrorKind::Unreachable);
+  EXPECT_FALSE(outcome.error.HasStatus());
   EXPECT_EQ(outcome.errorCode, "");
   EXPECT_EQ(outcome.errorMessage, "NETWORK_NOT_REACHABLE");
   engine.StepFrames(3);
@@ -134,23 +136,33 @@ TEST_F(RequestTest, FailuresGoToTheErrorHandlerWithTheStatusAndTheBody) {
     engine.StepFrames(2);
     EXPECT_EQ(o.callbacks, 0);
     EXPECT_EQ(o.errors, 1);
+    EXPECT_EQ(o.error.kind, engine::ErrorKind::Status);
+    EXPECT_TRUE(o.error.HasStatus(c.status));
     EXPECT_NE(o.errorCode.find(c.code), std::string::npos) << o.errorCode;
     EXPECT_EQ(o.errorMessage, c.body);
   }
 }
 
-TEST_F(RequestTest, ATransportFailureGivesTheTransportTextAndNoBody) {
-  // A loopback port that nobody listens on (the fixture's own, once it has stopped).
+TEST_F(RequestTest, ATransportFailureHasNoStatusAndNoDigitsInItsCode) {
+  // A loopback port that nobody listens on (the fixture's own, once it has stopped). libcurl's
+  // own text names the port and the milliseconds it tried, which read as a status to anything
+  // that searched the text for one ("port 4010" holds "401").
   std::string url;
   {
     LoopbackHttpServer gone;
     url = gone.Url("/api/Game/Start");
   }
+  engine::LogCapture log;
   host->StartRoutine(Request::Get(url, outcome.Text(), outcome.Error()));
   ASSERT_TRUE(StepUntil([&] { return outcome.done(); }));
   EXPECT_EQ(outcome.callbacks, 0);
-  EXPECT_FALSE(outcome.errorCode.empty());
+  EXPECT_EQ(outcome.error.kind, engine::ErrorKind::Network);
+  EXPECT_FALSE(outcome.error.HasStatus());
+  EXPECT_EQ(outcome.error.status, 0);
+  EXPECT_EQ(outcome.errorCode, Utils::NETWORK_ERROR);
+  EXPECT_EQ(outcome.errorCode.find_first_of("0123456789"), std::string::npos);
   EXPECT_EQ(outcome.errorMessage, "");
+  EXPECT_TRUE(log.Contains("/api/Game/Start failed"));  // the transport's text is in the log
 }
 
 TEST_F(RequestTest, AnEmptySuccessBodyReachesTheTextCallback) {
@@ -176,6 +188,8 @@ TEST_F(RequestTest, TypedVerbsDecodeOrHandTheFailureToTheErrorHandler) {
       {R"({"arenaPoint": "many"})", false},  // a member of the wrong kind
       {R"({"arenaPoint": -1})", false},      // out of range for unsigned
       {R"([1, 2])", false},                  // not a record
+      {"null", false},                       // no record, not an all-default one
+      {" null\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -195,6 +209,8 @@ TEST_F(RequestTest, TypedVerbsDecodeOrHandTheFailureToTheErrorHandler) {
       EXPECT_EQ(info.bestRank, 1u);
     } else {
       EXPECT_EQ(o.errors, 1);
+      EXPECT_EQ(o.error.kind, engine::ErrorKind::Malformed);
+      EXPECT_FALSE(o.error.HasStatus());
       EXPECT_EQ(o.errorCode, Utils::INVALID_REPLY_ERROR);
       EXPECT_EQ(o.errorMessage, "");
       EXPECT_TRUE(log.Contains("UserController.ArenaInfo"));
@@ -295,6 +311,35 @@ TEST_F(RequestTest, BodiesAreLoggedExceptSecretsAndTheTokenNeverIs) {
   for (const char* secret : {"secret-access-token", "secret-refresh-token", "guest-identity-7",
                              "secret-id-token", "secret-push-token", "Bearer", "A2"})
     EXPECT_FALSE(log.Contains(secret)) << secret;
+}
+
+}  // namespace
+}  // namespace Vestrel::Client::Testing
+
+namespace Vestrel::Client::Testing {
+namespace {
+
+TEST(RequestErrorCallbackTest, TwoTextHandlersGetTheCodeAndTheMessage) {
+  std::vector<std::pair<std::string, std::string>> seen;
+  Utils::Request::ErrorCallback twoTexts = [&](const std::string& code, const std::string& text) {
+    seen.emplace_back(code, text);
+  };
+  twoTexts(Utils::RequestError::FromStatus(401, "EXPIRED"));
+  twoTexts(Utils::RequestError::NoReply());
+  twoTexts(Utils::RequestError::Unreachable());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"HTTP error 401 Unauthorized", "EXPIRED"},
+                      {"NETWORK_ERROR", ""},
+                      {"", "NETWORK_NOT_REACHABLE"}}));
+  // Empty functions of either form make an empty handler, which calling does nothing.
+  for (const Utils::Request::ErrorCallback& empty :
+       {Utils::Request::ErrorCallback(
+            std::function<void(const std::string&, const std::string&)>()),
+        Utils::Request::ErrorCallback(std::function<void(const Utils::RequestError&)>()),
+        Utils::Request::ErrorCallback(nullptr)}) {
+    EXPECT_FALSE(empty);
+    empty(Utils::RequestError::NoReply());
+  }
 }
 
 }  // namespace

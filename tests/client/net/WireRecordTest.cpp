@@ -231,6 +231,16 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   EXPECT_EQ(user->name, std::nullopt);
   EXPECT_TRUE(user->guest);
   EXPECT_EQ(user->arenaPoint, 0u);
+  // ...which is not the empty name a player may have chosen; other null texts read as empty.
+  engine::Result<Models::User> named =
+      Request::Decode<Models::User>(R"({"name": "", "email": null})");
+  ASSERT_TRUE(named.ok());
+  EXPECT_EQ(named->name, std::optional<std::string>(""));
+  EXPECT_EQ(named->email, "");
+  engine::Result<Models::Possessions::Maid> plain =
+      Request::Decode<Models::Possessions::Maid>(R"({"id": 4, "skinType": null})");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(plain->skinType.has_value());
 
   // A snapshot with lists missing keeps them empty.
   engine::Result<GameController::Total> total =
@@ -238,6 +248,18 @@ TEST_F(WireRecordTest, MembersMayBeMissingNullOrUnknown) {
   ASSERT_TRUE(total.ok());
   EXPECT_EQ(total->user.id, 8);
   EXPECT_TRUE(total->maids.empty());
+}
+
+TEST_F(WireRecordTest, AbsentTextsOfARequestAreWrittenAsNull) {
+  // The developer sign-in sends only the grant type; a guest without a stored identity sends no
+  // ids. Absent is null on the wire, never "".
+  Models::RequestTokenInfo info;
+  info.grantType = "PLATFORM_AUTH_CODE";
+  info.platformAuthCode = "";
+  json written = json::parse(engine::ToJson(info));
+  EXPECT_EQ(written, json::parse(R"({"grantType": "PLATFORM_AUTH_CODE", "platform": null,
+      "platformUserId": null, "platformIdToken": null, "platformAuthCode": "", "email": null,
+      "refreshToken": null, "guest": false})"));
 }
 
 TEST_F(WireRecordTest, RecordsOfAMismatchedShapeAreRefusedWithTheMember) {

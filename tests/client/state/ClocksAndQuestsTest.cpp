@@ -159,7 +159,7 @@ TEST_F(QuestTest, RaisingCountsLocallyBeforeTheServerCallAndSkipsEmptyActions) {
   std::vector<std::string> steps;
   QuestEventHandler::SetServerHooks(
       {[&] { steps.push_back("overlay"); }, [&] { steps.push_back("hide"); },
-       [&](const std::string&, const std::string&) { steps.push_back("error"); }});
+       [&](const Vestrel::Client::Utils::RequestError&) { steps.push_back("error"); }});
   engine::ListenerId dots = RedDotManager::refreshEvent().Add([&] { steps.push_back("dots"); });
   // Nothing open for these events: no event, no overlay, no call.
   EXPECT_TRUE(

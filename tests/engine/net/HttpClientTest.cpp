@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -122,6 +123,7 @@ TEST_F(HttpClientTest, ErrorStatusesNameTheirCodeAndKeepTheBody) {
     ASSERT_TRUE(PollUntilDone(client, *request));
     EXPECT_FALSE(request->succeeded()) << status;
     EXPECT_FALSE(request->transportFailed()) << status;
+    EXPECT_EQ(request->errorKind(), ErrorKind::Status) << status;
     EXPECT_EQ(request->status(), status);
     EXPECT_NE(request->error().find(std::to_string(status)), std::string::npos) << request->error();
     EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
@@ -135,6 +137,52 @@ TEST_F(HttpClientTest, ErrorStatusesNameTheirCodeAndKeepTheBody) {
   EXPECT_TRUE(moved->succeeded());
   EXPECT_EQ(moved->status(), 302);
   EXPECT_EQ(server.RequestCount(), std::size(cases) + 1);
+}
+
+// `size` zero bytes, gzip-compressed: a reply that is small on the wire and large once inflated.
+std::string GzipOfZeros(size_t size) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string zeros(size, '\0');
+  std::string out(deflateBound(&z, size), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST_F(HttpClientTest, RepliesPastTheLimitFailWithoutBeingKept) {
+  // A plain reply past the limit, and a small gzip reply that inflates past it.
+  server.Route("GET", "/big", ScriptedReply{.body = std::string(5000, 'x')});
+  server.Route("GET", "/bomb",
+               ScriptedReply{.body = GzipOfZeros(size_t{8} << 20),
+                             .headers = {{"Content-Encoding", "gzip"}}});
+  server.Route("GET", "/fits", ScriptedReply{.body = std::string(1000, 'y')});
+  struct Case {
+    std::string path;
+    size_t limit;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"/big", 4999, false}, {"/bomb", size_t{1} << 20, false}, {"/fits", 1000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto request = client.Send({.url = server.Url(c.path), .maxReplyBytes = c.limit});
+    ASSERT_TRUE(PollUntilDone(client, *request));
+    if (c.fits) {
+      EXPECT_TRUE(request->succeeded()) << request->error();
+      EXPECT_EQ(request->body().size(), c.limit);
+    } else {
+      EXPECT_FALSE(request->succeeded());
+      EXPECT_EQ(request->errorKind(), ErrorKind::TooLarge);
+      EXPECT_NE(request->error().find("larger than"), std::string::npos) << request->error();
+      EXPECT_TRUE(request->body().empty());
+    }
+  }
 }
 
 TEST_F(HttpClientTest, NetworkFailuresGiveTheTransportText) {
@@ -160,6 +208,7 @@ TEST_F(HttpClientTest, NetworkFailuresGiveTheTransportText) {
     EXPECT_FALSE(request->succeeded()) << c.what;
     EXPECT_TRUE(request->transportFailed()) << c.what;
     EXPECT_EQ(request->status(), 0) << c.what;
+    EXPECT_EQ(request->errorKind(), ErrorKind::Network) << c.what;
     EXPECT_NE(request->error().find(c.fragment), std::string::npos)
         << c.what << ": " << request->error();
   }

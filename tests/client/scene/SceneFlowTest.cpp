@@ -1,0 +1,122 @@
+// Scene changes and the loading overlay: the animated transition (one at a time, real-time wait,
+// the wait for a condition, the way back), the counted overlay that survives scenes, and the
+// language choice going through the transition.
+#include <gtest/gtest.h>
+
+#include "client/scene/LoadingCanvasBehaviour.h"
+#include "client/scene/ScreenTransition.h"
+#include "client/ui/LanguageSetter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Preferences.h"
+#include "engine/testing/Harness.h"
+
+namespace {
+
+using namespace Vestrel;
+
+class SceneFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
+    // Every scene carries its "ScreenTransitions" object, as the scene files do.
+    for (const char* name : {"A", "B", "Title"}) {
+      engine::SceneManager::RegisterScene(name, [](engine::Scene&) {
+        engine::GameObject::Create(ScreenTransition::OBJECT_NAME)->AddComponent<ScreenTransition>();
+        return engine::Ok();
+      });
+    }
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("A").ok());
+  }
+  void TearDown() override { engine::Preferences::SetShared(nullptr); }
+
+  std::string scene() const { return engine::SceneManager::activeSceneName(); }
+
+  engine::testing::TestEngine engine{0.1f};
+};
+
+TEST_F(SceneFlowTest, OneTransitionAtATimeAfterHalfASecondOfRealTime) {
+  engine::Time::SetTimeScale(0);  // a paused game still changes scenes
+  ScreenTransition::Find()->LoadScene("B");
+  ScreenTransition::Find()->LoadScene("Title");  // the same frame: dropped
+  EXPECT_TRUE(ScreenTransition::isTransitioning);
+  engine.RunFor(0.4f);
+  EXPECT_EQ(scene(), "A");
+  engine.RunFor(0.2f);
+  EXPECT_EQ(scene(), "B");
+  EXPECT_FALSE(ScreenTransition::isTransitioning);  // the new scene accepts transitions
+  EXPECT_EQ(ScreenTransition::lastSceneName, "A");
+  engine.RunFor(1);
+  EXPECT_EQ(scene(), "B");
+  engine::Time::SetTimeScale(1);
+
+  ScreenTransition::Find()->BackToLastScene();
+  engine.RunFor(0.6f);
+  EXPECT_EQ(scene(), "A");
+  EXPECT_EQ(ScreenTransition::lastSceneName, "B");
+}
+
+TEST_F(SceneFlowTest, AWaitedTransitionLoadsWhenItsConditionHolds) {
+  ScreenTransition::lastSceneName = "Before";
+  bool loaded = false;
+  ScreenTransition::Find()->LoadSceneWaitUntil("B", [&] { return loaded; });
+  engine.RunFor(2);
+  EXPECT_EQ(scene(), "A");
+  loaded = true;
+  engine.StepFrames(2);
+  EXPECT_EQ(scene(), "B");
+  EXPECT_EQ(ScreenTransition::lastSceneName, "Before");
+}
+
+TEST_F(SceneFlowTest, ASceneThatDoesNotExistIsRefusedAndLocksNothing) {
+  engine::LogCapture log;
+  ScreenTransition::Find()->LoadScene("Nowhere");
+  EXPECT_FALSE(ScreenTransition::isTransitioning);
+  EXPECT_TRUE(log.Contains("Nowhere"));
+  ScreenTransition::Find()->LoadScene("B");
+  engine.RunFor(0.6f);
+  EXPECT_EQ(scene(), "B");
+}
+
+TEST_F(SceneFlowTest, TheLanguageChoiceGoesThroughTheTransition) {
+  LanguageSetter::SetLanguage(Language::English);
+  EXPECT_TRUE(ScreenTransition::isTransitioning);
+  engine.Step();
+  EXPECT_EQ(scene(), "A");  // not at once
+  engine.RunFor(0.6f);
+  EXPECT_EQ(scene(), "Title");
+}
+
+TEST_F(SceneFlowTest, TheOverlayCountsItsShowsAndSurvivesSceneChanges) {
+  engine::GameObject* manager = engine::GameObject::Create(LoadingCanvasBehaviour::OBJECT_NAME);
+  engine::GameObject* overlay = engine::GameObject::Create("Overlay");
+  overlay->transform()->SetParent(manager->transform());
+  manager->AddComponent<LoadingCanvasBehaviour>();
+  EXPECT_FALSE(overlay->activeSelf());
+
+  LoadingCanvasBehaviour::ShowCanvas();
+  LoadingCanvasBehaviour::ShowCanvas();
+  LoadingCanvasBehaviour::HideCanvas();
+  EXPECT_TRUE(overlay->activeSelf());
+  LoadingCanvasBehaviour::HideCanvas();
+  EXPECT_FALSE(overlay->activeSelf());
+  LoadingCanvasBehaviour::HideCanvas();  // a surplus hide stays at 0
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
+  LoadingCanvasBehaviour::ShowCanvas();
+  EXPECT_TRUE(overlay->activeSelf());
+
+  // A second manager (the start scene opened again) goes; the first one and its count stay.
+  engine::GameObject* second = engine::GameObject::Create(LoadingCanvasBehaviour::OBJECT_NAME);
+  second->AddComponent<LoadingCanvasBehaviour>();
+  engine.Step();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("B").ok());
+  engine.Step();
+  EXPECT_EQ(LoadingCanvasBehaviour::Find()->gameObject(), manager);
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 1);
+  EXPECT_TRUE(overlay->activeSelf());
+}
+
+}  // namespace
