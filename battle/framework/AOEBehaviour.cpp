@@ -9,11 +9,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/core/Instantiate.h"
-#include "engine/core/Scene.h"
 
 namespace Vestrel {
 
@@ -64,8 +64,7 @@ engine::Routine AOEBehaviour::RepeatEffect() {
 
 void AOEBehaviour::Initialize(UnitBehaviour* _caster) {
   caster = _caster;
-  if (_caster)
-    casterDeadListener_ = _caster->Dead.Add(this, &AOEBehaviour::OnCasterDead);
+  if (_caster) casterDeadListener_ = _caster->Dead.Add(this, &AOEBehaviour::OnCasterDead);
   engine::Destroy(gameObject(), duration);
   StartRoutine(ResetColliderTrigger());
 }

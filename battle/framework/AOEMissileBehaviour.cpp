@@ -2,9 +2,9 @@
 
 #include "battle/framework/AOEBehaviour.h"
 #include "battle/framework/UnitBehaviour.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Instantiate.h"
 
 namespace Vestrel {
 

@@ -9,8 +9,7 @@ VESTREL_TYPE(CCMissileBehaviour) {}
 
 engine::Routine CCMissileBehaviour::CCFire(UnitBehaviour* caster, UnitBehaviour* target,
                                            const CC& cc, float splashRadius) {
-  return FlyAtUnit(this, caster, target, std::shared_ptr<CC>(cc.Copy()), splashRadius,
-                   BeginFire());
+  return FlyAtUnit(this, caster, target, std::shared_ptr<CC>(cc.Copy()), splashRadius, BeginFire());
 }
 
 engine::Routine CCMissileBehaviour::CCFire(UnitBehaviour* caster, engine::Vector3 target,

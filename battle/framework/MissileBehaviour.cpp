@@ -10,10 +10,10 @@
 #include "data/catalogue/LoadedData.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace Vestrel {
 
@@ -67,9 +67,7 @@ void MissileBehaviour::Awake() {
   StageManager::Lose.Add(this, &MissileBehaviour::OnGameFinished);
 }
 
-bool MissileBehaviour::IsShown() const {
-  return gameObject() && gameObject()->activeInHierarchy();
-}
+bool MissileBehaviour::IsShown() const { return gameObject() && gameObject()->activeInHierarchy(); }
 
 engine::Vector3 MissileBehaviour::ToParentSpace(engine::Vector3 world) const {
   engine::Transform* parent = transform()->parent();
@@ -108,8 +106,8 @@ bool MissileBehaviour::StepArc(float& t, bool timeLimit) {
     u = 1;
   }
   newPosition = BezierCurve::GetPointOnBezierCurve(p0, p1, p2, targetPosition, u);
-  transform()->SetRotation(engine::Quaternion::AngleAxis(UnsignedAngle(local, newPosition),
-                                                         engine::Vector3{0, 0, 1}));
+  transform()->SetRotation(
+      engine::Quaternion::AngleAxis(UnsignedAngle(local, newPosition), engine::Vector3{0, 0, 1}));
   transform()->SetLocalPosition(newPosition);
   return true;
 }
@@ -138,8 +136,8 @@ bool MissileBehaviour::StepWorldArc(float& t) {
 
 std::vector<UnitBehaviour*> MissileBehaviour::SplashAround(bool shooterFaction,
                                                            engine::Vector3 center, float radius) {
-  std::vector<UnitBehaviour*> found = Splash::FindSplash(!shooterFaction, {center.x, center.y},
-                                                         radius);
+  std::vector<UnitBehaviour*> found =
+      Splash::FindSplash(!shooterFaction, {center.x, center.y}, radius);
   splashedEnemies.assign(found.begin(), found.end());
   return found;
 }
@@ -180,13 +178,14 @@ engine::Routine MissileBehaviour::Fire(AttackingUnitBehaviour* shooter, engine::
 engine::Routine MissileBehaviour::FlyAtUnit(engine::Ref<MissileBehaviour> self,
                                             engine::Ref<AttackingUnitBehaviour> shooter,
                                             engine::Ref<UnitBehaviour> target,
-                                            BattleNumber attackPower,
-                                            BattleNumber magicAttackPower, float splashRadius,
-                                            bool notifyShooter, uint64_t token) {
+                                            BattleNumber attackPower, BattleNumber magicAttackPower,
+                                            float splashRadius, bool notifyShooter,
+                                            uint64_t token) {
   if (!self || !shooter) co_return;
   self->faction = shooter->faction;
   // A gone target counts as dead: the arc goes to where the projectile stands.
-  engine::Vector3 aimWorld = target ? target->transform()->position() : self->transform()->position();
+  engine::Vector3 aimWorld =
+      target ? target->transform()->position() : self->transform()->position();
   self->BeginArc(self->ToParentSpace(aimWorld) + engine::Vector3{0, AIM_LIFT, 0});
   float t = 0;
   // The stop clamps nothing here: NoMPFire holds the curve's end instead of a time limit.
@@ -237,9 +236,7 @@ engine::Routine MissileBehaviour::FireRecording(engine::Vector3 target) {
     self->p1 = self->p0 + engine::Vector3{0, self->height1, 0};
     self->p2 = aim + engine::Vector3{0, self->height2, 0};
     self->HideHitEffect();
-    auto text = [](engine::Vector3 v) {
-      return engine::Str("(", v.x, ", ", v.y, ", ", v.z, ")");
-    };
+    auto text = [](engine::Vector3 v) { return engine::Str("(", v.x, ", ", v.y, ", ", v.z, ")"); };
     engine::Log::Debug(text(self->p0) + " " + text(self->p1) + " " + text(self->p2) + " " +
                        text(aim));
     float t = 0;

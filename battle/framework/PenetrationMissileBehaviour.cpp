@@ -6,9 +6,9 @@
 #include "battle/flow/StageManager.h"
 #include "battle/framework/AttackingUnitBehaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/core/Time.h"
 
 namespace Vestrel {
 

@@ -31,8 +31,8 @@ class PenetrationMissileBehaviour : public MissileBehaviour, public engine::Visi
   using MissileBehaviour::Fire;
 
  private:
-  static engine::Routine Fly(engine::Ref<PenetrationMissileBehaviour> self,
-                             engine::Vector3 end, uint64_t token);
+  static engine::Routine Fly(engine::Ref<PenetrationMissileBehaviour> self, engine::Vector3 end,
+                             uint64_t token);
 };
 
 }  // namespace Vestrel

@@ -14,7 +14,8 @@ void RicochetMissileBehaviour::FillTargets(std::vector<engine::Ref<UnitBehaviour
                                            int32_t& MAX_BOUNCE_COUNT) {
   const size_t n = list.size();
   if (n <= 1 || static_cast<int64_t>(n) >= MAX_BOUNCE_COUNT) return;
-  for (size_t k = n; k < static_cast<size_t>(MAX_BOUNCE_COUNT); ++k) list.push_back(list[(k - n) % n]);
+  for (size_t k = n; k < static_cast<size_t>(MAX_BOUNCE_COUNT); ++k)
+    list.push_back(list[(k - n) % n]);
 }
 
 engine::Routine RicochetMissileBehaviour::FireRico(AttackingUnitBehaviour* shooter,

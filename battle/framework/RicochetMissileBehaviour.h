@@ -28,9 +28,8 @@ class RicochetMissileBehaviour : public MissileBehaviour {
 
  private:
   static engine::Routine Fly(engine::Ref<RicochetMissileBehaviour> self,
-                             engine::Ref<AttackingUnitBehaviour> shooter,
-                             BattleNumber attackPower, BattleNumber magicAttackPower,
-                             uint64_t token);
+                             engine::Ref<AttackingUnitBehaviour> shooter, BattleNumber attackPower,
+                             BattleNumber magicAttackPower, uint64_t token);
   void PlayRandomHitClip();
 };
 

@@ -45,9 +45,11 @@ engine::Routine TrueDamageMissileBehaviour::FlyAtUnit(engine::Ref<TrueDamageMiss
   }
 }
 
-engine::Routine TrueDamageMissileBehaviour::FlyAtPoint(
-    engine::Ref<TrueDamageMissileBehaviour> self, engine::Ref<AttackingUnitBehaviour> shooter,
-    engine::Vector3 point, BattleNumber trueDamage, float splashRadius, uint64_t token) {
+engine::Routine TrueDamageMissileBehaviour::FlyAtPoint(engine::Ref<TrueDamageMissileBehaviour> self,
+                                                       engine::Ref<AttackingUnitBehaviour> shooter,
+                                                       engine::Vector3 point,
+                                                       BattleNumber trueDamage, float splashRadius,
+                                                       uint64_t token) {
   if (!self || !shooter) co_return;
   self->faction = shooter->faction;
   shooter->Dead.Add(static_cast<MissileBehaviour*>(self.Get()), &MissileBehaviour::OnShooterDead);

@@ -6,9 +6,9 @@
 #include "battle/framework/AOEBehaviour.h"
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RotatingEffect.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
 using namespace Vestrel;
@@ -96,15 +96,15 @@ TEST_F(Areas, ADeadUnitLeavesAtTheNextStep) {
 }
 
 TEST_F(Areas, TheCastersDeathEndsItAtOnceWithItsEndEffect) {
-  CountingArea* area = Place("TestArea", 0, 0);
+  engine::Ref<CountingArea> area = Place("TestArea", 0, 0);
   Enemy(0.5f, 0);
   harness->StepFrames(3);
-  const int ticks = area->ticks;
+  const int ticks = CountingArea::allTicks;
   caster->GetTrueDamage(nullptr, 100000);
   harness->Step();
-  EXPECT_EQ(area->ticks, ticks);
-  EXPECT_EQ(LinesOf(BattleLogger::aoeCode),
-            std::vector<std::string>{"Destroyed TestArea(Clone)"});
+  EXPECT_FALSE(area);
+  EXPECT_EQ(CountingArea::allTicks, ticks);  // no tick between the death and the end
+  EXPECT_EQ(LinesOf(BattleLogger::aoeCode), std::vector<std::string>{"Destroyed TestArea(Clone)"});
   EXPECT_EQ(engine::GameObject::Find("TestHitEffect(Clone)") != nullptr, true);
 }
 
@@ -120,8 +120,7 @@ TEST_F(Areas, TheDurationEndsItAndPauseAndSpeedCountScaledTime) {
   harness->RunFor(1.05f);
   EXPECT_EQ(area->ticks, ticks + 2);
   harness->RunFor(1.5f);  // 5 game seconds in all
-  EXPECT_EQ(LinesOf(BattleLogger::aoeCode),
-            std::vector<std::string>{"Destroyed TestArea(Clone)"});
+  EXPECT_EQ(LinesOf(BattleLogger::aoeCode), std::vector<std::string>{"Destroyed TestArea(Clone)"});
 }
 
 TEST_F(Areas, AnAreaWithoutATriggerIsReportedAndStillEnds) {

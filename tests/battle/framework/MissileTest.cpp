@@ -11,10 +11,15 @@
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
 #include "battle/framework/TrueDamageMissileBehaviour.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/engine/render/TestSprites.h"
 
 using namespace Vestrel;
 
@@ -71,7 +76,7 @@ TEST_F(Missiles, SpeedZeroFliesForOneSecondAndAnAimWithinReachArrivesUnmoved) {
   EXPECT_EQ(Lost(target), 10);
 
   MissileBehaviour* close = Projectile("TestArc", target);  // at the target's feet
-  close->transform()->SetLocalPosition({0, 2.3f, 0});            // within 0.5 of the aim
+  close->transform()->SetLocalPosition({0, 2.3f, 0});       // within 0.5 of the aim
   UnitBehaviour* self = target;
   auto* ally = SpawnUnit<TestFighter>("TestNurse", true, 4, 0);
   ally->StopAllRoutines();
@@ -138,17 +143,32 @@ TEST_F(Missiles, AStoppedProjectileShowsItsHitAndNeverHurts) {
       {"win", [](MissileBehaviour*) { StageManager::Win.Invoke(); }},
       {"interception", [](MissileBehaviour* m) { m->Destroyed(); }},
   };
+  // The win ends the enemies a frame later: the projectile aims at a unit of the shooter's own
+  // side, which lives on, so only the projectile could hurt it.
+  auto* victim = SpawnUnit<TestFighter>("TestNurse", true, 4, 0);
+  victim->StopAllRoutines();
+  victim->fieldStat.agility = 0;
+  auto hits = [&] {
+    size_t n = 0;
+    for (const std::string& line : LinesOf(victim->InstanceID())) n += line.rfind("Hit ", 0) == 0;
+    return n;
+  };
   for (const Case& c : cases) {
     MissileBehaviour* missile = Projectile("TestArc");
-    const BattleNumber before = Lost(target);
-    shooter->StartRoutine(missile->Fire(shooter, target, 40, 0));
+    shooter->StartRoutine(missile->Fire(shooter, victim, 40, 0));
     harness->StepFrames(5);
     c.stop(missile);
     EXPECT_FALSE(missile->gameObject()->activeSelf()) << c.name;
     EXPECT_TRUE(missile->hitEffect->activeSelf()) << c.name;
     harness->RunFor(1);
-    EXPECT_EQ(Lost(target), before) << c.name;
+    EXPECT_EQ(hits(), 0u) << c.name;
+    EXPECT_TRUE(victim->isAlive) << c.name;
   }
+  // Unstopped, the same flight hurts.
+  MissileBehaviour* missile = Projectile("TestArc");
+  shooter->StartRoutine(missile->Fire(shooter, victim, 40, 0));
+  harness->RunFor(1);
+  EXPECT_EQ(hits(), 1u);
 }
 
 TEST_F(Missiles, TheSelfDestructorEndsAShownProjectileOnly) {
@@ -197,7 +217,8 @@ TEST_F(Missiles, RicochetCyclesItsListAndDropsDeadHops) {
     int max;
     std::vector<int> expected;  // indexes into the given units
   };
-  const Case cases[] = {{2, 4, {0, 1, 0, 1}}, {1, 4, {0}}, {3, 2, {0, 1, 2}}, {3, 5, {0, 1, 2, 0, 1}}};
+  const Case cases[] = {
+      {2, 4, {0, 1, 0, 1}}, {1, 4, {0}}, {3, 2, {0, 1, 2}}, {3, 5, {0, 1, 2, 0, 1}}};
   std::vector<TestFighter*> units{target, SpawnUnit<TestFighter>("TestNurse", false, 5, 1),
                                   SpawnUnit<TestFighter>("TestNurse", false, 5, -1)};
   for (const Case& c : cases) {
@@ -253,16 +274,18 @@ TEST_F(Missiles, CrowdControlSplashReachesEachEnemyOnce) {
   harness->RunFor(0.6f);
   for (TestFighter* u : near) {
     EXPECT_TRUE(u->IsCrowdControlled());
-    EXPECT_EQ(std::count(LinesOf(u->InstanceID()).begin(), LinesOf(u->InstanceID()).end(),
-                         "CC By " + std::to_string(shooter->InstanceID())),
-              1);
+    const std::vector<std::string> lines = LinesOf(u->InstanceID());
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "CC By " + std::to_string(shooter->InstanceID())),
+        1);
   }
   EXPECT_FALSE(far->IsCrowdControlled());
 }
 
 TEST_F(Missiles, BuffShellsGiveTheirBuffAndAreaShellsLeaveTheirArea) {
   auto* buffShell = Projectile<BuffMissileBehaviour>("TestBuffShell");
-  shooter->StartRoutine(buffShell->BuffFire(shooter, target, std::make_shared<NamedBuff>(shooter, "Mark")));
+  shooter->StartRoutine(
+      buffShell->BuffFire(shooter, target, std::make_shared<NamedBuff>(shooter, "Mark")));
   auto* areaShell = Projectile<AOEMissileBehaviour>("TestAOEShell");
   shooter->StartRoutine(areaShell->AOEFire(shooter, {0, -3, 0}));
   auto* intercepted = Projectile<AOEMissileBehaviour>("TestAOEShell");
@@ -314,6 +337,26 @@ TEST_F(Missiles, APiercerHitsEachEnemyOnceInsideTheBattlegroundAndEndsUnseen) {
   EXPECT_FALSE(piercer->gameObject()->activeSelf());
   touch(target);
   EXPECT_EQ(Lost(target), 25);
+}
+
+// The render system decides when a piercer is out of sight: on the null backend, a camera that
+// sees x from about −6.7 to 6.7 loses the dart once it has flown past the right edge.
+TEST_F(Missiles, APiercerEndsWhenTheLastCameraLosesSightOfIt) {
+  engine::RenderSystem render{std::make_unique<engine::NullRenderBackend>(800, 600)};
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->transform()->SetPosition({0, 0, -10});
+  eye->AddComponent<engine::Camera>()->SetOrthographicSize(5);
+  std::unique_ptr<engine::Sprite> dart = enginetest::SolidSprite("Dart", 20, 20);
+  auto* piercer = Projectile<PenetrationMissileBehaviour>("TestPiercer");
+  piercer->GetComponent<engine::SpriteRenderer>()->SetSprite(dart.get());
+  shooter->StartRoutine(piercer->Fire(shooter, engine::Vector2{1, 0}, 25, 0));
+  harness->StepFrames(3);
+  EXPECT_TRUE(piercer->gameObject()->activeSelf());
+  EXPECT_TRUE(piercer->isVisible);
+  ASSERT_TRUE(harness->RunUntil([&] { return !piercer->gameObject()->activeSelf(); }, 240));
+  EXPECT_FALSE(piercer->isVisible);
+  EXPECT_GT(piercer->transform()->position().x, 6.6f);
 }
 
 }  // namespace
