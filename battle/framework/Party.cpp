@@ -133,7 +133,7 @@ UnitBehaviour* Party::FindNearestUnit(UnitBehaviour* attacker) const {
   float best = 0;
   for (UnitBehaviour* unit : targetSide) {
     if (!unit->isAlive) continue;
-    const float distance = (from - unit->transform()->position()).sqrMagnitude();
+    const float distance = (from - unit->gameObject()->transform()->position()).sqrMagnitude();
     if (!candidate || distance < best) {
       candidate = unit;
       best = distance;
@@ -150,9 +150,16 @@ UnitBehaviour* Party::FindRandomUnit() const {
 
 UnitBehaviour* Party::FindTarget(UnitBehaviour* attacker, Criteria criterion,
                                  bool isDescendingOrder) {
-  FillTargetSide(attacker);
-  ExcludeHiddenUnit();
-  ExcludeNontargetableUnit();
+  // The side without its cloaked and never-targeted units, in one pass (the query is hot).
+  targetSide.clear();
+  const bool mySide = attacker && attacker->faction;
+  const auto keep = [this](UnitBehaviour* unit) {
+    if (unit && unit->targetability != Targetability::cloacked &&
+        unit->targetability != Targetability::neverTargeted)
+      targetSide.push_back(unit);
+  };
+  for (const auto& ref : mySide ? enemyUnits : myUnits) keep(ref.Get());
+  for (const auto& ref : mySide ? enemyTowers : myTowers) keep(ref.Get());
   if (UnitBehaviour* aggro = CheckAggroUnit()) return aggro;
   switch (criterion) {
     case Criteria::normalAttack:

@@ -53,7 +53,13 @@ std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
 
 }  // namespace
 
-Vector3 Transform::position() const { return WorldPose(this).position; }
+Vector3 Transform::position() const {
+  // A root's world position is its local one, folded exactly as WorldPose folds it (same bits),
+  // without the walk: battle queries read many root positions each frame.
+  const GameObject* go = gameObject();
+  if (!go || !go->parent()) return Vector3{} + Quaternion{} * localPosition_;
+  return WorldPose(this).position;
+}
 Quaternion Transform::rotation() const { return WorldPose(this).rotation; }
 Vector3 Transform::lossyScale() const { return WorldPose(this).scale; }
 TransformPose Transform::worldPose() const {
