@@ -384,6 +384,11 @@ engine::Routine LoadedData::Load(std::function<void()> callback, ProgressBar loa
       {&musicBundle, nullptr, MUSIC_BUNDLE, 80},
       {&miscBundle, nullptr, MISC_BUNDLE, 82},
   };
+  std::vector<std::string> readAhead;
+  for (const BundleStep& step : bundleSteps)
+    if (step.member ? *step.member == nullptr : step.quests->empty())
+      readAhead.push_back(step.file);
+  BundleOpener::ReadAhead(bundlesPath, readAhead);
   for (const BundleStep& step : bundleSteps) {
     const bool needed = step.member ? *step.member == nullptr : step.quests->empty();
     if (needed) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,16 @@
 
 namespace engine {
 namespace {
+
+// libzip turns every entry's DOS time into a time_t with mktime while it reads an archive's
+// directory, and glibc's mktime, when TZ is unset, looks at /etc/localtime again on each call under
+// one process-wide lock: opening bundles on several threads then queues them behind each other.
+// Naming the default zone file (what an unset TZ means) lets glibc read it once. Set before main,
+// while the process has one thread; a TZ the user set is kept.
+[[maybe_unused]] const bool zoneFileNamed = [] {
+  setenv("TZ", ":/etc/localtime", 0);
+  return true;
+}();
 
 std::string ZipErrorText(zip_error_t* error) {
   const char* text = zip_error_strerror(error);
@@ -189,6 +200,25 @@ Result<std::string> AssetArchive::ReadText(const AssetEntry& entry) const {
     return Fail(Str(label_, ": cannot read ", entry.file, " (asset ", entry.name,
                     "): ", bytes.errorMessage()));
   return bytes;
+}
+
+void AssetArchive::ParseAhead(const std::function<bool(const AssetEntry&)>& isDocument) {
+  parsedAhead_.assign(entries_.size(), std::nullopt);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!isDocument(entries_[i])) continue;
+    Result<std::string> text = ReadMember(entries_[i].zipIndex, MAX_ENTRY_BYTES);
+    if (!text) continue;
+    Result<Json> document = ParseJson(text.value());
+    if (document) parsedAhead_[i] = std::move(document.value());
+  }
+}
+
+std::optional<Json> AssetArchive::TakeParsed(const AssetEntry& entry) const {
+  const size_t index = static_cast<size_t>(&entry - entries_.data());
+  if (index >= parsedAhead_.size() || !parsedAhead_[index]) return std::nullopt;
+  std::optional<Json> document = std::move(parsedAhead_[index]);
+  parsedAhead_[index].reset();
+  return document;
 }
 
 Result<std::vector<uint8_t>> AssetArchive::ReadBytes(const AssetEntry& entry) const {

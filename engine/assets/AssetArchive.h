@@ -16,11 +16,14 @@
 // it may be opened on a worker thread. Not thread-safe once open: use it from one thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Result.h"
 
 struct zip;
@@ -71,6 +74,13 @@ class AssetArchive {
   // The first `count` bytes of the entry (all of it when shorter), without reading the rest.
   Result<std::vector<uint8_t>> ReadHead(const AssetEntry& entry, size_t count) const;
 
+  // Reads and parses ahead the members `isDocument` picks, for an archive opened on a worker
+  // thread, so that the frame loop does not parse them itself. A member that does not read or
+  // parse is left out (its reader then reports it as usual).
+  void ParseAhead(const std::function<bool(const AssetEntry&)>& isDocument);
+  // The document parsed ahead for `entry`, handed out once; empty when there is none.
+  std::optional<Json> TakeParsed(const AssetEntry& entry) const;
+
  private:
   AssetArchive() = default;
   static Result<std::unique_ptr<AssetArchive>> Open(zip_source* source, std::string label,
@@ -83,7 +93,8 @@ class AssetArchive {
   std::vector<uint8_t> bytes_;  // the archive, when held in memory
   zip* zip_ = nullptr;
   std::vector<AssetEntry> entries_;
-  std::vector<size_t> byKey_;  // entry indices sorted by key
+  std::vector<size_t> byKey_;                             // entry indices sorted by key
+  mutable std::vector<std::optional<Json>> parsedAhead_;  // by entry index, when parsed ahead
 };
 
 // Writes archives in that format: the packing tool, tests and benchmarks use it. Output is

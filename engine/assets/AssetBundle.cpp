@@ -4,8 +4,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/assets/AssetLoaders.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 namespace {
@@ -88,6 +90,13 @@ AssetBundleCreateRequest::AssetBundleCreateRequest(std::string path)
   pending_ = std::async(std::launch::async, [path = path_]() {
     Result<std::unique_ptr<AssetArchive>> archive = AssetArchive::OpenFile(path);
     if (!archive) return Opened{nullptr, archive.errorMessage()};
+    // The documents the frame loop would parse when it loads the assets (the type and loader
+    // tables are filled before main and only read after).
+    archive.value()->ParseAhead([](const AssetEntry& entry) {
+      const TypeInfo* type = TypeRegistry::Find(entry.type);
+      const AssetLoader* loader = type ? FindAssetLoader(*type) : nullptr;
+      return loader && !loader->fromArchive && !loader->fromBytes;
+    });
     return Opened{std::move(archive.value()), {}};
   });
 }

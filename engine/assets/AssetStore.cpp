@@ -106,10 +106,15 @@ Result<Object*> AssetStore::LoadEntry(size_t index) {
     return slot.object.get();
   }
 
-  Result<std::string> text = archive_->ReadText(entry);
-  if (!text) return text.error();
   std::string source = Describe(entry);
-  Result<Json> document = ParseJson(text.value(), source);
+  Result<Json> document = Fail("not read");
+  if (std::optional<Json> ahead = archive_->TakeParsed(entry)) {
+    document = std::move(*ahead);
+  } else {
+    Result<std::string> text = archive_->ReadText(entry);
+    if (!text) return text.error();
+    document = ParseJson(text.value(), source);
+  }
   if (!document) return document.error();
   JsonReader reader(source, this);
   Result<std::unique_ptr<Object>> made = loader->create(entry, type, document.value(), reader);

@@ -444,6 +444,24 @@ TEST_P(BrokenBundleTest, AMissingOrUnreadableBundleStopsTheLoadNamingTheFile) {
   EXPECT_EQ(LoadedData::musicBundle, nullptr);  // never reached
   EXPECT_TRUE(LoadedData::totalMaids.empty());
 }
+// The reads started ahead of a load that stopped are not trusted once the files are mended: a
+// second load reads again what had failed.
+TEST_F(CatalogueTest, ALoadAfterTheFilesAreMendedFinishes) {
+  std::filesystem::remove(folder.path() / "itembundle");
+  std::ofstream(folder.path() / "quest/weeklybundle", std::ios::trunc) << "not an archive";
+  host->StartRoutine(LoadedData::Load([this] { ++callbacks; }, nullptr));
+  ASSERT_TRUE(RunUntil([&] { return !boxes.boxes.empty(); }));
+  engine.StepFrames(20);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_NE(boxes.boxes[0].message.find("itembundle"), std::string::npos);
+
+  WriteSampleBundles(folder);
+  ASSERT_TRUE(RunLoad());
+  EXPECT_TRUE(LoadedData::TitleLoadingFinished);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_FALSE(LoadedData::WeeklyQuests.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BrokenBundleTest,
                          ::testing::Values(BrokenBundle{"itembundle", true},
                                            BrokenBundle{"quest/weeklybundle", false}));

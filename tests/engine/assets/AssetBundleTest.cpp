@@ -36,16 +36,30 @@ class BundleTest : public ::testing::Test {
   struct Item {
     std::string name, type, content;
   };
-  static Result<AssetBundle*> Make(const std::string& bundleName, std::vector<Item> items) {
+  // `fromWorker` writes it to a file instead and opens that on a worker thread, which reads
+  // its documents ahead.
+  static Result<AssetBundle*> Make(const std::string& bundleName, std::vector<Item> items,
+                                   bool fromWorker = false) {
     AssetArchiveWriter writer(bundleName);
     for (Item& item : items) {
       Result<void> added = writer.Add(item.name, item.type, item.content);
       if (!added) return added.error();
     }
+    if (fromWorker) {
+      const std::string path =
+          (std::filesystem::temp_directory_path() / (bundleName + ".test")).string();
+      if (Result<void> written = writer.WriteFile(path); !written) return written.error();
+      auto request = AssetBundle::LoadFromFileAsync(path);
+      for (int i = 0; i < 1000 && !request->IsDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return request->result();
+    }
     Result<std::vector<uint8_t>> bytes = writer.WriteMemory();
     if (!bytes) return bytes.error();
     return AssetBundle::LoadFromMemory(std::move(bytes.value()), bundleName + ".test");
   }
+
+  static void ExpectClearErrorsForBadAssets(bool fromWorker);
 };
 
 TEST_F(BundleTest, SampleBundleListsLowerCaseNamesInBundleOrder) {
@@ -280,6 +294,15 @@ TEST_F(BundleTest, BadArchivesAreClearErrorsThatNameTheFile) {
 }
 
 TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
+  // The same errors whether the bundle was opened here or on a worker that parsed ahead.
+  for (const bool fromWorker : {false, true}) {
+    SCOPED_TRACE(fromWorker ? "opened on a worker" : "opened here");
+    AssetBundle::UnloadAll();
+    ExpectClearErrorsForBadAssets(fromWorker);
+  }
+}
+
+void BundleTest::ExpectClearErrorsForBadAssets(bool fromWorker) {
   Result<AssetBundle*> made = Make(
       "badbundle",
       {{"Broken", "SampleUnit", "{\"type\": \"SampleUnit\",\n \"fields\": {\"birthGrade\": }}"},
@@ -296,7 +319,8 @@ TEST_F(BundleTest, BadAssetsAreClearErrorsThatNameTheFileAndTheAsset) {
         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\0\0\0\0\0\x01\x08\x06\0\0\0\0\0\0\0",
                     33)},
        {"NotFont", "Font", "hello"},
-       {"Notes", "TextAsset", "plain text"}});
+       {"Notes", "TextAsset", "plain text"}},
+      fromWorker);
   ASSERT_TRUE(made) << made.errorMessage();
   AssetBundle* bundle = made.value();
   struct Case {
