@@ -55,8 +55,8 @@ TEST_F(ProjectileFight, ScriptedProjectileFightGivesTheGoldenLog) {
   left->StartRoutine(rico->FireRico(left, {brute, minion}, 4, 60, 0));
   harness->RunFor(0.5f);
   // An area on the enemies' way, hurting every enemy in it each second.
-  engine::GameObject* placed = engine::Instantiate(*Template("TestArea"), engine::Vector3{1, 0, 0},
-                                                   engine::Quaternion{});
+  engine::GameObject* placed =
+      engine::Instantiate(*Template("TestArea"), engine::Vector3{1, 0, 0}, engine::Quaternion{});
   auto* area = placed->GetComponent<CountingArea>();
   area->damage = 25;
   area->Initialize(right);
