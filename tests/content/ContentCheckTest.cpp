@@ -163,7 +163,7 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers.
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
-      "CommonHit",       "CommonHeal",       "Death"};
+      "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
   // It also holds the projectiles with their hit effects, and the areas they leave.
   std::set<std::string> effects;
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
