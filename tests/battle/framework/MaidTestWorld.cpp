@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "battle/flow/BattleVoiceManager.h"
-#include "battle/framework/UnitAnimatorControllers.h"
 #include "client/state/MyInfo.h"
 #include "client/state/MySkins.h"
 #include "data/catalogue/LoadedData.h"
@@ -65,9 +64,9 @@ void MaidTestWorld::SetUp() {
   for (const char* name : {"Testsword", "Testshield"})
     RegisterController(std::string("AnimatorControllers/") + name, controller);
   // A maid whose ultimate clip never calls OnAnimationUltimate.
-  auto plain = UnitAnimatorControllers::Find("AnimatorControllers/Rovezod");
-  ASSERT_TRUE(plain.ok()) << plain.errorMessage();
-  engine::AnimatorControllerLibrary::Register("AnimatorControllers/Testbroken", plain.value());
+  RegisterController(
+      "AnimatorControllers/Testbroken",
+      ReadFile(std::string(VESTREL_FIXTURES_DIR) + "/battle/maidcontrollers/TestMaidBroken.json"));
 
   LoadedData::chipDataModels.clear();
   engine::Result<std::vector<ChipDataModel*>> chips =
