@@ -17,9 +17,9 @@
 namespace {
 
 engine::AssetBundle* Pack(const std::string& folder, const std::string& name) {
-  engine::Result<engine::AssetArchiveWriter> packed = engine::ContentPacker::Pack(
-      std::string(VESTREL_SOURCE_DIR) + "/content/bundles/" + folder,
-      engine::ContentPacker::Mode::Bundle, name);
+  engine::Result<engine::AssetArchiveWriter> packed =
+      engine::ContentPacker::Pack(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/" + folder,
+                                  engine::ContentPacker::Mode::Bundle, name);
   EXPECT_TRUE(packed.ok()) << packed.errorMessage();
   if (!packed) return nullptr;
   engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
@@ -68,14 +68,16 @@ TEST_F(MaidContent, SampleMaidsAndTheirButtonsWireUpCompletely) {
     engine::Result<engine::GameObject*> buttonTemplate =
         LoadedData::uiBundle->LoadAsset<engine::GameObject>(std::string(name) + "Button");
     ASSERT_TRUE(buttonTemplate.ok()) << buttonTemplate.errorMessage();
-    engine::GameObject* button = engine::Instantiate(*buttonTemplate.value(), buttonPanel->transform());
+    engine::GameObject* button =
+        engine::Instantiate(*buttonTemplate.value(), buttonPanel->transform());
     maid->SetMaidButton(button);
     auto* behaviour = button->GetComponent<MaidButtonBehaviour>();
     ASSERT_NE(behaviour, nullptr);
     EXPECT_TRUE(behaviour->mpBar && behaviour->hpBar && behaviour->activeSkillCurtain &&
                 behaviour->ultimateMentText && behaviour->frameImage &&
                 behaviour->ultimateBackLightImage);
-    EXPECT_TRUE(behaviour->deadFrame && behaviour->selectedFrame && behaviour->ultimateDisabledFrame);
+    EXPECT_TRUE(behaviour->deadFrame && behaviour->selectedFrame &&
+                behaviour->ultimateDisabledFrame);
     EXPECT_TRUE(behaviour->ultimateReady && behaviour->ultimateUsed && behaviour->maidDisconnected);
     EXPECT_TRUE(behaviour->maidButtonDisconnected);
     ASSERT_TRUE(maid->targetViewManager->targetView);
