@@ -31,6 +31,7 @@
 #include "data/definitions/PurchaseDataModels.h"
 #include "data/exporter/ScriptableObjectsJsonCreator.h"
 #include "data/logics/ChipUtility.h"
+#include "data/logics/ItemConsumeCalculator.h"
 #include "data/logics/MaidLevelUpCalculator.h"
 #include "data/logics/Utility.h"
 #include "data/logics/battle/BattleInspector.h"
@@ -50,6 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Vestrel::Common::Logics::ChipUtility;
+using Vestrel::Common::Logics::ItemConsumeCalculator;
 using Vestrel::Common::Logics::MaidLevelUpCalculator;
 using Vestrel::Common::Logics::Utility;
 using Vestrel::Common::Logics::Battle::BattleInspector;
@@ -227,12 +229,20 @@ TEST_F(SampleContent, ItemsAndChipsFollowTheKeyConventions) {
         EXPECT_EQ(kind, "CONSUMABLE") << key;
         EXPECT_EQ(parts[1], currency) << key;
         EXPECT_EQ(std::to_string(money->quantity), parts[2]) << key;
+        // What the client credits is what the server's item rule gives.
+        EXPECT_EQ(money->quantity, silver ? ItemConsumeCalculator::GetIncreasingSilver(key, 1)
+                                          : ItemConsumeCalculator::GetIncreasingFreeGarnet(key, 1))
+            << key;
       }
     } else if (auto* consumable = dynamic_cast<ConsumableItem*>(item)) {
       ASSERT_EQ(parts.size(), 3u) << key;
       EXPECT_EQ(kind, "CONSUMABLE") << key;
       EXPECT_TRUE(parts[1] == "CP" || parts[1] == "AT") << key;
       EXPECT_GT(consumable->increasedCommandPower, 0u) << key;
+      EXPECT_EQ(consumable->increasedCommandPower,
+                parts[1] == "CP" ? ItemConsumeCalculator::GetIncreasingCommandPower(key, 1)
+                                 : ItemConsumeCalculator::GetIncreasingArenaTicket(key, 1))
+          << key;
     } else if (auto* package = dynamic_cast<PackageIAPItemDataModel*>(item)) {
       EXPECT_EQ(kind, "PACKAGEIAP") << key;
       EXPECT_FALSE(package->items.empty()) << key;
