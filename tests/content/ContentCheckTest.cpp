@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "battle/framework/AOEBehaviour.h"
+#include "battle/framework/MissileBehaviour.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "client/ui/Localizer.h"
 #include "client/ui/Playlist.h"
@@ -164,9 +166,18 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
       "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
+  // It also holds the projectiles with their hit effects, and the areas they leave.
+  std::set<std::string> effects;
+  for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
+    const MissileBehaviour* missile = prefab->GetComponent<MissileBehaviour>();
+    if (missile && missile->hitEffect) effects.insert(missile->hitEffect->name());
+  }
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
     if (shared.contains(prefab->name())) continue;
+    if (prefab->GetComponent<MissileBehaviour>() || prefab->GetComponent<AOEBehaviour>() ||
+        effects.contains(prefab->name()))
+      continue;
     templates[prefab->name()] = prefab;
     ASSERT_NE(behaviour, nullptr) << prefab->name();
     EXPECT_TRUE(behaviour->character) << prefab->name();
