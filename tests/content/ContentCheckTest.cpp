@@ -153,8 +153,9 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 23},
                                                    {"BOSS", 6},  {"TOWER", 2},  {"REFEREE", 1}};
   for (const auto& [kind, count] : counts)
-    EXPECT_EQ(std::count_if(units.begin(), units.end(),
-                            [&](auto& u) { return u.first.starts_with(std::string(kind) + "_"); }),
+    EXPECT_EQ(std::count_if(
+                  units.begin(), units.end(),
+                  [kind = kind](auto& u) { return u.first.starts_with(std::string(kind) + "_"); }),
               static_cast<long>(count))
         << kind;
   for (const char* name : {"BOSS_N1", "BOSS_N6", "NURSE_DUMMY", "REFEREE_ARBITER", "MAID_ROVEZOD"})

@@ -187,7 +187,7 @@ TEST_F(MaidButtonTest, ControlledMaidIsGreyedAndUsableAPollAfterTheControlEnds) 
   RunReal(0.02f);
   EXPECT_FALSE(button->ultimateButtonButton->interactable());
   EXPECT_FALSE(button->ultimateButtonButton->Click());
-  ASSERT_TRUE(harness->RunUntil([&] { return !maid->IsCrowdControlled(); }));
+  ASSERT_TRUE(harness->RunUntil([maid = maid] { return !maid->IsCrowdControlled(); }));
   harness->Step();
   EXPECT_TRUE(Usable(button));
 }
@@ -201,7 +201,8 @@ TEST_F(MaidButtonTest, SkillCooldownStartsAtTheBattleStartAndSetsTheSkillAFrameA
   StageManager::BattleStart.Invoke();
   EXPECT_TRUE(button->maidButton->interactable());
   const float start = engine::Time::time();
-  ASSERT_TRUE(harness->RunUntil([&] { return button->activeSkillCurtain->fillAmount() <= 0; }));
+  ASSERT_TRUE(harness->RunUntil(
+      [button = button] { return button->activeSkillCurtain->fillAmount() <= 0; }));
   EXPECT_EQ(sets, 0);
   EXPECT_GE(engine::Time::time() - start, 3.0f - 0.001f);
   harness->Step();
