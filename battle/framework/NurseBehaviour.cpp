@@ -50,7 +50,8 @@ void NurseBehaviour::Awake() {
   }
   Log("EnemyUnitBirth " + character->unitKey);
   level_ = StageManager::currentPhaseUnitLevel;
-  engine::Result<Stat> stat = StatMethods::CalculateRunTimeStat(character->initialStat.get(), level_);
+  engine::Result<Stat> stat =
+      StatMethods::CalculateRunTimeStat(character->initialStat.get(), level_);
   if (!stat) {
     engine::Log::Error("unit " + TemplateName() + ": " + stat.errorMessage());
     isAlive = false;

@@ -74,8 +74,8 @@ float NurseWithSkillBehaviour::AngelHitRate(UnitBehaviour* opponent) {
         static_cast<float>(static_cast<Wide>(fieldStat.agility) - opponent->fieldStat.dexterity);
     rate = 1.0f - 1.0f / (100.0f / d + 1.0f);
   }
-  const bool melee = opponent->character &&
-                     opponent->character->attackType == Vestrel::Common::Attacktype::Melee;
+  const bool melee =
+      opponent->character && opponent->character->attackType == Vestrel::Common::Attacktype::Melee;
   if (melee) return rate;
   return rate > 0.5f ? rate - 0.5f : 0.0f;
 }

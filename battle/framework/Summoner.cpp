@@ -10,8 +10,8 @@ namespace Vestrel {
 
 Summoner::Summoner(UnitBehaviour* _owner) : owner(_owner) {
   if (_owner)
-    deadListener_ = _owner->Dead.Add(engine::Ref<engine::Object>(_owner),
-                                     [this] { KillSummonedUnits(); });
+    deadListener_ =
+        _owner->Dead.Add(engine::Ref<engine::Object>(_owner), [this] { KillSummonedUnits(); });
 }
 
 Summoner::~Summoner() {

@@ -74,9 +74,9 @@ class Bosses : public BattleTestWorld {
   }
   // Runs until the boss plays a skill clip, and answers its name ("" if none came).
   std::string NextSkill(BossBehaviour* boss, float seconds = 5) {
-    const bool came = harness->RunUntil(
-        [&] { return IsSkillState(boss->animator->currentStateName()); },
-        static_cast<int>(seconds * 60));
+    const bool came =
+        harness->RunUntil([&] { return IsSkillState(boss->animator->currentStateName()); },
+                          static_cast<int>(seconds * 60));
     return came ? boss->animator->currentStateName() : "";
   }
   // The clip's event of the skill now playing.

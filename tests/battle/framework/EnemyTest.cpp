@@ -214,7 +214,7 @@ TEST_F(Enemies, StockSkillHitsDealTwiceTheAttack) {
 
 TEST_F(Enemies, AngelsAreHardToHit) {
   auto* angel = SpawnEnemy<TestSkillEnemy>("TestCaster", 3, 0);
-  auto* melee = StillMaid(-3, 0);                                   // NURSE_E2: melee
+  auto* melee = StillMaid(-3, 0);                                    // NURSE_E2: melee
   auto* ranged = SpawnUnit<TestFighter>("TestArcher", true, -3, 2);  // ranged
   struct Case {
     BattleNumber agility, dexterity;
@@ -324,7 +324,8 @@ TEST_F(Enemies, TheRefereeIgnoresEverythingAndAppliesMapEffectsByExactKey) {
     const std::string name(key);
     ASSERT_TRUE(RefereeBehaviour::RegisterMapEffect(key, [&applied, name](RefereeBehaviour& r) {
       applied.push_back(name);
-      if (name != "MD") r.RegisterSideBuff(name != "RemoveCCBuff", std::make_shared<NamedBuff>(&r, name));
+      if (name != "MD")
+        r.RegisterSideBuff(name != "RemoveCCBuff", std::make_shared<NamedBuff>(&r, name));
     }));
   }
   EXPECT_FALSE(RefereeBehaviour::RegisterMapEffect("Unknown", [](RefereeBehaviour&) {}));
@@ -360,7 +361,8 @@ TEST_F(Enemies, ADummyWithNoIdleWalksAtOnceAndALongWalkSkipsTheIdle) {
   harness->StepFrames(2);
   EXPECT_LT(dummy->transform()->position().x, 3);
   EXPECT_EQ(dummy->animator->currentStateName(), "Run");
-  ASSERT_TRUE(harness->RunUntil([&] { return dummy->transform()->position().x < -13.2f; }, 60 * 20));
+  ASSERT_TRUE(
+      harness->RunUntil([&] { return dummy->transform()->position().x < -13.2f; }, 60 * 20));
   harness->StepFrames(4);  // arrived: straight on toward (14, 0)
   const float x = dummy->transform()->position().x;
   harness->StepFrames(3);
