@@ -15,12 +15,14 @@
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
 #include "client/net/controllers/UserController.h"
+#include "collection/ChipSorter.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/testing/LoopbackHttpServer.h"
 #include "tests/collection/CollectionFixture.h"
 
@@ -236,6 +238,33 @@ TEST_F(StandInTest, TheOverlayIsDownAfterSuccessRefusalAndOfflineAndUpWhileNoRep
   EXPECT_EQ(LoadingCanvasBehaviour::count, 1);
   engine::Destroy(screen.popup->gameObject());  // leaving the screen cancels the call
   engine.Step();
+}
+
+// The scene file "Inventory" with the ui bundle's templates: every owned item and unequipped chip
+// gets its tile, the chips after the fixed first child in chip order, and a tap opens the popup.
+TEST_F(StandInTest, TheInventorySceneListsThePossessionsAndOpensThePopup) {
+  engine::SceneFile::Install();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(InventoryManager::SCENE));
+  auto* screen = GameObject::Find("Inventory")->GetComponent<InventoryManager>();
+  ASSERT_NE(screen, nullptr);
+  size_t unequipped = 0;
+  for (const Vestrel::Chip& chip : MyInfo::Inventory->chips) unequipped += chip.isEquipped ? 0 : 1;
+  std::vector<ChipItemSlotBehaviour*> chips = screen->ChipTiles();
+  EXPECT_EQ(chips.size(), unequipped);
+  for (size_t i = 0; i + 1 < chips.size(); ++i)
+    EXPECT_LE(ChipSorter::Compare(*chips[i], *chips[i + 1]), 0) << i;
+  size_t tiles = InventoryManager::Tiles(screen->consumablesPanel.Get()).size() +
+                 InventoryManager::Tiles(screen->materialsPanel.Get()).size() +
+                 InventoryManager::Tiles(screen->maidCoresPanel.Get()).size();
+  EXPECT_EQ(tiles, MyInfo::Inventory->items.size());
+  ASSERT_FALSE(chips.empty());
+  chips.front()->OnClick();
+  ItemDescriptionPopupBehaviour* popup = screen->itemDescriptionPopupBehaviour.Get();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->gameObject()->activeSelf());
+  EXPECT_EQ(popup->title->text(), ChipName(chips.front()->itemType));
+  EXPECT_TRUE(popup->lockToggle->gameObject()->activeSelf());
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
 }
 
 }  // namespace
