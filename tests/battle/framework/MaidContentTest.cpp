@@ -6,6 +6,7 @@
 #include "battle/framework/TargetViewManager.h"
 #include "battle/framework/UnitHelpers.h"
 #include "data/catalogue/LoadedData.h"
+#include "data/definitions/SkinPackDataModel.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/Instantiate.h"
@@ -116,6 +117,22 @@ TEST_F(MaidContent, SampleMaidsAndTheirButtonsWireUpCompletely) {
   }
   // The skin button exists for the stage manager's skin rule.
   EXPECT_TRUE(LoadedData::uiBundle->LoadAsset<engine::GameObject>("RovezodSkinSummerButton").ok());
+}
+
+TEST_F(MaidContent, SkinReplacesTheFigureThroughTheSkinCache) {
+  engine::Result<SkinPackDataModel*> pack =
+      LoadedData::unitBundle->LoadAsset<SkinPackDataModel>("SKIN_ROVEZOD_SUMMER");
+  ASSERT_TRUE(pack.ok()) << pack.errorMessage();
+  LoadedData::SkinPackDataModels = {engine::Ref<SkinPackDataModel>(pack.value())};
+  engine::GameObject* original = UnitTemplate("Rovezod");
+  ASSERT_NE(original, nullptr);
+  original->GetComponent<BattleInstantiationData>()->skinName = "SKIN_ROVEZOD_SUMMER";
+  engine::GameObject* copy = engine::Instantiate(*original, myUnits->transform());
+  auto* maid = copy->GetComponent<MaidBehaviour>();
+  ASSERT_NE(maid->skeleton.Get(), nullptr);
+  EXPECT_EQ(maid->skeleton->skeletonDataAsset(), pack.value()->skeletonDataAsset.Get());
+  EXPECT_FALSE(messages->Contains("unknown skin"));
+  LoadedData::SkinPackDataModels.clear();
 }
 
 }  // namespace
