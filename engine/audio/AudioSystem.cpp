@@ -208,8 +208,11 @@ void AudioSystem::Render(const Playing& p, float* buffer, size_t frames) {
   const float* d = data.data();
   double pos = v.position;
 
+  // The gain ramps from the last mix's to this one's over the block (a multiply a sample; a
+  // divide a sample made cross-fades cost more than their two voices).
+  const float ramp = (target - start) / static_cast<float>(frames);
   for (size_t f = 0; f < frames; ++f) {
-    float gain = start + (target - start) * static_cast<float>(f + 1) / static_cast<float>(frames);
+    float gain = f + 1 == frames ? target : start + ramp * static_cast<float>(f + 1);
     int64_t i = static_cast<int64_t>(pos);
     float frac = static_cast<float>(pos - static_cast<double>(i));
     int64_t j = i + 1 < length ? i + 1 : (loop ? 0 : i);
