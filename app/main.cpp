@@ -11,6 +11,8 @@
 #include "client/net/Config.h"
 #include "client/scene/SceneZeroBehaviour.h"
 #include "client/ui/TemplateAlertBoxCreator.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
   engine.AddSystem(&engine::HttpClient::Shared());
   engine.AddSystem(&engine::Preferences::Shared());
   engine::PhysicsWorld2D physics;  // steps itself in the fixed step
+  // The mixer: the sound device, or the silent output when none opens (headless machines).
+  engine::AudioSystem audio(engine::OpenAudioOutput());
+  engine.AddSystem(&audio);
   engine::InputSystem input;
   engine::EventSystem events;
   engine::SceneFile::Install();  // scenes from the compiled-in resources
@@ -134,18 +139,19 @@ int main(int argc, char** argv) {
     });
   }
 
-  // The stand-in sign-in (and, with --scene, the direct start), then the title or a blank screen.
+  // The start scene comes first: it holds the surviving loading overlay and opens the title, whose
+  // sign-in watchdog takes the player through "Reauth" (or "Login") and back. With --scene the
+  // developer start signs in a stand-in guest itself and opens scene NAME directly.
   using Vestrel::SceneZeroBehaviour;
-  // Without --scene the start scene comes first: it holds the surviving loading overlay and opens
-  // the title.
-  const std::string first =
-      options.scene.empty() ? SceneZeroBehaviour::START_SCENE : "DeveloperStart";
-  if (!options.scene.empty()) engine::SceneManager::RegisterScene(first, BuildWaiting);
-  if (auto loaded = engine::SceneManager::LoadSceneNow(first); !loaded) {
+  if (!options.scene.empty()) {
+    engine::SceneManager::RegisterScene("DeveloperStart", BuildWaiting);
+    SceneZeroBehaviour::firstScene = "DeveloperStart";
+  }
+  if (auto loaded = engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE); !loaded) {
     engine::Log::Error(loaded.errorMessage());
     return 1;
   }
-  DeveloperStart::Begin(options.scene);
+  if (!options.scene.empty()) DeveloperStart::Begin(options.scene);
 
   if (options.headless && options.screenshot.empty()) {
     for (int i = 0; i < options.frames; ++i) engine.Tick(1.0f / 60.0f);

@@ -1,7 +1,9 @@
 // The game's interface components over the engine.
-//   BM_CounterScreen   one frame of a screen of 200 counters (sliding numbers, countdown texts)
-//                      whose texts change every frame, built through the null renderer
-//                      (goal < 0.5 ms per frame)
+//   BM_CounterScreen   one frame of a screen of 200 counters and currency displays (sliding
+//                      numbers, countdown texts, command power and arena ticket counters,
+//                      garnet and silver texts) whose texts change every frame: the wallet
+//                      changes once a frame, so every currency display redraws through its change
+//                      event; built through the null renderer (goal < 0.5 ms per frame)
 //   BM_MusicOneSource  one frame of the music player with one source playing (mix included)
 //   BM_MusicCrossFade  the same while two sources cross-fade, every frame (goal <= 2x the above)
 #include <benchmark/benchmark.h>
@@ -11,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "client/state/MyInfo.h"
+#include "client/ui/GarnetTextBehaviour.h"
 #include "client/ui/MusicPlayer.h"
 #include "client/ui/PlaylistReader.h"
+#include "client/ui/SilverTextBehaviour.h"
 #include "client/ui/SlidingNumberCounter.h"
 #include "client/ui/TimeUntil.h"
+#include "client/ui/WalletCounterBehaviour.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
@@ -49,25 +55,57 @@ void BM_CounterScreen(benchmark::State& state) {
   auto backend = std::make_unique<NullRenderBackend>(1280, 720);
   backend->SetRecording(false);
   RenderSystem render(std::move(backend));
+  // The wallet the currency displays read (command power below its cap, so its counters poll).
+  const DateTime now(2026, 3, 10, 12, 0, 0);
+  Client::MyInfo::SetTimes(now, now);
+  Client::Models::User user;
+  user.silver = 1200;
+  user.freeGarnet = 30;
+  user.paidGarnet = 12;
+  user.commandPower = 40;
+  user.lastUseCommandPowerTime = now;
+  user.arenaTicketCount = 3;
+  user.lastUseArenaTicketTime = now;
+  Client::MyInfo::Wallet = std::make_shared<Client::MyWallet>(user);
   GameObject* canvas = UiFactory::CreateCanvas("Counters");
   std::vector<SlidingNumberCounter*> sliding;
   std::vector<TimeUntil*> countdowns;
+  int currencies = 0;
   for (int i = 0; i < COUNTERS; ++i) {
     Vector2 at(static_cast<float>(i % 20) * 60 - 570, static_cast<float>(i / 20) * 60 - 270);
     Text* text = UiFactory::CreateText(canvas, "Counter", "", at, {56, 40}, 12);
-    if (i % 2 == 0) {
-      sliding.push_back(text->gameObject()->AddComponent<SlidingNumberCounter>());
-    } else {
-      auto* countdown = text->gameObject()->AddComponent<TimeUntil>();
-      countdown->targetDay = i % 7;
-      countdown->hour = 5;
-      countdowns.push_back(countdown);
+    GameObject* go = text->gameObject();
+    // Of every four: a sliding number, a countdown, and two currency displays.
+    switch (i % 4) {
+      case 0: sliding.push_back(go->AddComponent<SlidingNumberCounter>()); break;
+      case 1: {
+        auto* countdown = go->AddComponent<TimeUntil>();
+        countdown->targetDay = i % 7;
+        countdown->hour = 5;
+        countdowns.push_back(countdown);
+        break;
+      }
+      default:
+        go->SetActive(false);
+        switch (currencies++ % 4) {
+          case 0: go->AddComponent<CommandPowerTextBehaviour>(); break;
+          case 1: go->AddComponent<ArenaTicketTextBehaviour>(); break;
+          case 2: go->AddComponent<GarnetTextBehaviour>()->totalGarnet = text; break;
+          default: go->AddComponent<SilverTextBehaviour>(); break;
+        }
+        go->SetActive(true);
+        break;
     }
   }
   engine.Step();
   uint32_t end = 1;
   for (auto _ : state) {
     end = end % 5000 + 37;
+    // One earning a frame: every currency display redraws through the change event.
+    if (end % 2 == 0)
+      Client::MyInfo::Wallet->EarnSilver(1);
+    else
+      Client::MyInfo::Wallet->EarnGarnet(1);
     for (SlidingNumberCounter* counter : sliding)
       if (counter->currentNumber == 0) counter->SetToNumber(end);
     for (TimeUntil* countdown : countdowns) {
@@ -79,6 +117,8 @@ void BM_CounterScreen(benchmark::State& state) {
     engine.Step();
   }
   state.counters["texts"] = COUNTERS;
+  state.counters["currencyDisplays"] = currencies;
+  Client::MyInfo::Wallet.reset();
 }
 BENCHMARK(BM_CounterScreen)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "client/ui/Localizer.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -28,7 +29,11 @@ engine::Routine OpenAndReport(engine::Routine (*open)(), engine::AssetBundle* co
   wait->finished = true;
   if (*member) co_return;
   // The transition waits for this bundle: call it off, the player stays where they are.
-  if (ScreenTransition* transition = owner.Get()) transition->StopAllRoutines();
+  if (ScreenTransition* transition = owner.Get()) {
+    transition->StopAllRoutines();
+    if (engine::Animator* cover = transition->transitionAnimator.Get())
+      cover->Play(ScreenTransition::OPEN_STATE);  // uncover the lobby again
+  }
   ScreenTransition::isTransitioning = false;
   AlertBoxCreator::CreateErrorAlertBox(bundleName, ErrorMessageKey("BUNDLE_LOAD_ERROR_ALERT_BOX"));
 }

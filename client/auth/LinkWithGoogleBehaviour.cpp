@@ -4,6 +4,7 @@
 #include "client/auth/SignInSupport.h"
 #include "client/net/ErrorHandler.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
+#include "client/state/MyInfo.h"
 #include "client/util/DataStore.h"
 #include "data/AlertBoxCreator.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,7 @@ void LinkWithGoogleBehaviour::StartLink(engine::Behaviour& host,
         LoadingCanvasBehaviour::HideCanvas();
         DataStore::SetString(SignInSupport::PLATFORM_USER_ID_KEY, newUserId);
         DataStore::SetString(SignInSupport::GUEST_KEY, "False");
+        Client::MyInfo::RefreshGuestState();  // the settings screen's link button goes
         if (!SignInSupport::Accept(tokens)) return;
         if (engine::GameObject* panel = successPanel.Get()) panel->SetActive(true);
       },

@@ -1,9 +1,16 @@
 #include "client/scene/ScreenTransition.h"
 
+#include "client/ui/AudioVolumeSetter.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
 namespace Vestrel {
@@ -21,6 +29,36 @@ bool ScreenTransition::isTransitioning = false;
 std::string ScreenTransition::lastSceneName;
 VESTREL_ENGINE_STATE(ScreenTransition::cartoonSprite, ScreenTransition::audioSource,
                      ScreenTransition::isTransitioning, ScreenTransition::lastSceneName);
+
+namespace {
+
+// The cover's controller, read from the compiled-in resources once and kept by the library.
+engine::AnimatorController* CoverController() {
+  const std::string path = ScreenTransition::COVER_CONTROLLER;
+  if (auto registered = engine::AnimatorControllerLibrary::Find(path))
+    return registered.value().Get();
+  engine::Result<engine::TextAsset*> text = engine::Resources::Load<engine::TextAsset>(path);
+  if (!text) {
+    engine::Log::Error("ScreenTransition: no cover animation: " + text.errorMessage());
+    return nullptr;
+  }
+  auto read = engine::ReadAnimatorController(text.value()->text(), "ScreenTransition");
+  if (!read) {
+    engine::Log::Error("ScreenTransition: the cover animation is unreadable: " +
+                       read.errorMessage());
+    return nullptr;
+  }
+  return &engine::AnimatorControllerLibrary::Register(path, std::move(read.value()));
+}
+
+// The card shows only when there is one; without it the cover is the plain backdrop.
+void ShowCard(engine::Image* image, engine::Sprite* card) {
+  if (!image) return;
+  image->SetSprite(card);
+  image->gameObject()->SetActive(card != nullptr);
+}
+
+}  // namespace
 
 ScreenTransition* ScreenTransition::Find() {
   engine::GameObject* holder = engine::GameObject::Find(OBJECT_NAME);
@@ -37,10 +75,41 @@ void ScreenTransition::Go(const std::string& sceneName) {
 
 void ScreenTransition::Awake() {
   engine::Screen::SetSleepTimeout(engine::Screen::NEVER_SLEEP);
+  const bool arrivedByTransition = isTransitioning;
   isTransitioning = false;
-  if (engine::Image* image = cartoonImage.Get(); image && cartoonSprite)
-    image->SetSprite(cartoonSprite.Get());
-  if (!audioSource) audioSource = gameObject()->GetComponent<engine::AudioSource>();
+  ShowCard(cartoonImage.Get(), cartoonSprite.Get());
+  if (engine::Animator* animator = transitionAnimator.Get()) {
+    if (!animator->controller()) {
+      animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;  // real time, as the wait
+      if (engine::AnimatorController* cover = CoverController()) animator->SetController(cover);
+    }
+  }
+  // The scene opens on the cover the last one closed with (shown at once, uncovered from Start on,
+  // when the animator runs); a plain load opens uncovered.
+  openPending_ = arrivedByTransition;
+  if (engine::Animator* animator = transitionAnimator.Get(); animator && openPending_) {
+    if (auto* cover = animator->gameObject()->GetComponent<engine::CanvasGroup>())
+      cover->SetAlpha(1);
+  }
+  if (!audioSource) {
+    audioSource = gameObject()->GetComponent<engine::AudioSource>();
+    // A source set up without a mixer group plays through the sound-effects group, so that the
+    // stored effects volume reaches it.
+    engine::AudioSource* source = audioSource.Get();
+    engine::AudioMixer* mixer = AudioVolumeSetter::GameMixer();
+    if (source && mixer && !source->outputAudioMixerGroup) {
+      std::vector<engine::AudioMixerGroup*> groups = mixer->FindMatchingGroups(EFFECTS_GROUP);
+      if (!groups.empty())
+        source->outputAudioMixerGroup = engine::Ref<engine::AudioMixerGroup>(groups.front());
+    }
+  }
+}
+
+void ScreenTransition::Start() {
+  if (!openPending_) return;
+  openPending_ = false;
+  if (engine::Animator* animator = transitionAnimator.Get(); animator && animator->controller())
+    animator->Play(OPEN_STATE);
 }
 
 bool ScreenTransition::Begin(const std::string& sceneName) {
@@ -66,7 +135,7 @@ void ScreenTransition::DrawCard() {
     return;
   }
   cartoonSprite = engine::Ref<engine::Sprite>(card.value());
-  if (engine::Image* image = cartoonImage.Get()) image->SetSprite(card.value());
+  ShowCard(cartoonImage.Get(), card.value());
 }
 
 void ScreenTransition::LoadScene(const std::string& sceneName) {

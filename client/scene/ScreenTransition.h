@@ -33,6 +33,13 @@ class ScreenTransition : public engine::Behaviour {
   static constexpr int CARTOON_COUNT = 7;
   static constexpr const char* CARTOON_PREFIX = "cartoon";  // + 1..CARTOON_COUNT
   static constexpr const char* START_TRIGGER = "Start";
+  // The cover's animation (a compiled-in animator controller, given to `transitionAnimator` when
+  // the scene sets none): "Idle" (uncovered), "Close" on the trigger "Start" (the cover fades in
+  // within 0.3 s of real time and catches every touch), and "Open", played when a scene reached
+  // by a transition opens (the cover, with the card the last scene closed on, fades out).
+  static constexpr const char* COVER_CONTROLLER = "AnimatorControllers/ScreenTransition";
+  static constexpr const char* OPEN_STATE = "Open";
+  static constexpr const char* EFFECTS_GROUP = "Sound Effects";
 
   // Set in the scene file.
   engine::Ref<engine::Animator> transitionAnimator;
@@ -51,6 +58,7 @@ class ScreenTransition : public engine::Behaviour {
   static void Go(const std::string& sceneName);
 
   void Awake() override;
+  void Start() override;
 
   // Ignored while another transition runs.
   void LoadScene(const std::string& sceneName);
@@ -63,6 +71,8 @@ class ScreenTransition : public engine::Behaviour {
   bool Begin(const std::string& sceneName);
   void DrawCard();
   engine::Routine Run(std::string sceneName, std::function<bool()> waitUntil, bool remember);
+
+  bool openPending_ = false;  // reached by a transition: the cover opens when the scene starts
 };
 
 }  // namespace Vestrel

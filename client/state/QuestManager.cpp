@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "client/net/ErrorHandler.h"
 #include "client/net/controllers/QuestController.h"
+#include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/state/MyInfo.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineContext.h"
@@ -95,6 +97,12 @@ constexpr const char* TIER_QUESTS[] = {
 };
 constexpr int32_t BRONZE = 8;
 
+// The counted loading overlay and the shared quest error handler.
+QuestEventHandler::ServerHooks DefaultHooks() {
+  return {LoadingCanvasBehaviour::ShowCanvas, LoadingCanvasBehaviour::HideCanvas,
+          Utils::ErrorHandler::QuestDoneErrorHandler};
+}
+
 struct QuestEventState {
   QuestEventState() {
     // The keeper is looked up when the event fires: every snapshot builds a new one.
@@ -104,7 +112,7 @@ struct QuestEventState {
     event.Add([](const std::vector<std::string>&) { RedDotManager::refreshEvent().Invoke(); });
   }
   QuestEventHandler::QuestEvent event;
-  QuestEventHandler::ServerHooks hooks;
+  QuestEventHandler::ServerHooks hooks = DefaultHooks();
 };
 
 QuestEventHandler::ServerHooks& Hooks() {
@@ -270,6 +278,13 @@ void QuestEventHandler::RaiseQuests(engine::Behaviour& host, const std::vector<s
       hooks.questDoneErrorHandler));
 }
 
-void QuestEventHandler::SetServerHooks(ServerHooks hooks) { Hooks() = std::move(hooks); }
+void QuestEventHandler::SetServerHooks(ServerHooks hooks) {
+  ServerHooks defaults = DefaultHooks();
+  if (!hooks.showOverlay) hooks.showOverlay = std::move(defaults.showOverlay);
+  if (!hooks.hideOverlay) hooks.hideOverlay = std::move(defaults.hideOverlay);
+  if (!hooks.questDoneErrorHandler)
+    hooks.questDoneErrorHandler = std::move(defaults.questDoneErrorHandler);
+  Hooks() = std::move(hooks);
+}
 
 }  // namespace Vestrel::Client

@@ -103,8 +103,9 @@ class QuestEventHandler {
   // The same from the ids themselves (the arena's tier quests, GetTypesByTier).
   static void RaiseQuests(engine::Behaviour& host, const std::vector<std::string>& ids);
 
-  // What RaiseQuestProgress uses around the server call: the loading overlay and the shared
-  // error handler of a failed QuestController::Done. Empty parts do nothing.
+  // What RaiseQuestProgress uses around the server call: the loading overlay and the error
+  // handler of a failed QuestController::Done. By default the counted LoadingCanvasBehaviour and
+  // ErrorHandler::QuestDoneErrorHandler; empty parts take the default.
   struct ServerHooks {
     std::function<void()> showOverlay;
     std::function<void()> hideOverlay;

@@ -1,13 +1,25 @@
 #include "client/state/StateStores.h"
 
-#include <locale>
-#include <sstream>
+#include <vector>
 
 #include "client/util/DataStore.h"
+#include "client/util/LocalSave.h"
 #include "engine/core/EngineContext.h"
-#include "engine/platform/Preferences.h"
+#include "engine/core/Reflection.h"
 
 namespace Vestrel::Client {
+
+// The stored form of a LastDeploymentPositions record in the plain record store: the x and the y
+// of each slot.
+struct StoredPositions {
+  VESTREL_RECORD(StoredPositions)
+  std::vector<float> x;
+  std::vector<float> y;
+};
+VESTREL_TYPE_NAMED(StoredPositions, "LastDeploymentPositions") {
+  type.Field("x", &StoredPositions::x);
+  type.Field("y", &StoredPositions::y);
+}
 
 namespace {
 
@@ -23,25 +35,23 @@ StateStores::SecureReader& SecureReaderSlot() {
 StateStores::PositionsLoader& LoaderSlot() { return engine::EngineContext::Get<Stores>().loader; }
 StateStores::PositionsSaver& SaverSlot() { return engine::EngineContext::Get<Stores>().saver; }
 
-std::optional<LastDeploymentPositions> LoadFromPreferences(std::string_view key) {
-  engine::Preferences& store = engine::Preferences::Shared();
-  if (!store.HasKey(key)) return std::nullopt;
-  std::istringstream in(store.GetString(key));
-  in.imbue(std::locale::classic());
+std::optional<LastDeploymentPositions> LoadFromRecordStore(std::string_view key) {
+  std::optional<StoredPositions> stored = Utils::LocalSave::GetObject<StoredPositions>(key);
+  if (!stored) return std::nullopt;
   LastDeploymentPositions record;
-  for (auto& row : record.positions) {
-    for (float& value : row) {
-      if (!(in >> value)) return std::nullopt;  // not a record of ours: start afresh
-    }
-  }
+  const size_t slots = record.positions.size();
+  if (stored->x.size() != slots || stored->y.size() != slots) return std::nullopt;  // start afresh
+  for (size_t i = 0; i < slots; ++i) record.positions[i] = {stored->x[i], stored->y[i]};
   return record;
 }
 
-void SaveToPreferences(std::string_view key, const LastDeploymentPositions& record) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  for (const auto& row : record.positions) out << row[0] << ' ' << row[1] << ' ';
-  engine::Preferences::Shared().SetString(key, out.str());
+void SaveToRecordStore(std::string_view key, const LastDeploymentPositions& record) {
+  StoredPositions stored;
+  for (const auto& row : record.positions) {
+    stored.x.push_back(row[0]);
+    stored.y.push_back(row[1]);
+  }
+  Utils::LocalSave::SetObject(key, stored);
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ std::string StateStores::ReadSecureString(std::string_view key) {
 
 std::optional<LastDeploymentPositions> StateStores::LoadPositions(std::string_view key) {
   const PositionsLoader& loader = LoaderSlot();
-  return loader ? loader(key) : LoadFromPreferences(key);
+  return loader ? loader(key) : LoadFromRecordStore(key);
 }
 
 void StateStores::SavePositions(std::string_view key, const LastDeploymentPositions& positions) {
@@ -61,7 +71,7 @@ void StateStores::SavePositions(std::string_view key, const LastDeploymentPositi
   if (saver) {
     saver(key, positions);
   } else {
-    SaveToPreferences(key, positions);
+    SaveToRecordStore(key, positions);
   }
 }
 

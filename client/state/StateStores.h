@@ -4,9 +4,9 @@
 // (MyMaids). Each is a replaceable function so that the caches do not depend on how the stores
 // keep their values, and tests can put their own in place.
 //
-// Defaults: the encrypted store is read through the installed reader (none: DataStore::GetString);
-// the positions are kept as the ten numbers of the record, separated by blanks, in the plain
-// preferences store under their key. Frame loop only.
+// Defaults: the encrypted store is read through DataStore::GetString; the positions are records of
+// the plain record store (LocalSave) under their key, and a stored record that is unreadable or
+// not five slots long reads as none (the caller starts afresh). Frame loop only.
 
 #include <functional>
 #include <optional>

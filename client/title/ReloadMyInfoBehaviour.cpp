@@ -1,5 +1,6 @@
 #include "client/title/ReloadMyInfoBehaviour.h"
 
+#include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/state/MyInfo.h"
 #include "client/title/TitleLoader.h"
 #include "data/AlertBoxCreator.h"
@@ -11,8 +12,12 @@ VESTREL_TYPE(ReloadMyInfoBehaviour) {}
 
 namespace {
 
+ReloadMyInfoBehaviour::Overlay CountedOverlay() {
+  return {LoadingCanvasBehaviour::ShowCanvas, LoadingCanvasBehaviour::HideCanvas};
+}
+
 struct ReloadOverlay {
-  ReloadMyInfoBehaviour::Overlay overlay;
+  ReloadMyInfoBehaviour::Overlay overlay = CountedOverlay();
 };
 
 ReloadMyInfoBehaviour::Overlay& CurrentOverlay() {
@@ -25,7 +30,11 @@ void Call(const std::function<void()>& part) {
 
 }  // namespace
 
-void ReloadMyInfoBehaviour::SetOverlay(Overlay overlay) { CurrentOverlay() = std::move(overlay); }
+void ReloadMyInfoBehaviour::SetOverlay(Overlay overlay) {
+  Overlay defaults = CountedOverlay();
+  CurrentOverlay() = {overlay.show ? std::move(overlay.show) : std::move(defaults.show),
+                      overlay.hide ? std::move(overlay.hide) : std::move(defaults.hide)};
+}
 
 void ReloadMyInfoBehaviour::Awake() {
   Call(CurrentOverlay().show);

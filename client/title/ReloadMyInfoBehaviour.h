@@ -13,7 +13,8 @@ namespace Vestrel::Client {
 class ReloadMyInfoBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(ReloadMyInfoBehaviour, engine::Behaviour)
  public:
-  // The counted loading overlay; empty parts show nothing.
+  // The loading overlay around the call (default: the counted LoadingCanvasBehaviour); empty
+  // parts take the default.
   struct Overlay {
     std::function<void()> show;
     std::function<void()> hide;

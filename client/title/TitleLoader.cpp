@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "client/net/CheckServerMaintenance.h"
 #include "client/net/Request.h"
+#include "client/scene/ScreenTransition.h"
 #include "client/state/MyInfo.h"
 #include "client/title/VersionCode.h"
 #include "data/AlertBoxCreator.h"
@@ -34,11 +36,6 @@ TitleLoader::Operations& Current() {
   return engine::EngineContext::Get<TitleOperations>().operations;
 }
 
-engine::Routine NoMaintenanceCheck(std::function<void(bool)> callback, std::function<void()>) {
-  if (callback) callback(false);
-  co_return;
-}
-
 // "true" or "false" in any letter case, blanks around ignored; nothing for another text.
 std::optional<bool> ReadTruth(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -59,7 +56,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 TitleLoader::Operations TitleLoader::DefaultOperations() {
   Operations operations;
-  operations.maintenanceCheck = NoMaintenanceCheck;
+  operations.maintenanceCheck = [](std::function<void(bool)> callback,
+                                   std::function<void()> errorHandler) {
+    return Utils::CheckServerMaintenance::CheckServerMaintenanceCoroutine(std::move(callback),
+                                                                          std::move(errorHandler));
+  };
   operations.checkUpdate = [](std::string osName, int64_t version,
                               std::function<void(const std::string&)> callback,
                               ErrorHandler errorHandler) {
@@ -73,7 +74,7 @@ TitleLoader::Operations TitleLoader::DefaultOperations() {
     return LoadedData::Load(std::move(callback), std::move(bar));
   };
   operations.signedIn = [] { return Utils::Request::accessToken.has_value(); };
-  operations.loadScene = [](const std::string& scene) { engine::SceneManager::LoadScene(scene); };
+  operations.loadScene = [](const std::string& scene) { ScreenTransition::Go(scene); };
   return operations;
 }
 

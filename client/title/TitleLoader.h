@@ -11,8 +11,9 @@
 // a "true" maintenance answer shows the maintenance box, whose button loads "Title" again. The
 // handlers show their boxes themselves, not through the shared error handling.
 //
-// The operations it runs are replaceable (Operations), so that tests decide when each answers and
-// the sign-in, maintenance and transition services plug in where they live.
+// The operations it runs are replaceable (Operations), so that tests decide when each answers.
+// The title scene also carries the sign-in watchdog (AuthCheckBehaviour), which takes a player
+// without a token through "Reauth" (or "Login") and back to a fresh title.
 
 #include <functional>
 #include <string>
@@ -47,8 +48,8 @@ class TitleLoader : public engine::Behaviour {
     // The animated change to the next scene ("Lobby" or "Intro").
     std::function<void(const std::string&)> loadScene;
   };
-  // The defaults: GameController, LoadedData::Load, Request::accessToken and a plain scene load;
-  // the maintenance check answers "no maintenance" until one is installed.
+  // The defaults: CheckServerMaintenance, GameController, LoadedData::Load, Request::accessToken
+  // and the scene's animated transition (ScreenTransition::Go).
   static Operations DefaultOperations();
   static const Operations& operations();
   // Replaces the operations (members left empty keep their defaults); returns the previous.

@@ -10,12 +10,13 @@ void SetFrameRate::Awake() { ApplyStored(); }
 
 int SetFrameRate::ApplyStored() {
   engine::Preferences& preferences = engine::Preferences::Shared();
-  int rate = preferences.HasKey(DATA_NAME) ? preferences.GetInt(DATA_NAME, 0) : 0;
-  if (rate <= 0) {
-    if (preferences.HasKey(DATA_NAME))
-      engine::Log::Warning(engine::Str("SetFrameRate: stored \"", DATA_NAME,
-                                       "\" is not a frame rate; using ", DEFAULT_FRAMERATE));
-    rate = DEFAULT_FRAMERATE;
+  int rate = DEFAULT_FRAMERATE;
+  if (!preferences.HasKey(DATA_NAME)) {
+    preferences.SetInt(DATA_NAME, rate);
+  } else if (rate = preferences.GetInt(DATA_NAME, 0); rate <= 0) {
+    engine::Log::Warning(engine::Str("SetFrameRate: stored \"", DATA_NAME,
+                                     "\" is not a frame rate; using ", UNKNOWN_FALLBACK));
+    rate = UNKNOWN_FALLBACK;
     preferences.SetInt(DATA_NAME, rate);
   }
   engine::Screen::SetTargetFrameRate(rate);

@@ -162,33 +162,35 @@ void BuildCountdowns(GameObject* canvas) {
     return component;
   };
   auto line = [&](float y) {
-    engine::Text* text = UiFactory::CreateText(panel, "Countdown", "", {0, y}, {360, 40}, 18);
+    engine::Text* text = UiFactory::CreateText(panel, "Countdown", "", {0, y}, {360, 34}, 18);
     text->SetColor(engine::Color::white());
     text->gameObject()->SetActive(false);
     return text->gameObject();
   };
-  GameObject* daily = line(60);
-  countdown(daily->AddComponent<TimeUntilDaily>(), TranslationKey("DAILY_RESET_LABEL"), 60);
+  GameObject* daily = line(82);
+  countdown(daily->AddComponent<TimeUntilDaily>(), TranslationKey("DAILY_RESET_LABEL"), 82);
   daily->SetActive(true);
-  GameObject* weekly = line(10);
-  countdown(weekly->AddComponent<TimeUntil>(), TranslationKey("WEEKLY_RESET_LABEL"), 10)
+  GameObject* weekly = line(46);
+  countdown(weekly->AddComponent<TimeUntil>(), TranslationKey("WEEKLY_RESET_LABEL"), 46)
       ->targetDay = 1;
   weekly->SetActive(true);
-  GameObject* monthly = line(-40);
-  countdown(monthly->AddComponent<TimeUntilMonthly>(), TranslationKey("MONTHLY_RESET_LABEL"), -40)
+  GameObject* monthly = line(10);
+  countdown(monthly->AddComponent<TimeUntilMonthly>(), TranslationKey("MONTHLY_RESET_LABEL"), 10)
       ->dayInMonth = 1;
   monthly->SetActive(true);
 
-  // The wallet: the counters and currency texts (filled once a game-start snapshot is in).
+  // The wallet: the counters and currency texts (filled once a game-start snapshot is in), one
+  // line each: the label from the left edge, the value against the right edge, so that long labels
+  // ("Command power", "アリーナチケット") never run into the values.
   const std::string_view labels[] = {
       TranslationKey("GALLERY_COMMAND_POWER"), TranslationKey("GALLERY_ARENA_TICKETS"),
       TranslationKey("GALLERY_GARNETS"), TranslationKey("GALLERY_SILVER")};
   GameObject* values[4] = {};
   for (int i = 0; i < 4; ++i) {
-    float x = i % 2 == 0 ? -95.0f : 95.0f;
-    float y = i < 2 ? -85.0f : -120.0f;
-    Label(panel, labels[i], {x - 20, y}, {130, 30}, 15);
-    engine::Text* value = UiFactory::CreateText(panel, "Value", "-", {x + 55, y}, {90, 30}, 15);
+    float y = -34.0f - 29.0f * static_cast<float>(i);
+    Label(panel, labels[i], {-70, y}, {220, 28}, 16);
+    engine::Text* value = UiFactory::CreateText(panel, "Value", "-", {100, y}, {120, 28}, 16);
+    value->SetAlignment(engine::TextAnchor::MiddleRight);
     value->SetColor(ACCENT);
     value->gameObject()->SetActive(false);
     values[i] = value->gameObject();

@@ -28,6 +28,10 @@ class RenderBackend {
   // is reported by lastCaptureResult() after that Submit.
   virtual void RequestCapture(std::string path) = 0;
   virtual Result<void> lastCaptureResult() const = 0;
+  // After the next submitted frame, frees the device resources made for drawing (sprite
+  // textures, tinted copies, rendered texts) that this frame did not use; whatever is drawn again
+  // later is made again. Backends without such resources ignore it.
+  virtual void ReleaseUnusedAfterNextFrame() {}
 };
 
 }  // namespace engine

@@ -58,6 +58,10 @@ void RenderSystem::RequestScreenshot(std::string path) {
   backend_->RequestCapture(std::move(path));
 }
 
+void RenderSystem::UnloadUnusedAssets() {
+  if (RenderSystem* render = Current()) render->backend().ReleaseUnusedAfterNextFrame();
+}
+
 uint64_t RenderSystem::buildStamp() { return activeStamp; }
 
 const DrawList& RenderSystem::BuildFrame() {

@@ -30,6 +30,9 @@ class RenderSystem : public FrameSystem {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   static RenderSystem* Current();
+  // Frees the drawing resources that the next drawn frame does not use (what a scene left behind
+  // that nothing shows any more); they are made again when drawn. Without a render system, nothing.
+  static void UnloadUnusedAssets();
 
   RenderBackend& backend() { return *backend_; }
   void Render() override;

@@ -14,6 +14,8 @@ struct ScreenState {
   int targetFrameRate = 60;
   int sleepTimeout = Screen::SYSTEM_SETTING;
   bool closeRequested = false;
+  bool focused = true;
+  Event<bool> focusChanged;
   RenderBackend* backend = nullptr;
 };
 
@@ -50,6 +52,15 @@ void Screen::SetSleepTimeout(int timeout) {
 
 bool Screen::closeRequested() { return S().closeRequested; }
 void Screen::RequestClose() { S().closeRequested = true; }
+
+bool Screen::hasFocus() { return S().focused; }
+Event<bool>& Screen::focusChanged() { return S().focusChanged; }
+
+void Screen::NotifyFocus(bool focused) {
+  if (S().focused == focused) return;
+  S().focused = focused;
+  S().focusChanged.Invoke(focused);
+}
 
 void Screen::AttachBackend(RenderBackend* backend) {
   S().backend = backend;

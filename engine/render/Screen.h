@@ -2,6 +2,11 @@
 // Screen: the window as the game sees it: size in pixels, windowed resolution changes, the target
 // frame rate and whether the display may sleep. The render system keeps the size up to date from
 // its backend; without one (headless tests) the size is 1280 x 720 unless set.
+//
+// Focus: focusChanged() is raised with true when the window regains the input focus and with false
+// when it loses it (the backend reports both; tests call NotifyFocus). The window starts focused.
+
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -32,9 +37,15 @@ class Screen {
   static bool closeRequested();
   static void RequestClose();
 
+  // Whether the window has the input focus, and the event raised when that changes.
+  static bool hasFocus();
+  static Event<bool>& focusChanged();
+
   // ---- for the render system and its backends
   static void AttachBackend(RenderBackend* backend);  // null when it goes away
   static void NotifySize(int width, int height);
+  // Raises focusChanged when the focus differs from what it was.
+  static void NotifyFocus(bool focused);
 };
 
 }  // namespace engine

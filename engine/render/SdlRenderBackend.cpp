@@ -386,11 +386,15 @@ void SdlRenderBackend::Submit(const DrawList& list) {
     capturePath_.clear();
   }
   SDL_RenderPresent(renderer_);
-  if (frame_ % EVICT_PERIOD_FRAMES == 0) Evict();
+  if (releaseUnused_) {
+    releaseUnused_ = false;
+    Evict(frame_);
+  } else if (frame_ % EVICT_PERIOD_FRAMES == 0) {
+    Evict(frame_ - KEEP_UNUSED_FRAMES);
+  }
 }
 
-void SdlRenderBackend::Evict() {
-  int64_t oldest = frame_ - KEEP_UNUSED_FRAMES;
+void SdlRenderBackend::Evict(int64_t oldest) {
   for (auto it = textures_.begin(); it != textures_.end();) {
     uint32_t slot = static_cast<uint32_t>(it->first >> 32);
     uint32_t generation = static_cast<uint32_t>(it->first);
@@ -438,6 +442,9 @@ void SdlRenderBackend::Translate(const SDL_Event& e, std::vector<RawInputEvent>&
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         r.kind = RawInputKind::FocusLost;
         out.push_back(r);
+        Screen::NotifyFocus(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        Screen::NotifyFocus(true);
       }
       return;
     case SDL_MOUSEMOTION:

@@ -55,6 +55,10 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void RequestCapture(std::string path) override;
   Result<void> lastCaptureResult() const override { return captureResult_; }
 
+  void ReleaseUnusedAfterNextFrame() override { releaseUnused_ = true; }
+  // The device textures held now (sprites, tinted copies and texts), for tests.
+  size_t deviceTextureCount() const { return textures_.size() + tinted_.size() + texts_.size(); }
+
   void PollEvents(std::vector<RawInputEvent>& out) override;
   void SetTextInputActive(bool active) override;
 
@@ -75,7 +79,8 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
   void DrawTriangles(const DrawList& list, const DrawCommand& c);
   void ApplyClip(const DrawCommand& c);
-  void Evict();
+  // Frees what was last used before frame `oldest` (and the textures of sprites that are gone).
+  void Evict(int64_t oldest);
   Result<void> Capture(const std::string& path);
   void Translate(const SDL_Event& e, std::vector<RawInputEvent>& out);
 
@@ -86,6 +91,7 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   int height_ = 0;
   int64_t frame_ = 0;
   bool clipOn_ = false;
+  bool releaseUnused_ = false;
   std::string capturePath_;
   Result<void> captureResult_ = Ok();
   std::unordered_map<uint64_t, CachedTexture> textures_;  // by sprite slot and generation

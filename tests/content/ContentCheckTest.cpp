@@ -161,7 +161,7 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers.
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
-      "CommonHit",       "CommonHeal",       "Death"};
+      "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
     if (shared.contains(prefab->name())) continue;

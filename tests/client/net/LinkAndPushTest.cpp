@@ -9,6 +9,7 @@
 #include "client/auth/SignInSupport.h"
 #include "client/net/Request.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
+#include "client/state/MyInfo.h"
 #include "client/util/DataStore.h"
 #include "devserver/DevServer.h"
 #include "engine/core/GameObject.h"
@@ -69,6 +70,8 @@ class LinkAndPushTest : public NetTest {
 
 TEST_F(LinkAndPushTest, AGuestLinkedToGoogleKeepsItsAccountAndSignsInAsIt) {
   SignInAsNewGuest();
+  MyInfo::RefreshGuestState();
+  ASSERT_TRUE(MyInfo::IAmGuest);
   const std::string guestCode = DataStore::GetString(SignInSupport::GUEST_AUTH_CODE_KEY, "");
   const std::string oldAccess = *Request::accessToken;
   engine::GameObject* panel = nullptr;
@@ -82,6 +85,7 @@ TEST_F(LinkAndPushTest, AGuestLinkedToGoogleKeepsItsAccountAndSignsInAsIt) {
   EXPECT_EQ(DataStore::GetString(SignInSupport::PLATFORM_USER_ID_KEY, ""), "google-user-1");
   EXPECT_EQ(DataStore::GetString(SignInSupport::GUEST_KEY, ""), "False");
   EXPECT_EQ(DataStore::GetString(SignInSupport::GUEST_AUTH_CODE_KEY, ""), guestCode);
+  EXPECT_FALSE(MyInfo::IAmGuest);  // the process-wide guest state follows the store
   EXPECT_NE(*Request::accessToken, oldAccess);
   EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
 

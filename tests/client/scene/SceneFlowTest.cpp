@@ -6,13 +6,21 @@
 #include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/scene/ScreenTransition.h"
 #include "client/ui/LanguageSetter.h"
+#include "data/catalogue/LoadedData.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Sprite.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -57,6 +65,62 @@ TEST_F(SceneFlowTest, OneTransitionAtATimeAfterHalfASecondOfRealTime) {
   engine.RunFor(0.6f);
   EXPECT_EQ(scene(), "A");
   EXPECT_EQ(ScreenTransition::lastSceneName, "B");
+}
+
+// The scene files' "ScreenTransitions": the cover fades in before the change, with a card of the
+// language's cartoon bundle, and the next scene opens on the same card and fades it out; a scene
+// reached by a plain load opens uncovered.
+TEST_F(SceneFlowTest, TheCoverClosesOnACardAndTheNextSceneOpensOnTheSameCard) {
+  engine::SceneFile::Install();
+  engine::Result<engine::AssetBundle*> cartoons = engine::AssetBundle::LoadFromFile(
+      std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles/cartoonbundle-en");
+  ASSERT_TRUE(cartoons.ok()) << cartoons.errorMessage();
+  struct Cover {
+    engine::CanvasGroup* group;
+    engine::Image* card;
+  };
+  auto cover = [] {
+    engine::GameObject* object = engine::GameObject::Find("ScreenTransitions/Cover");
+    EXPECT_NE(object, nullptr);
+    // The card may be hidden, which Find does not see: through the cover's transform.
+    return Cover{object->GetComponent<engine::CanvasGroup>(),
+                 object->transform()->Find("Card")->gameObject()->GetComponent<engine::Image>()};
+  };
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Lobby").ok());
+  engine.StepFrames(2);
+  EXPECT_EQ(cover().group->alpha(), 0);
+  EXPECT_FALSE(cover().group->blocksRaycasts());
+  EXPECT_FALSE(cover().card->gameObject()->activeSelf());  // no card before the bundles load
+  ASSERT_NE(ScreenTransition::audioSource, nullptr);
+  EXPECT_NE(ScreenTransition::audioSource->clip, nullptr);  // the transition sound
+
+  LoadedData::cartoonBundle = cartoons.value();
+  ScreenTransition::Find()->LoadScene("Intro");
+  engine.RunFor(0.35f);
+  EXPECT_EQ(scene(), "Lobby");
+  EXPECT_FLOAT_EQ(cover().group->alpha(), 1);  // covered before the change
+  EXPECT_TRUE(cover().group->blocksRaycasts());
+  engine::Sprite* drawn = cover().card->sprite();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->name().starts_with("cartoon")) << drawn->name();
+  EXPECT_EQ(ScreenTransition::cartoonSprite.Get(), drawn);
+
+  engine.RunFor(0.2f);
+  ASSERT_EQ(scene(), "Intro");
+  engine.Step();
+  EXPECT_EQ(cover().card->sprite(), drawn);  // opens on the card it closed with
+  EXPECT_TRUE(cover().card->gameObject()->activeSelf());
+  EXPECT_GT(cover().group->alpha(), 0.5f);
+  engine.RunFor(0.6f);
+  EXPECT_EQ(cover().group->alpha(), 0);  // and uncovers
+  EXPECT_FALSE(cover().group->blocksRaycasts());
+
+  // A plain load (the sign-in road's) opens uncovered.
+  engine::SceneManager::LoadScene("Lobby");
+  engine.StepFrames(2);
+  EXPECT_EQ(cover().group->alpha(), 0);
+  LoadedData::cartoonBundle = nullptr;
+  cartoons.value()->Unload();
 }
 
 TEST_F(SceneFlowTest, AWaitedTransitionLoadsWhenItsConditionHolds) {

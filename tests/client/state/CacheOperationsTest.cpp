@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "client/state/MyInfo.h"
+#include "client/state/StateStores.h"
+#include "engine/platform/Crypto.h"
+#include "engine/platform/Preferences.h"
 #include "tests/client/state/StateFixture.h"
 
 namespace {
@@ -98,6 +101,26 @@ TEST_F(CacheOperationsTest, SquadsAreFilteredAgainstTheOwnedMaidsAndPositionsKep
   MyMaids reloaded(maids().totalServerMaids);
   EXPECT_EQ(reloaded.LastArenaDeploymentPositions, positions);
   EXPECT_EQ(reloaded.LastDeploymentPositions, LastDeploymentPositions{});
+
+  // They are records of the plain record store: Base64 of a document naming the record's type.
+  auto decoded = engine::crypto::Base64Decode(
+      engine::Preferences::Shared().GetString("LastArenaDeploymentPositions"));
+  ASSERT_TRUE(decoded.ok());
+  const std::string document(decoded.value().begin(), decoded.value().end());
+  EXPECT_NE(document.find(R"("type":"LastDeploymentPositions")"), std::string::npos) << document;
+  // A damaged record, or one of another length, reads as none; the cache starts afresh.
+  const std::string fourSlots =
+      R"({"type":"LastDeploymentPositions","value":{"x":[1,2,3,4],"y":[1,2,3,4]}})";
+  for (const std::string& stored :
+       {std::string("not base64 at all"),
+        engine::crypto::Base64Encode(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(fourSlots.data()), fourSlots.size()))}) {
+    engine::Preferences::Shared().SetString("LastArenaDeploymentPositions", stored);
+    EXPECT_EQ(Vestrel::Client::StateStores::LoadPositions("LastArenaDeploymentPositions"),
+              std::nullopt);
+    MyMaids fresh(maids().totalServerMaids);
+    EXPECT_EQ(fresh.LastArenaDeploymentPositions, LastDeploymentPositions{});
+  }
 }
 
 TEST_F(CacheOperationsTest, SkinsPutOnAndTakenOff) {

@@ -50,14 +50,18 @@ TEST_F(DisplaySettingsTest, FrameRateFromTheStoredValue) {
     bool stored;
     int value;
     int applied;
+    bool asText = false;  // stored as a text, not an integer
   };
+  // Nothing stored is the default 30; a stored value that is no frame rate falls back to 60.
   const Case cases[] = {
       {"nothing stored", false, 0, 30}, {"30", true, 30, 30},  {"60", true, 60, 60},
-      {"45 as it is", true, 45, 45},    {"zero", true, 0, 30}, {"negative", true, -60, 30},
+      {"45 as it is", true, 45, 45},    {"zero", true, 0, 60}, {"negative", true, -60, 60},
+      {"a text", true, 60, 60, true},
   };
   for (const Case& c : cases) {
     Stored().DeleteAll();
-    if (c.stored) Stored().SetInt(SetFrameRate::DATA_NAME, c.value);
+    if (c.stored && c.asText) Stored().SetString(SetFrameRate::DATA_NAME, "fast");
+    if (c.stored && !c.asText) Stored().SetInt(SetFrameRate::DATA_NAME, c.value);
     engine::Screen::SetTargetFrameRate(-1);
     GameObject* go = GameObject::Create("FrameRate");
     go->AddComponent<SetFrameRate>();

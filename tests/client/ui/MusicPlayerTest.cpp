@@ -13,6 +13,7 @@
 #include "client/ui/VolumeSliderScript.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioOutput.h"
@@ -22,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
@@ -289,6 +291,26 @@ TEST_F(MusicPlayerTest, SampleContentPlaysTitleMusicThenFollowsSceneLoads) {
   engine.Step();
   EXPECT_FALSE(second);
   EXPECT_EQ(player->currentSource(), lobby);
+}
+
+// The running client's player: the title scene file carries the object named "MusicPlayer" with
+// its two sources and the stored volumes' setter before the player, so that the title music
+// plays through the mixer at the stored levels.
+TEST_F(MusicPlayerTest, TheTitleSceneCarriesThePlayerWithItsSourcesAndTheStoredVolumes) {
+  engine::Result<engine::SceneAsset*> title =
+      engine::Resources::Load<engine::SceneAsset>("Scenes/Title");
+  ASSERT_TRUE(title) << title.errorMessage();
+  std::vector<std::string> components;
+  int players = 0;
+  for (const engine::Json& root : title.value()->document()["roots"]) {
+    if (root.value("name", "") != MusicPlayer::OBJECT_NAME) continue;
+    ++players;
+    for (const engine::Json& component : root["components"])
+      components.push_back(component.value("type", ""));
+  }
+  EXPECT_EQ(players, 1);
+  EXPECT_EQ(components, (std::vector<std::string>{"AudioSource", "AudioSource", "AudioVolumeSetter",
+                                                  "MusicPlayer"}));
 }
 
 }  // namespace

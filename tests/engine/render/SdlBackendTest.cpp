@@ -93,6 +93,31 @@ TEST_F(SdlBackendTest, ASavedFrameShowsTheSceneAndIsNotBlank) {
   std::remove(path.c_str());
 }
 
+// What a left scene drew goes once a release is asked for; what the next frame draws stays.
+TEST_F(SdlBackendTest, AReleaseFreesTheTexturesTheNextFrameDoesNotUse) {
+  GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
+  std::vector<uint8_t> red(4 * 4 * 4, 255);
+  auto kept = enginetest::SolidSprite("Kept", 4, 4, red, 4);
+  auto left = enginetest::SolidSprite("Left", 4, 4, red, 4);
+  UiFactory::CreateImage(canvas, "Kept", {-50, 0}, {40, 40}, Color::white())->SetSprite(kept.get());
+  Image* leftImage = UiFactory::CreateImage(canvas, "Left", {50, 0}, {40, 40}, Color::white());
+  leftImage->SetSprite(left.get());
+  UiFactory::CreateText(canvas, "Label", "Hi", {0, 90}, {300, 40}, 24);
+  engine.Step();
+  const size_t both = sdl->deviceTextureCount();
+  ASSERT_GE(both, 3u);  // two sprites and a text
+
+  leftImage->gameObject()->SetActive(false);
+  engine.Step();
+  EXPECT_EQ(sdl->deviceTextureCount(), both);  // kept for a while without a release
+  RenderSystem::UnloadUnusedAssets();
+  engine.Step();
+  EXPECT_EQ(sdl->deviceTextureCount(), both - 1);
+  leftImage->gameObject()->SetActive(true);  // drawn again: made again
+  engine.Step();
+  EXPECT_EQ(sdl->deviceTextureCount(), both);
+}
+
 TEST_F(SdlBackendTest, WindowSizeAndEventsReachScreenAndInput) {
   EXPECT_EQ(Screen::width(), 320);
   Screen::SetResolution(400, 300, false);

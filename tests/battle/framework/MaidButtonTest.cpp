@@ -1,0 +1,291 @@
+// The maid button: MP and the ultimate button, the ultimate end to end with its watchdog, the skill
+// cooldown, selection, death, the shake, and auto-play's presses.
+
+#include <cmath>
+
+#include "battle/flow/AutoPlayBehaviour.h"
+#include "battle/flow/MyTimeScale.h"
+#include "battle/flow/StageManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "tests/battle/framework/MaidTestWorld.h"
+
+namespace {
+
+using Vestrel::Common::EState;
+
+class MaidButtonTest : public MaidTestWorld {
+ protected:
+  struct Pair {
+    MaidBehaviour* maid;
+    MaidButtonBehaviour* button;
+  };
+  Pair MaidWithButton(const std::string& templateName = "TestSwordMaid", float x = 0) {
+    MaidBehaviour* maid = SpawnMaid(templateName, true, x, 0);
+    return {maid, MakeButton(maid)};
+  }
+  // Fills the gauge and lets the button's poll make the ultimate usable.
+  void Fill(MaidBehaviour* maid) {
+    maid->ChargeMP(100);
+    harness->Step();
+  }
+  bool Usable(MaidButtonBehaviour* button) {
+    return button->ultimateButton->activeSelf() && button->ultimateButtonButton->interactable();
+  }
+};
+
+TEST_F(MaidButtonTest, GaugeFillsAt100WithoutCapAndThePressEmptiesIt) {
+  auto [maid, button] = MaidWithButton();
+  ASSERT_NE(button, nullptr);
+  StageManager::BattleStart.Invoke();
+  for (int i = 0; i < 3; ++i) maid->ChargeMP(30);
+  EXPECT_EQ(button->mpBar->CurrentMp(), 90);
+  EXPECT_FALSE(button->mpBarFull);
+  EXPECT_FALSE(button->ultimateButton->activeSelf());
+  EXPECT_FLOAT_EQ(maid->MpSliderValue(), 0.9f);
+
+  maid->ChargeMP(15);
+  EXPECT_EQ(button->mpBar->CurrentMp(), 105);
+  EXPECT_TRUE(button->mpBarFull);
+  EXPECT_TRUE(button->ultimateButton->activeSelf());
+  EXPECT_EQ(maid->state, EState::ultimateSet);
+  harness->Step();
+  EXPECT_TRUE(Usable(button));
+
+  ASSERT_TRUE(button->ultimateButtonButton->Click());
+  EXPECT_EQ(button->mpBar->CurrentMp(), 0);
+  EXPECT_FLOAT_EQ(maid->MpSliderValue(), 0.0f);
+  EXPECT_FALSE(button->mpBarFull);
+  EXPECT_FALSE(button->ultimateButton->activeSelf());
+}
+
+TEST_F(MaidButtonTest, MpComesFromHitsTakenTrueDamageAndNotFromMisses) {
+  auto [maid, button] = MaidWithButton("TestShieldMaid");
+  engine::GameObject* nurse = Spawn("TestNurse", false, 20, 0);
+  auto* attacker = nurse->GetComponent<UnitBehaviour>();
+  // A hit: 5 MP (mpGainOnDamaged) and the bar follows the HP.
+  engine::Random::SetSource(std::make_unique<ScriptedRandom>(std::vector<float>{0.0f, 0.99f}));
+  ASSERT_TRUE(maid->Attacked(100, 0, attacker, false));
+  EXPECT_EQ(button->mpBar->CurrentMp(), 5);
+  EXPECT_FLOAT_EQ(button->currentHPbarValue, static_cast<float>(maid->fieldStat.hp) /
+                                                 static_cast<float>(maid->runtimeStat.hp));
+  // A miss gives no MP but shows the HP as it is now.
+  maid->fieldStat.agility = 100000;
+  maid->fieldStat.hp = maid->runtimeStat.hp / 2;
+  ASSERT_FALSE(maid->Attacked(100, 0, attacker, false));
+  EXPECT_EQ(button->mpBar->CurrentMp(), 5);
+  EXPECT_NEAR(button->currentHPbarValue, 0.5f, 0.001f);
+  // True damage always gives MP.
+  maid->GetTrueDamage(attacker, 1);
+  EXPECT_EQ(button->mpBar->CurrentMp(), 10);
+}
+
+TEST_F(MaidButtonTest, UltimateFreezesGameTimeUntilTheClipEventThenRestoresTheSpeed) {
+  auto [maid, button] = MaidWithButton();
+  auto [other, otherButton] = MaidWithButton("TestShieldMaid", 3);
+  StageManager::BattleStart.Invoke();
+  engine::Time::SetTimeScale(2);
+  Fill(maid);
+  Fill(other);
+  ASSERT_TRUE(Usable(otherButton));
+
+  ASSERT_TRUE(button->ultimateButtonButton->Click());
+  EXPECT_TRUE(MaidButtonBehaviour::someoneIsUsingUltimate);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(MyTimeScale::unpausedTimeScale, 2.0f);
+  EXPECT_EQ(maid->state, EState::ultimate);
+  EXPECT_EQ(maid->animator->currentStateName(), "Ultimate");
+  EXPECT_EQ(maid->animator->updateMode, engine::AnimatorUpdateMode::UnscaledTime);
+  EXPECT_TRUE(curtain->GetComponent<engine::SpriteRenderer>()->enabled());
+  EXPECT_EQ(maid->meshRenderer->sortingLayerName(), "UI");
+  // Every other ultimate button greys out within a poll, and a press on it does nothing.
+  RunReal(0.05f);
+  EXPECT_FALSE(otherButton->ultimateButtonButton->interactable());
+  otherButton->UltimateButtonPressed();
+  EXPECT_EQ(otherButton->mpBar->CurrentMp(), 100);
+  // Attacks on her are ignored meanwhile.
+  EXPECT_FALSE(maid->Attacked(100, 0, nullptr, false));
+
+  // The clip's event comes 1 s of real time into the clip.
+  RunReal(1.0f);
+  EXPECT_EQ(CountLines("Ultimate"), 1u);
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+  EXPECT_FALSE(MaidButtonBehaviour::someoneIsUsingUltimate);
+  EXPECT_FALSE(curtain->GetComponent<engine::SpriteRenderer>()->enabled());
+  EXPECT_EQ(maid->meshRenderer->sortingLayerName(), "Characters");
+  EXPECT_EQ(maid->animator->updateMode, engine::AnimatorUpdateMode::Normal);
+  RunReal(0.05f);
+  EXPECT_TRUE(Usable(otherButton));
+  // The watchdog later finds time running and does nothing.
+  RunReal(1.5f);
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+  EXPECT_FALSE(messages->Contains("문제 있니"));
+}
+
+TEST_F(MaidButtonTest, WatchdogRepairsOnlyItsOwnFrozenCastAndNeverAPause) {
+  {
+    SCOPED_TRACE("a saved speed of 0 becomes 1");
+    auto [maid, button] = MaidWithButton();
+    StageManager::BattleStart.Invoke();
+    Fill(maid);
+    engine::Time::SetTimeScale(0);
+    ASSERT_TRUE(button->ultimateButtonButton->Click());
+    EXPECT_EQ(MyTimeScale::unpausedTimeScale, 0.0f);
+    RunReal(1.1f);
+    EXPECT_EQ(CountLines("Ultimate"), 1u);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    RunReal(1.0f);
+    EXPECT_TRUE(messages->Contains("UnpausedTimeScale is 0"));
+    EXPECT_TRUE(messages->Contains("문제 있니? 왜 얼티밋 끝나고 안 돌아오니?"));
+    EXPECT_EQ(MyTimeScale::unpausedTimeScale, 1.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+  for (bool paused : {true, false}) {
+    SCOPED_TRACE(paused ? "a pause after a normal end" : "a dialogue after a normal end");
+    messages->Clear();
+    auto [maid, button] = MaidWithButton();
+    StageManager::BattleStart.Invoke();
+    Fill(maid);
+    ASSERT_TRUE(button->ultimateButtonButton->Click());
+    RunReal(1.1f);
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    if (paused)
+      BattlePause::SetPauseOn(true);
+    else
+      engine::Time::SetTimeScale(0);
+    RunReal(1.5f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(messages->Contains("문제 있니"));
+    BattlePause::SetPauseOn(false);
+  }
+}
+
+TEST_F(MaidButtonTest, WatchdogEndsACastWhoseClipNeverCallsTheEvent) {
+  auto [maid, button] = MaidWithButton("TestBrokenMaid");
+  StageManager::BattleStart.Invoke();
+  Fill(maid);
+  ASSERT_TRUE(button->ultimateButtonButton->Click());
+  RunReal(1.9f);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(MaidButtonBehaviour::someoneIsUsingUltimate);
+  RunReal(0.2f);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(MaidButtonBehaviour::someoneIsUsingUltimate);
+  EXPECT_TRUE(messages->Contains("문제 있니"));
+  // The recovery writes no line.
+  EXPECT_EQ(CountLines("Ultimate"), 0u);
+}
+
+TEST_F(MaidButtonTest, ControlledMaidIsGreyedAndUsableAPollAfterTheControlEnds) {
+  auto [maid, button] = MaidWithButton();
+  StageManager::BattleStart.Invoke();
+  Fill(maid);
+  ASSERT_TRUE(Usable(button));
+  CC stun;
+  stun.duration = 0.5f;
+  maid->CCEvent.Invoke(stun);
+  RunReal(0.02f);
+  EXPECT_FALSE(button->ultimateButtonButton->interactable());
+  EXPECT_FALSE(button->ultimateButtonButton->Click());
+  ASSERT_TRUE(harness->RunUntil([&] { return !maid->IsCrowdControlled(); }));
+  harness->Step();
+  EXPECT_TRUE(Usable(button));
+}
+
+TEST_F(MaidButtonTest, SkillCooldownStartsAtTheBattleStartAndSetsTheSkillAFrameAfterZero) {
+  auto [maid, button] = MaidWithButton();
+  int sets = 0;
+  maid->ActiveSkillSet.Add([&] { ++sets; });
+  harness->RunFor(1.0f);
+  EXPECT_EQ(sets, 0);  // no cooldown before the start
+  StageManager::BattleStart.Invoke();
+  EXPECT_TRUE(button->maidButton->interactable());
+  const float start = engine::Time::time();
+  ASSERT_TRUE(harness->RunUntil([&] { return button->activeSkillCurtain->fillAmount() <= 0; }));
+  EXPECT_EQ(sets, 0);
+  EXPECT_GE(engine::Time::time() - start, 3.0f - 0.001f);
+  harness->Step();
+  EXPECT_EQ(sets, 1);
+}
+
+TEST_F(MaidButtonTest, ClicksMoveTheSelectionAndAutoPlayUnselects) {
+  auto [first, firstButton] = MaidWithButton();
+  auto [second, secondButton] = MaidWithButton("TestShieldMaid", 3);
+  StageManager::BattleStart.Invoke();
+  ASSERT_TRUE(firstButton->maidButton->Click());
+  EXPECT_TRUE(firstButton->isSelected);
+  EXPECT_EQ(party->selectedMaid.Get(), first);
+  ASSERT_TRUE(secondButton->maidButton->Click());
+  EXPECT_FALSE(firstButton->isSelected);
+  EXPECT_TRUE(secondButton->isSelected);
+  EXPECT_EQ(party->selectedMaid.Get(), second);
+  ASSERT_TRUE(secondButton->maidButton->Click());
+  EXPECT_FALSE(secondButton->isSelected);
+  EXPECT_EQ(party->selectedMaid.Get(), nullptr);
+
+  ASSERT_TRUE(firstButton->maidButton->Click());
+  AutoPlayBehaviour::AutoOn.Invoke();
+  EXPECT_FALSE(firstButton->isSelected);
+  EXPECT_EQ(party->selectedMaid.Get(), nullptr);
+}
+
+TEST_F(MaidButtonTest, DeadMaidsButtonIsInert) {
+  auto [maid, button] = MaidWithButton();
+  StageManager::BattleStart.Invoke();
+  ASSERT_TRUE(button->maidButton->Click());
+  Fill(maid);
+  maid->GetTrueDamage(nullptr, maid->fieldStat.hp);
+  ASSERT_FALSE(maid->isAlive);
+  EXPECT_FALSE(button->maidButton->interactable());
+  EXPECT_FALSE(button->isSelected);
+  EXPECT_FALSE(button->ultimateButton->activeSelf());
+  EXPECT_EQ(button->mpBar->CurrentMp(), 0);
+  maid->ChargeMP(200);
+  harness->Step();
+  EXPECT_FALSE(button->ultimateButton->activeSelf());
+  EXPECT_FALSE(button->maidButton->Click());
+}
+
+TEST_F(MaidButtonTest, ShakeOfATwentyPercentLossAndOverlappingShakesEndAtRest) {
+  auto [maid, button] = MaidWithButton();
+  StageManager::BattleStart.Invoke();
+  button->transform()->SetLocalPosition({100, 20, 0});
+  button->HPupdate(0.8f);
+  float widest = 0;
+  float shaken = 0;
+  while (button->transform()->localPosition().x != 100 || shaken == 0) {
+    widest = std::max(widest, std::abs(button->transform()->localPosition().x - 100));
+    harness->Step();
+    shaken += engine::Time::deltaTime();
+    ASSERT_LT(shaken, 1.0f);
+  }
+  EXPECT_LE(widest, 6.0f + 0.001f);
+  EXPECT_GT(widest, 1.0f);
+  EXPECT_NEAR(shaken, 0.2f, 2.5f / 60.0f);
+
+  button->HPupdate(0.6f);
+  harness->StepFrames(3);
+  button->HPupdate(0.3f);
+  RunReal(1.0f);
+  EXPECT_EQ(button->transform()->localPosition(), (engine::Vector3{100, 20, 0}));
+
+  // After the battle's end the bar stays as it was.
+  StageManager::Win.Invoke();
+  button->HPupdate(1.0f);
+  EXPECT_FLOAT_EQ(button->currentHPbarValue, 0.3f);
+}
+
+TEST_F(MaidButtonTest, AutoPlayPressesReadyUltimateButtons) {
+  auto [maid, button] = MaidWithButton();
+  StageManager::BattleStart.Invoke();
+  engine::GameObject* hud = engine::GameObject::Create("AutoPlay");
+  auto* autoPlay = hud->AddComponent<AutoPlayBehaviour>();
+  autoPlay->maidButtons.emplace_back(button);
+  autoPlay->SwitchOn();
+  Fill(maid);
+  RunReal(0.3f);
+  EXPECT_EQ(maid->state, EState::ultimate);
+  EXPECT_EQ(button->mpBar->CurrentMp(), 0);
+}
+
+}  // namespace
