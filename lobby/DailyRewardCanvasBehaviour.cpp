@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/state/MyInfo.h"
+#include "data/catalogue/LoadedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ void DailyRewardCanvasBehaviour::Awake() {
   if (!MyInfo::Player || !MyInfo::Player->FinishedTutorial || !MyInfo::takenDailyLoginReward)
     return;
   engine::GameObject* panelTemplate = dailyLoginRewardPanel.Get();
+  if (!panelTemplate) panelTemplate = LoadedData::FindUIPrefab(PANEL_TEMPLATE);
   if (!panelTemplate) return;
   dailyLoginRewardPanel = engine::Ref<engine::GameObject>(
       engine::Instantiate(*panelTemplate, gameObject()->transform()));
@@ -65,6 +67,8 @@ engine::Routine DailyRewardCanvasBehaviour::DoubleToOriginalScale(
 
 void SettingsLoginRewardsViewBehaviour::View() {
   engine::GameObject* panelTemplate = dailyLoginRewardsPanel.Get();
+  if (!panelTemplate)
+    panelTemplate = LoadedData::FindUIPrefab(DailyRewardCanvasBehaviour::PANEL_TEMPLATE);
   engine::Transform* parent = gameObject()->transform();
   for (int i = 0; i < 3 && parent; ++i) parent = parent->parent();
   if (!panelTemplate || !parent) return;

@@ -24,6 +24,8 @@ class DailyRewardCanvasBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(DailyRewardCanvasBehaviour, engine::Behaviour)
  public:
   static constexpr float POP_SCALE = 3.0f;
+  // The interface bundle's panel template, taken when the layout sets none.
+  static constexpr const char* PANEL_TEMPLATE = "DailyLoginPanel";
 
   engine::Ref<engine::GameObject> dailyLoginRewardPanel;  // the template, then the panel
 

@@ -148,11 +148,12 @@ void NoticeCanvasBehaviour::OnTabButtonClick(InstantiatedTabButton* tabButton) {
   engine::Text* label = LabelOf(tabButton);
   const Client::Models::Notice* notice = label ? GetNoticeFromTitle(label->text()) : nullptr;
   if (!notice) return;
+  StopRoutine(pictureDownload_);
   engine::Text* text = noticeContentText.Get();
   if (text) text->SetText(notice->content);
   if (engine::Image* image = noticeContentImage.Get()) image->gameObject()->SetActive(false);
   if (!notice->image.empty()) {
-    StartRoutine(DownloadPicture(notice->image));
+    pictureDownload_ = StartRoutine(DownloadPicture(notice->image));
   } else {
     SetTextY(text, ANCHORED_Y);
   }

@@ -9,7 +9,8 @@
 // The board: one tab per notice (template "NoticeTabButton" of the interface bundle), the first
 // one selected; a tab shows the first notice of its title, with its picture above the text when
 // it has one (a plain GET of the address; a picture that does not download or decode shows an
-// error box with the error text as its code and leaves the text where it was).
+// error box with the error text as its code and leaves the text where it was). Choosing another
+// tab stops a picture still on its way, so a late picture never shows under the wrong notice.
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,7 @@ class NoticeCanvasBehaviour : public engine::Behaviour {
 
  private:
   std::unique_ptr<engine::Sprite> picture_;  // the downloaded picture shown now
+  engine::RoutineHandle pictureDownload_;    // the running download, stopped by another tab
   void ConsiderReview();
   engine::Routine DownloadPicture(std::string url);
 };

@@ -10,6 +10,7 @@
 #include "data/definitions/ItemDataModel.h"
 #include "data/definitions/QuestDataModel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ColorUtility.h"
 #include "engine/ui/Button.h"
@@ -50,6 +51,14 @@ engine::GameObject* QuestSlotBehaviour::FindPopup() {
 }
 
 void QuestSlotBehaviour::Awake() {
+  if (!questDataModel && !questId.empty()) {
+    for (const auto* list :
+         {&LoadedData::DailyQuests, &LoadedData::WeeklyQuests, &LoadedData::NormalQuests}) {
+      for (const engine::Ref<QuestDataModel>& quest : *list)
+        if (quest && quest->questId == questId && !questDataModel) questDataModel = quest;
+    }
+    if (!questDataModel) engine::Log::Error("quest row: no definition " + questId);
+  }
   SetUI();
   if (engine::Button* button = completeButton.Get())
     button->onClick().Add(this, &QuestSlotBehaviour::OnCompleteButtonClicked);
@@ -130,6 +139,7 @@ void QuestSlotBehaviour::QuestRewardCallback(const QuestController::QuestReward&
 
 VESTREL_TYPE(QuestSlotBehaviour) {
   type.Field("questDataModel", &QuestSlotBehaviour::questDataModel);
+  type.Field("questId", &QuestSlotBehaviour::questId);
   type.Field("title", &QuestSlotBehaviour::title);
   type.Field("progress", &QuestSlotBehaviour::progress);
   type.Field("reward", &QuestSlotBehaviour::reward);

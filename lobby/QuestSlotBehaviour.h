@@ -8,6 +8,7 @@
 // the row and raises RedDotManager::refreshEvent.
 
 #include <cstdint>
+#include <string>
 
 #include "client/net/controllers/QuestController.h"
 #include "engine/core/Behaviour.h"
@@ -33,6 +34,9 @@ class QuestSlotBehaviour : public engine::Behaviour {
   static constexpr const char* POPUP_PATH = "BackgroundBoard/CompletePopup";
 
   engine::Ref<QuestDataModel> questDataModel;
+  // The layout may name the definition by its id instead: it is looked up in the catalogue's
+  // daily, weekly and normal lists when the row is created.
+  std::string questId;
   engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> progress;
   engine::Ref<engine::Image> reward;

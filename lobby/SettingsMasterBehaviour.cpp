@@ -15,6 +15,8 @@
 #include "client/util/DataStore.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Sprite.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Decibels.h"
 #include "engine/core/EngineContext.h"
@@ -44,6 +46,16 @@ struct ProfileEvents {
 };
 
 constexpr const char* TITLE_SCENE = "Title";
+// The frames of the image bundle that mark a picture slot as normal or selected.
+constexpr const char* NORMAL_FRAME = "FrameNormal";
+constexpr const char* SELECTED_FRAME = "FrameLegend";
+
+engine::Ref<engine::Sprite> FrameSprite(const char* name) {
+  engine::AssetBundle* bundle = LoadedData::imageBundle;
+  if (!bundle) return {};
+  engine::Result<engine::Sprite*> sprite = bundle->LoadAsset<engine::Sprite>(name);
+  return sprite ? engine::Ref<engine::Sprite>(sprite.value()) : engine::Ref<engine::Sprite>();
+}
 }  // namespace
 
 // ---- profile
@@ -88,18 +100,6 @@ engine::Event<>& ChangeProfileImageBehaviour::profileImageChanged() {
   return engine::EngineContext::Get<ProfileEvents>().changed;
 }
 
-void ChangeProfileImageBehaviour::SetSlot(engine::GameObject& slot, engine::Sprite* picture) {
-  if (auto* image = slot.GetComponent<engine::Image>()) {
-    image->SetSprite(picture);
-    image->SetNativeSize();
-  }
-  SetSelection(slot, false);
-}
-
-void ChangeProfileImageBehaviour::SetSelection(engine::GameObject& slot, bool selected) {
-  if (engine::GameObject* frame = slot.FindChild("Selected")) frame->SetActive(selected);
-}
-
 void ChangeProfileImageBehaviour::Awake() {
   if (engine::Button* set = setButton.Get())
     set->onClick().Add(this, &ChangeProfileImageBehaviour::OnSetButtonClicked);
@@ -118,29 +118,28 @@ void ChangeProfileImageBehaviour::OnEnable() {
     engine::Destroy(child);
   }
   if (!slotTemplate) return;
-  engine::Ref<ChangeProfileImageBehaviour> self(this);
   for (uint32_t key = 0; key < LoadedData::PROFILE_SPRITE_COUNT; ++key) {
     auto it = LoadedData::ProfileSprites.find(key);
     if (it == LoadedData::ProfileSprites.end()) continue;
     engine::GameObject* made = engine::Instantiate(*slotTemplate, parent);
     made->SetActive(true);
-    SetSlot(*made, it->second.Get());
-    engine::Ref<engine::GameObject> madeRef(made);
-    if (auto* button = made->GetComponent<engine::Button>()) {
-      button->onClick().Add(engine::Ref<engine::Object>(made), [self, madeRef] {
-        if (ChangeProfileImageBehaviour* panel = self.Get()) panel->SlotClicked(madeRef.Get());
-      });
-    }
-    itemSlots.push_back(madeRef);
+    auto* itemSlot = made->GetComponent<ItemSlotBehaviour>();
+    if (!itemSlot) continue;
+    if (!itemSlot->defaultSprite) itemSlot->defaultSprite = FrameSprite(NORMAL_FRAME);
+    if (!itemSlot->selectedSprite) itemSlot->selectedSprite = FrameSprite(SELECTED_FRAME);
+    itemSlot->SetItemSlot(this, "", it->second.Get(), 0);
+    itemSlot->SetSelection(ItemSlotBehaviour::ESlotState::normal);
+    itemSlots.emplace_back(itemSlot);
   }
 }
 
-void ChangeProfileImageBehaviour::SlotClicked(engine::GameObject* clicked) {
+void ChangeProfileImageBehaviour::SlotClicked(ItemSlotBehaviour* clicked) {
   if (!clicked) return;
   if (engine::Button* set = setButton.Get()) set->SetInteractable(true);
-  for (const engine::Ref<engine::GameObject>& each : itemSlots)
-    if (engine::GameObject* other = each.Get()) SetSelection(*other, false);
-  SetSelection(*clicked, true);
+  for (const engine::Ref<ItemSlotBehaviour>& each : itemSlots)
+    if (ItemSlotBehaviour* other = each.Get())
+      other->SetSelection(ItemSlotBehaviour::ESlotState::normal);
+  clicked->SetSelection(ItemSlotBehaviour::ESlotState::selected);
   selectedIndex = clicked->transform()->GetSiblingIndex();
 }
 

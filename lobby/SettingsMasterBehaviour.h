@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/ItemSlotBehaviour.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -48,13 +49,10 @@ class SettingsMasterBehaviour : public engine::Behaviour {
   static engine::Sprite* ProfileSprite(uint32_t index);
 };
 
-// The picture panel: rebuilt each time it is shown (one slot per picture, none selected, the set
-// button not pressable); a tapped slot is selected; the set button sends UserController
+// The picture panel: rebuilt each time it is shown (one item slot per picture, none selected, the
+// set button not pressable); a tapped slot is selected; the set button sends UserController
 // SetProfileImage once and, on success, stores the index, raises profileImageChanged and closes.
-//
-// The slots are built from `slot`, a picture with a "Selected" child, until the shared item
-// slot is available here: SetSlot and SetSelection are the two calls it will take over.
-class ChangeProfileImageBehaviour : public engine::Behaviour {
+class ChangeProfileImageBehaviour : public engine::Behaviour, public ISlotHandler {
   VESTREL_OBJECT(ChangeProfileImageBehaviour, engine::Behaviour)
  public:
   static engine::Event<>& profileImageChanged();
@@ -63,17 +61,14 @@ class ChangeProfileImageBehaviour : public engine::Behaviour {
   engine::Ref<engine::Button> setButton;
   engine::Ref<engine::Transform> imagesPanel;
   int32_t selectedIndex = -1;
-  std::vector<engine::Ref<engine::GameObject>> itemSlots;
+  std::vector<engine::Ref<ItemSlotBehaviour>> itemSlots;
   bool requesting = false;
 
   void Awake() override;
   void OnEnable() override;
-  void SlotClicked(engine::GameObject* clicked);
+  void SlotClicked(ItemSlotBehaviour* clicked) override;
   void OnSetButtonClicked();
   void SetProfileImageCallback(const std::string& body);
-
-  static void SetSlot(engine::GameObject& slot, engine::Sprite* picture);
-  static void SetSelection(engine::GameObject& slot, bool selected);
 };
 
 class LobbyConfigPanelBehaviour : public engine::Behaviour {

@@ -3,8 +3,7 @@
 // touch, and "Lobby" with the player's header and the stand-in's mail behind the mailbox dot.
 #include <gtest/gtest.h>
 
-#include "client/net/AuthConstants.h"
-#include "client/net/controllers/UserController.h"
+#include "client/auth/GuestLoginButtonBehaviour.h"
 #include "client/title/TitleLoader.h"
 #include "client/ui/DotableObject.h"
 #include "devserver/DevServer.h"
@@ -39,26 +38,20 @@ TEST_F(LobbyRoadTest, AGuestPastTheTutorialGoesFromTheTitleIntoTheLobby) {
   Vestrel::LoadedData::bundlesPath = BUNDLES.string();
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Vestrel::SceneZeroBehaviour::START_SCENE).ok());
   auto scene = [] { return engine::SceneManager::activeSceneName(); };
+  // No token: the title's watchdog goes to "Reauth", which finds no account and opens "Login".
+  ASSERT_TRUE(StepUntil([&] { return scene() == "Login"; }, 30)) << scene();
+  engine::GameObject::Find("LoginCanvas/GuestLoginButton")
+      ->GetComponent<Vestrel::GuestLoginButtonBehaviour>()
+      ->Auth();
   ASSERT_TRUE(StepUntil([&] { return scene() == "Title"; }, 20)) << scene();
-  // The stand-in guest signs in (as the client's start-up does); the title waits for the token.
-  Vestrel::Client::Models::RequestTokenInfo guest;
-  guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-  guest.platformUserId = "lobby-road-guest";
-  guest.guest = true;
-  Vestrel::LoadingCanvasBehaviour::Find()->StartRoutine(
-      Vestrel::Client::Controllers::UserController::Auth(
-          guest,
-          [](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-            Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-          },
-          [](const Vestrel::Client::Utils::RequestError& error) {
-            ADD_FAILURE() << "sign-in: " << error.code() << " " << error.message();
-          }));
-  auto* title =
-      engine::GameObject::Find("TitleLoader")->GetComponent<Vestrel::Client::TitleLoader>();
-  ASSERT_TRUE(StepUntil([&] { return title->assetsLoaded && MyInfo::Player != nullptr; }, 60));
+  engine::Ref<Vestrel::Client::TitleLoader> title(
+      engine::GameObject::Find("TitleLoader")->GetComponent<Vestrel::Client::TitleLoader>());
+  ASSERT_TRUE(StepUntil([&] { return title && title->assetsLoaded && MyInfo::Player; }, 60));
   engine::GameObject* touch = engine::GameObject::Find("TitleCanvas/TouchToStart");
-  ASSERT_TRUE(StepUntil([&] { return touch->activeSelf(); }, 20));
+  ASSERT_NE(touch, nullptr);
+  engine::Ref<engine::GameObject> touchRef(touch);
+  ASSERT_TRUE(StepUntil([&] { return touchRef && touchRef->activeSelf(); }, 20));
+  ASSERT_TRUE(title);
   title->TitleButtonClicked();
   ASSERT_TRUE(StepUntil([&] { return scene() == "Lobby"; }, 20)) << scene();
   ASSERT_TRUE(Settle());
