@@ -1,7 +1,10 @@
 // The battle units' hot paths, headless:
 // - FindTarget over 200 candidates (goal: under 2 µs a query, no allocation);
 // - a frame of five fighters against sixty enemies at 60 frames a second (goal: under 1 ms of CPU
-//   a frame on average; the p99 is reported too).
+//   a frame on average; the p99 is reported too);
+// - the same with projectiles and areas: five ranged fighters against sixty enemies, thirty of
+//   them shooting arcs and ten shooting ricochets or piercers, and eight areas ticking (goal:
+//   under 1 ms of CPU a frame on average, p99 reported; allocations per shot are counted).
 
 #include <benchmark/benchmark.h>
 
@@ -11,16 +14,23 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
+#include "battle/framework/AOEBehaviour.h"
 #include "battle/framework/AttackingUnitBehaviour.h"
 #include "battle/framework/BattleLayers.h"
+#include "battle/framework/ComingOut.h"
+#include "battle/framework/MissileBehaviour.h"
 #include "battle/framework/Party.h"
+#include "battle/framework/PenetrationMissileBehaviour.h"
+#include "battle/framework/RicochetMissileBehaviour.h"
 #include "data/definitions/Unit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -63,6 +73,60 @@ class BenchFighter : public AttackingUnitBehaviour {
   }
 };
 VESTREL_TYPE(BenchFighter) {}
+
+namespace {
+std::atomic<uint64_t> shots{0};
+}  // namespace
+
+// A ranged fighter whose shots are counted.
+class BenchShooter : public BenchFighter {
+  VESTREL_OBJECT(BenchShooter, BenchFighter)
+ public:
+  void Shoot() override {
+    shots.fetch_add(1, std::memory_order_relaxed);
+    BenchFighter::Shoot();
+  }
+};
+VESTREL_TYPE(BenchShooter) {}
+
+// A ranged fighter whose normal shot is a ricochet over the enemies in its range (at most four)
+// or a piercer along the line to its target.
+class BenchSpecialShooter : public BenchFighter {
+  VESTREL_OBJECT(BenchSpecialShooter, BenchFighter)
+ public:
+  void Shoot() override {
+    shots.fetch_add(1, std::memory_order_relaxed);
+    engine::GameObject* missile = comingOut ? comingOut->NormalMissile() : nullptr;
+    if (!missile || !HasTarget()) return;
+    if (auto* rico = missile->GetComponent<RicochetMissileBehaviour>()) {
+      hops_.clear();
+      hops_.push_back(target.Get());
+      for (const engine::Ref<UnitBehaviour>& unit : party->myUnits) {
+        if (hops_.size() >= 4) break;
+        if (unit.Get() != target.Get() && unit->isAlive) hops_.push_back(unit.Get());
+      }
+      StartRoutine(rico->FireRico(this, hops_, 4, fieldStat.attackPower, 0));
+    } else if (auto* piercer = missile->GetComponent<PenetrationMissileBehaviour>()) {
+      const engine::Vector3 to = target->transform()->position() - transform()->position();
+      StartRoutine(piercer->Fire(this, engine::Vector2{to.x, to.y}, fieldStat.attackPower, 0));
+    }
+  }
+
+ private:
+  std::vector<UnitBehaviour*> hops_;
+};
+VESTREL_TYPE(BenchSpecialShooter) {}
+
+// An area that hurts everyone listed at each tick.
+class BenchArea : public AOEBehaviour {
+  VESTREL_OBJECT(BenchArea, AOEBehaviour)
+ public:
+  void Effect() override {
+    for (const engine::Ref<UnitBehaviour>& unit : affectedUnits)
+      if (UnitBehaviour* u = unit.Get()) u->Attacked(10, 0, caster.Get(), false);
+  }
+};
+VESTREL_TYPE(BenchArea) {}
 
 namespace {
 
@@ -151,6 +215,127 @@ void BM_FiveAgainstSixtyFrame(benchmark::State& state) {
   engine::Log::SetSink(quiet);
 }
 BENCHMARK(BM_FiveAgainstSixtyFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// A missile template: a hidden object with the given projectile kind and, for the piercer, its
+// trigger collider.
+template <typename T>
+engine::GameObject* MissileTemplate(const char* name) {
+  engine::GameObject* go = engine::GameObject::Create(name);
+  go->SetActive(false);
+  T* missile = go->AddComponent<T>();
+  missile->speed = 2;
+  if constexpr (std::is_base_of_v<PenetrationMissileBehaviour, T>) {
+    missile->speed = 12;
+    go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    go->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+  }
+  return go;
+}
+
+struct ProjectileScene {
+  engine::testing::TestEngine harness{1.0f / 60.0f};
+  engine::PhysicsWorld2D physics;
+  std::unique_ptr<Unit> maid =
+      MakeUnit("MAID_ROVEZOD_NAME", Vestrel::Common::Species::maid, 1 << 30);
+  std::unique_ptr<Unit> nurse = MakeUnit("NURSE_E2_NAME", Vestrel::Common::Species::nurse, 1 << 30);
+  std::unique_ptr<Unit> shooter =
+      MakeUnit("NURSE_SHOOTER_NAME", Vestrel::Common::Species::nurse, 1 << 30);
+  std::unique_ptr<Unit> ricochet =
+      MakeUnit("NURSE_RICOCHET_NAME", Vestrel::Common::Species::nurse, 1 << 30);
+  std::unique_ptr<Unit> piercer =
+      MakeUnit("NURSE_PIERCER_NAME", Vestrel::Common::Species::nurse, 1 << 30);
+  Party* party = nullptr;
+
+  ProjectileScene() {
+    BattleLayers::Define();
+    engine::Random::InitState(11);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    party = engine::GameObject::Create("Battle")->AddComponent<Party>();
+    for (Unit* ranged : {maid.get(), shooter.get(), ricochet.get(), piercer.get()}) {
+      ranged->attackType = Vestrel::Common::Attacktype::Ranged;
+      ranged->initialStat->attackRange = 9;
+    }
+    maid->normalMissile = MissileTemplate<MissileBehaviour>("Arc");
+    shooter->normalMissile = MissileTemplate<MissileBehaviour>("EnemyArc");
+    ricochet->normalMissile = MissileTemplate<RicochetMissileBehaviour>("Ricochet");
+    piercer->normalMissile = MissileTemplate<PenetrationMissileBehaviour>("Piercer");
+    for (int i = 0; i < 65; ++i) {
+      const bool my = i < 5;
+      const int enemy = i - 5;
+      engine::GameObject* go = engine::GameObject::Create(my ? "Mine" : "Theirs");
+      go->SetActive(false);
+      go->transform()->SetPosition(
+          {my ? -6.0f - static_cast<float>(i % 3) : 4.0f + static_cast<float>(i % 10),
+           -6.0f + static_cast<float>((i * 7) % 13), 0});
+      go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+      go->AddComponent<engine::CircleCollider2D>();
+      go->AddComponent<engine::Animator>();
+      BenchFighter* fighter = nullptr;
+      if (my) {
+        fighter = go->AddComponent<BenchShooter>();
+        fighter->character = maid.get();
+      } else if (enemy < 30) {
+        fighter = go->AddComponent<BenchShooter>();
+        fighter->character = shooter.get();
+      } else if (enemy < 40) {
+        fighter = go->AddComponent<BenchSpecialShooter>();
+        fighter->character = enemy % 2 ? ricochet.get() : piercer.get();
+      } else {
+        fighter = go->AddComponent<BenchFighter>();
+        fighter->character = nurse.get();
+      }
+      go->SetActive(true);
+      if (my) casters.push_back(fighter);
+    }
+    for (int i = 0; i < 8; ++i) {
+      engine::GameObject* go = engine::GameObject::Create("Area");
+      go->SetActive(false);
+      go->transform()->SetPosition(
+          {-2.0f + static_cast<float>(i), -4.0f + static_cast<float>(i), 0});
+      go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+      auto* trigger = go->AddComponent<engine::CircleCollider2D>();
+      trigger->SetIsTrigger(true);
+      trigger->SetRadius(2.5f);
+      auto* area = go->AddComponent<BenchArea>();
+      area->duration = 1e6f;
+      area->effectFrequency = 0.5f;
+      go->SetActive(true);
+      area->Initialize(casters[static_cast<size_t>(i) % casters.size()]);
+    }
+  }
+  std::vector<BenchFighter*> casters;
+};
+
+void BM_RangedFrameWithAreas(benchmark::State& state) {
+  engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  ProjectileScene scene;
+  scene.harness.StepFrames(240);  // into the fight: every pool in use, every area touched
+  std::vector<double> frames;
+  frames.reserve(static_cast<size_t>(state.max_iterations));
+  const uint64_t allocationsBefore = allocations.load();
+  const uint64_t shotsBefore = shots.load();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    scene.harness.Step();
+    frames.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  const uint64_t shotCount = shots.load() - shotsBefore;
+  std::sort(frames.begin(), frames.end());
+  double sum = 0;
+  for (double f : frames) sum += f;
+  state.counters["mean_us"] = frames.empty() ? 0 : sum / static_cast<double>(frames.size());
+  state.counters["p99_us"] =
+      frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  state.counters["shots"] = static_cast<double>(shotCount);
+  state.counters["allocations/shot"] =
+      shotCount ? static_cast<double>(allocations.load() - allocationsBefore) /
+                      static_cast<double>(shotCount)
+                : 0;
+  engine::Log::SetSink(quiet);
+}
+BENCHMARK(BM_RangedFrameWithAreas)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

@@ -40,6 +40,17 @@ inline constexpr size_t MAX_BODY_BYTES = size_t{4} << 20;
 // The highest obelisk floor; floors are numbered from 0.
 inline constexpr uint32_t MAX_OBELISK_FLOOR = 21;
 
+// One line of a package's contents: what opening one package grants.
+struct PackageContent {
+  std::string category;  // "Item", "Chip", "Silver", "Garnet"
+  std::string type;
+  int64_t count = 0;
+};
+using PackageContents = std::map<std::string, std::vector<PackageContent>, std::less<>>;
+
+// The sample content's packages (the item bundle's package definitions), read once.
+const PackageContents& SamplePackages();
+
 struct Options {
   // The SQLite file of the accounts; ":memory:" keeps them only while the server runs.
   std::string databasePath = ":memory:";
@@ -51,6 +62,8 @@ struct Options {
   std::vector<std::string> maidPool{"MAID_ROVEZOD"};
   std::vector<std::string> chipPool{"CHIP_FOOL", "CHIP_SWORDS_Q"};
   std::string tutorialMaid = "MAID_ROVEZOD";
+  // What OpenPackage grants, by package key.
+  PackageContents packages = SamplePackages();
   // CheckUpdate answers "true" for versions below these.
   int64_t minimumAndroidVersion = 0;
   int64_t minimumIosVersion = 0;

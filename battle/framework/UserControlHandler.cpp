@@ -47,8 +47,9 @@ void UserControlHandler::Update() {
   if (engine::Input::touchCount() == 0) return;
   const engine::Touch touch = engine::Input::GetTouch(0);
   if (touch.phase != engine::TouchPhase::Began) return;
+  // Over the user interface (pointer 0, or the mouse driving touch 0): nothing.
   if (const engine::EventSystem* events = engine::EventSystem::current())
-    if (events->IsPointerOverGameObject(0)) return;
+    if (events->IsPointerOverGameObject(0) || IsPointerOverUIObject()) return;
   // 3. - 4.
   std::optional<engine::Vector3> point = GroundPoint(touch.position);
   if (!point) return;

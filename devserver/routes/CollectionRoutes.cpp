@@ -1,9 +1,16 @@
 // MaidController, ChipController, ItemController and StoreController: growing maids, chips,
 // items, the gacha and the shop. The stand-in checks ownership, counts and locks; it charges no
 // silver or garnets (the client's growth and shop tables are not here) and grows by fixed steps.
+// Item uses credit what the shared item rules give, packages grant their contents, and a
+// disassembled chip pays the silver of its stars.
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "data/logics/ChipUpgradeCalculator.h"
+#include "data/logics/ItemConsumeCalculator.h"
 #include "devserver/Records.h"
+#include "engine/core/Log.h"
 
 namespace devserver {
 namespace {
@@ -11,8 +18,6 @@ namespace {
 constexpr int64_t EXP_PER_BATTLE_REPORT = 100;
 constexpr int64_t CHIP_EXP_PER_MATERIAL = 100;
 constexpr int64_t MAX_SKILL_LEVEL = 10;
-constexpr int64_t SILVER_PER_PACKAGE = 1000;
-constexpr int64_t SILVER_PER_DISASSEMBLED_CHIP = 100;
 // A maid's chip slots are numbered 0 to 9.
 constexpr int64_t CHIP_SLOTS = 10;
 // What a maid drawn a second time becomes.
@@ -141,33 +146,82 @@ Reply SetLock(Context& c, bool locked) {
 Reply Lock(Context& c) { return SetLock(c, true); }
 Reply Unlock(Context& c) { return SetLock(c, false); }
 
-// Each listed chip is paid once: an id the caller cannot spend, or one listed twice, refuses the
-// whole request.
+// Each listed chip is paid once, by its stars (the upgrade's silver per material chip): an id the
+// caller cannot spend, or one listed twice, refuses the whole request.
 Reply Disassemble(Context& c) {
+  using Vestrel::Common::Logics::ChipUpgradeCalculator;
   std::vector<int64_t> chips = c.in.IdList("chipIds");
   std::set<int64_t> seen;
   for (int64_t id : chips)
     if (!seen.insert(id).second || !Spendable(c, id)) return Error(400, "INVALID_CHIP");
-  for (int64_t id : chips) c.Exec("DELETE FROM chips WHERE id = ?", {id});
-  c.AddSilver(static_cast<int64_t>(chips.size()) * SILVER_PER_DISASSEMBLED_CHIP);
+  const auto& records = c.service.checkerTables().chips;
+  int64_t silver = 0;
+  for (int64_t id : chips) {
+    std::string type;
+    c.Each("SELECT type FROM chips WHERE id = ?", {id}, [&](const Row& r) { type = r.Text(0); });
+    auto record = records.find(type);
+    silver += ChipUpgradeCalculator::EachChipRequiredSilver(
+        record == records.end() ? 0 : record->second.Stars);
+    c.Exec("DELETE FROM chips WHERE id = ?", {id});
+  }
+  c.AddSilver(silver);
   return Text("");
 }
 
 // ---- items
 
+// The caller's item: its key, or empty when it is not the caller's.
+std::string OwnedItemType(Context& c, int64_t itemId) {
+  std::string type;
+  c.Each("SELECT type FROM items WHERE id = ? AND user_id = ?", {itemId, c.userId},
+         [&](const Row& r) { type = r.Text(0); });
+  return type;
+}
+
+// Consumables only (a package opens, other items are not used); credits by the shared rules.
 Reply Use(Context& c) {
+  using Calculator = Vestrel::Common::Logics::ItemConsumeCalculator;
+  int64_t itemId = c.in.Id("itemId");
   int64_t count = c.in.Unsigned("count");
-  if (count == 0 || !c.TakeItem(c.in.Id("itemId"), count)) return Error(400, "NOT_ENOUGH_ITEM");
+  std::string type = OwnedItemType(c, itemId);
+  if (type.empty()) return Error(400, "NOT_ENOUGH_ITEM");
+  std::string_view kind = Calculator::GetCosumingType(type);
+  if (kind.empty() || kind == Calculator::PACKAGE_IAP) return Error(400, "CANNOT_USE_ITEM");
+  if (count == 0 || !c.TakeItem(itemId, count)) return Error(400, "NOT_ENOUGH_ITEM");
+  const auto pieces = static_cast<uint32_t>(count);
+  if (kind == Calculator::COMMAND_POWER)
+    c.Exec("UPDATE users SET command_power = MIN(command_power + ?, 2147483647) WHERE id = ?",
+           {int64_t{Calculator::GetIncreasingCommandPower(type, pieces)}, c.userId});
+  else if (kind == Calculator::ARENA_TICKET)
+    c.Exec(
+        "UPDATE users SET arena_ticket_count = MIN(arena_ticket_count + ?, 2147483647) "
+        "WHERE id = ?",
+        {int64_t{Calculator::GetIncreasingArenaTicket(type, pieces)}, c.userId});
+  else if (kind == Calculator::SILVER)
+    c.AddSilver(Calculator::GetIncreasingSilver(type, pieces));
+  else if (kind == Calculator::FREE_GARNET)
+    c.AddFreeGarnet(Calculator::GetIncreasingFreeGarnet(type, pieces));
   return Text("");
 }
 
+// Grants the package's contents `count` times; each reward carries the id of what it made.
 Reply OpenPackage(Context& c) {
+  int64_t itemId = c.in.Id("itemId");
   int64_t count = c.in.Unsigned("count");
-  if (count == 0 || !c.TakeItem(c.in.Id("itemId"), count)) return Error(400, "NOT_ENOUGH_ITEM");
-  c.AddSilver(count * SILVER_PER_PACKAGE);
-  return Json(
-      {{"rewards", json::array({RewardJson("Silver", "MONEYITEM_SILVER", count * SILVER_PER_PACKAGE,
-                                           {{"rewardId", 0}})})}});
+  std::string type = OwnedItemType(c, itemId);
+  if (type.empty()) return Error(400, "NOT_ENOUGH_ITEM");
+  const PackageContents& packages = c.service.options().packages;
+  auto package = packages.find(type);
+  if (package == packages.end()) return Error(400, "NOT_A_PACKAGE");
+  if (count == 0 || !c.TakeItem(itemId, count)) return Error(400, "NOT_ENOUGH_ITEM");
+  json rewards = json::array();
+  for (int64_t i = 0; i < count; ++i)
+    for (const PackageContent& content : package->second) {
+      int64_t id = c.Grant(content.category, content.type, content.count);
+      rewards.push_back(
+          RewardJson(content.category, content.type, content.count, {{"rewardId", id}}));
+    }
+  return Json({{"rewards", rewards}});
 }
 
 // ---- store
@@ -257,6 +311,38 @@ void AddCollectionRoutes(Service& s) {
   s.Add("POST", "Store", "PurchaseSilverItem", [](Context& c) { return Purchase(c, "silver"); });
   s.Add("POST", "Store", "PurchasePaidGarnetItem",
         [](Context& c) { return Purchase(c, "paidGarnet"); });
+}
+
+const PackageContents& SamplePackages() {
+  static const PackageContents packages = [] {
+    PackageContents read;
+    const std::filesystem::path folder =
+        std::filesystem::path(VESTREL_CONTENT_DIR) / "bundles/itembundle/packages";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      std::ifstream in(entry.path());
+      json asset = json::parse(in, nullptr, false);
+      const json* fields =
+          asset.is_object() && asset.contains("fields") ? &asset["fields"] : nullptr;
+      if (!fields || !fields->contains("itemType") || !fields->contains("items")) {
+        engine::Log::Error("stand-in: " + entry.path().string() + " is no package definition");
+        continue;
+      }
+      std::vector<PackageContent>& lines = read[(*fields)["itemType"].get<std::string>()];
+      for (const json& line : (*fields)["items"]) {
+        std::string key = line.value("item", json::object()).value("asset", "");
+        int64_t quantity = line.value("quantity", int64_t{0});
+        if (key.empty() || quantity <= 0) continue;
+        std::string category = key == "MONEYITEM_SILVER"    ? "Silver"
+                               : key == "MONEYITEM_GARNET"  ? "Garnet"
+                               : key.rfind("CHIP_", 0) == 0 ? "Chip"
+                                                            : "Item";
+        lines.push_back({category, key, quantity});
+      }
+    }
+    return read;
+  }();
+  return packages;
 }
 
 }  // namespace devserver

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "battle/framework/AOEBehaviour.h"
+#include "battle/framework/MissileBehaviour.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "client/ui/Localizer.h"
 #include "client/ui/Playlist.h"
@@ -31,6 +33,7 @@
 #include "data/definitions/PurchaseDataModels.h"
 #include "data/exporter/ScriptableObjectsJsonCreator.h"
 #include "data/logics/ChipUtility.h"
+#include "data/logics/ItemConsumeCalculator.h"
 #include "data/logics/MaidLevelUpCalculator.h"
 #include "data/logics/Utility.h"
 #include "data/logics/battle/BattleInspector.h"
@@ -50,6 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Vestrel::Common::Logics::ChipUtility;
+using Vestrel::Common::Logics::ItemConsumeCalculator;
 using Vestrel::Common::Logics::MaidLevelUpCalculator;
 using Vestrel::Common::Logics::Utility;
 using Vestrel::Common::Logics::Battle::BattleInspector;
@@ -149,8 +153,9 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 23},
                                                    {"BOSS", 6},  {"TOWER", 2},  {"REFEREE", 1}};
   for (const auto& [kind, count] : counts)
-    EXPECT_EQ(std::count_if(units.begin(), units.end(),
-                            [&](auto& u) { return u.first.starts_with(std::string(kind) + "_"); }),
+    EXPECT_EQ(std::count_if(
+                  units.begin(), units.end(),
+                  [kind = kind](auto& u) { return u.first.starts_with(std::string(kind) + "_"); }),
               static_cast<long>(count))
         << kind;
   for (const char* name : {"BOSS_N1", "BOSS_N6", "NURSE_DUMMY", "REFEREE_ARBITER", "MAID_ROVEZOD"})
@@ -162,9 +167,18 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
       "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
+  // It also holds the projectiles with their hit effects, and the areas they leave.
+  std::set<std::string> effects;
+  for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
+    const MissileBehaviour* missile = prefab->GetComponent<MissileBehaviour>();
+    if (missile && missile->hitEffect) effects.insert(missile->hitEffect->name());
+  }
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
     if (shared.contains(prefab->name())) continue;
+    if (prefab->GetComponent<MissileBehaviour>() || prefab->GetComponent<AOEBehaviour>() ||
+        effects.contains(prefab->name()))
+      continue;
     templates[prefab->name()] = prefab;
     ASSERT_NE(behaviour, nullptr) << prefab->name();
     EXPECT_TRUE(behaviour->character) << prefab->name();
@@ -227,12 +241,20 @@ TEST_F(SampleContent, ItemsAndChipsFollowTheKeyConventions) {
         EXPECT_EQ(kind, "CONSUMABLE") << key;
         EXPECT_EQ(parts[1], currency) << key;
         EXPECT_EQ(std::to_string(money->quantity), parts[2]) << key;
+        // What the client credits is what the server's item rule gives.
+        EXPECT_EQ(money->quantity, silver ? ItemConsumeCalculator::GetIncreasingSilver(key, 1)
+                                          : ItemConsumeCalculator::GetIncreasingFreeGarnet(key, 1))
+            << key;
       }
     } else if (auto* consumable = dynamic_cast<ConsumableItem*>(item)) {
       ASSERT_EQ(parts.size(), 3u) << key;
       EXPECT_EQ(kind, "CONSUMABLE") << key;
       EXPECT_TRUE(parts[1] == "CP" || parts[1] == "AT") << key;
       EXPECT_GT(consumable->increasedCommandPower, 0u) << key;
+      EXPECT_EQ(consumable->increasedCommandPower,
+                parts[1] == "CP" ? ItemConsumeCalculator::GetIncreasingCommandPower(key, 1)
+                                 : ItemConsumeCalculator::GetIncreasingArenaTicket(key, 1))
+          << key;
     } else if (auto* package = dynamic_cast<PackageIAPItemDataModel*>(item)) {
       EXPECT_EQ(kind, "PACKAGEIAP") << key;
       EXPECT_FALSE(package->items.empty()) << key;

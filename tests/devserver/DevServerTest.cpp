@@ -152,7 +152,7 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   json report = Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
                                           {{"purchaseType", "MATERIAL_ELEMENTARYBATTLEREPORT"}}, a);
   json package = Expect<Possessions::Item>("POST", "/api/Store/PurchasePaidGarnetItem",
-                                           {{"purchaseType", "PACKAGE_STARTER"}}, a);
+                                           {{"purchaseType", "PACKAGEIAP_STARTER"}}, a);
 
   // Maid
   ExpectText(
@@ -568,6 +568,15 @@ TEST_F(DevServerTest, InputBeyondItsLimitsIsRefusedBeforeAnythingIsStored) {
 }
 
 TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {
+  // One-star chips: 100 silver each when disassembled.
+  StopServer();
+  Options options;
+  options.chipPool = {"CHIP_CUPS_3"};
+  Vestrel::Common::Logics::Battle::InspectorTables tables;
+  tables.chips["CHIP_CUPS_3"].Stars = 1;
+  options.checkerTables =
+      std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(tables);
+  StartServer(std::move(options));
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
   json chips =
@@ -603,6 +612,73 @@ TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {
   ExpectText("PUT", "/api/Chip/Disassemble", {{"chipIds", {chips[3]["id"]}}}, a);
   total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
   EXPECT_EQ(total["user"]["silver"], 2147483647);
+}
+
+TEST_F(DevServerTest, ItemUsesCreditByTheItemRulesAndPackagesGrantTheirContents) {
+  StopServer();
+  Options options;
+  options.packages = {{"PACKAGEIAP_TEST",
+                       {{"Silver", "MONEYITEM_SILVER", 500},
+                        {"Item", "CONSUMABLE_CP_BOXOFDONUTS", 2},
+                        {"Chip", "CHIP_CUPS_3", 1}}}};
+  StartServer(std::move(options));
+  std::string a = SignIn("guest-a");
+  auto buy = [&](const char* key) {
+    return Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                                     {{"purchaseType", key}}, a);
+  };
+  auto user = [&] {
+    return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a)["user"];
+  };
+  struct Use {
+    const char* key;
+    int64_t count;
+    const char* column;
+    int64_t gain;
+  };
+  const Use uses[] = {
+      {"CONSUMABLE_CP_BOXOFDONUTS", 2, "commandPower", 100},
+      {"CONSUMABLE_AT_BUNDLE", 1, "arenaTicketCount", 5},
+      {"CONSUMABLE_AT_PACKAGE", 1, "arenaTicketCount", 10},
+      {"CONSUMABLE_SILVER_1000", 1, "silver", 1000},
+      {"CONSUMABLE_GARNET_50", 1, "freeGarnet", 50},
+  };
+  for (const Use& use : uses) {
+    json item;
+    for (int64_t i = 0; i < use.count; ++i) item = buy(use.key);
+    int64_t had = user()[use.column];
+    ExpectText("POST", "/api/Item/Use", {{"itemId", item["id"]}, {"count", use.count}}, a);
+    EXPECT_EQ(user()[use.column], had + use.gain) << use.key;
+  }
+  // Materials and packages are not used; nothing is taken.
+  json report = buy("MATERIAL_ELEMENTARYBATTLEREPORT");
+  EXPECT_EQ(Call("POST", "/api/Item/Use", {{"itemId", report["id"]}, {"count", 1}}, a).status, 400);
+  json package = buy("PACKAGEIAP_TEST");
+  EXPECT_EQ(Call("POST", "/api/Item/Use", {{"itemId", package["id"]}, {"count", 1}}, a).status,
+            400);
+  EXPECT_EQ(
+      Call("POST", "/api/Item/OpenPackage", {{"itemId", report["id"]}, {"count", 1}}, a).status,
+      400);
+
+  // The package's contents, each reward naming what it made.
+  int64_t silver = user()["silver"];
+  json opened = Expect<ItemController::OpenPackageResult>(
+      "POST", "/api/Item/OpenPackage", {{"itemId", package["id"]}, {"count", 1}}, a);
+  ASSERT_EQ(opened["rewards"].size(), 3u);
+  json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
+  EXPECT_EQ(total["user"]["silver"], silver + 500);
+  const json& item = opened["rewards"][1];
+  EXPECT_EQ(item["Category"], "Item");
+  bool foundItem = false, foundChip = false, packageLeft = false;
+  for (const json& owned : total["items"]) {
+    if (owned["id"] == item["rewardId"]) foundItem = owned["type"] == "CONSUMABLE_CP_BOXOFDONUTS";
+    if (owned["type"] == "PACKAGEIAP_TEST") packageLeft = true;
+  }
+  for (const json& chip : total["chips"])
+    if (chip["id"] == opened["rewards"][2]["rewardId"]) foundChip = chip["type"] == "CHIP_CUPS_3";
+  EXPECT_TRUE(foundItem);
+  EXPECT_TRUE(foundChip);
+  EXPECT_FALSE(packageLeft) << "the package is used up";
 }
 
 TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {

@@ -22,6 +22,17 @@ VESTREL_TYPE(TestSummon) {}
 VESTREL_TYPE(TestTower) {}
 VESTREL_TYPE(TestSupplyBox) {}
 VESTREL_TYPE(TestMissile) {}
+VESTREL_TYPE(CountingArea) { type.Field("damage", &CountingArea::damage); }
+
+int CountingArea::allTicks = 0;
+
+void CountingArea::Effect() {
+  ++ticks;
+  ++allTicks;
+  if (damage <= 0) return;
+  for (const engine::Ref<UnitBehaviour>& unit : affectedUnits)
+    if (UnitBehaviour* u = unit.Get()) u->GetTrueDamage(caster.Get(), damage);
+}
 
 namespace {
 
@@ -92,7 +103,7 @@ void TestTower::Awake() {
   if (Party* roster = party.Get()) roster->RegisterTower(this);
 }
 
-engine::Routine TestMissile::Fire(UnitBehaviour* shooter, UnitBehaviour* target,
+engine::Routine TestMissile::Fire(AttackingUnitBehaviour* shooter, UnitBehaviour* target,
                                   BattleNumber attackPower, BattleNumber magicAttackPower) {
   ++fired;
   engine::Ref<UnitBehaviour> from(shooter);
@@ -107,7 +118,8 @@ engine::Routine TestMissile::Fire(UnitBehaviour* shooter, UnitBehaviour* target,
   }(from, to, self, attackPower, magicAttackPower);
 }
 
-engine::Routine TestMissile::Fire(UnitBehaviour*, engine::Vector3, BattleNumber, BattleNumber) {
+engine::Routine TestMissile::Fire(AttackingUnitBehaviour*, engine::Vector3, BattleNumber,
+                                  BattleNumber) {
   ++fired;
   return MissileBehaviour::Fire(nullptr, engine::Vector3{}, 0, 0);
 }
@@ -129,12 +141,16 @@ void BattleTestWorld::SetUp() {
   Party::randomSeedSource = [] { return 42u; };
   engine::Time::SetTimeScale(1);
   StageManager::result = StageManager::Result::notYet;
+  CountingArea::allTicks = 0;
 
   LoadedData::unitBundle =
       PackBundle(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/unitbundle", "unitbundle");
   ASSERT_NE(LoadedData::unitBundle, nullptr);
   ASSERT_NE(PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle/fighters", "battlefixtures"),
             nullptr);
+  ASSERT_NE(
+      PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle/projectiles", "battleprojectiles"),
+      nullptr);
 
   engine::GameObject* battle = engine::GameObject::Create("Battle");
   party = battle->AddComponent<Party>();
@@ -173,11 +189,16 @@ void BattleTestWorld::TearDown() {
 }
 
 engine::GameObject* BattleTestWorld::Template(const std::string& name) {
-  engine::AssetBundle* bundle = engine::AssetBundle::Find("battlefixtures");
-  if (!bundle) return nullptr;
-  engine::Result<engine::GameObject*> found = bundle->LoadAsset<engine::GameObject>(name);
-  EXPECT_TRUE(found.ok()) << found.errorMessage();
-  return found ? found.value() : nullptr;
+  // The fighters first, then the projectiles and areas.
+  for (const char* bundleName : {"battlefixtures", "battleprojectiles"}) {
+    engine::AssetBundle* bundle = engine::AssetBundle::Find(bundleName);
+    if (!bundle || !bundle->Contains(name)) continue;
+    engine::Result<engine::GameObject*> found = bundle->LoadAsset<engine::GameObject>(name);
+    EXPECT_TRUE(found.ok()) << found.errorMessage();
+    return found ? found.value() : nullptr;
+  }
+  ADD_FAILURE() << "no fixture template " << name;
+  return nullptr;
 }
 
 engine::GameObject* BattleTestWorld::Spawn(const std::string& name, bool mySide, float x, float y) {

@@ -7,7 +7,8 @@
 // Test fighters: TestFighter (a fighting unit that computes its stats at `level`, registers with
 // the roster by the side its parent names and starts fighting at once), TestSummon (the same as a
 // summoned unit), TestTower (a tower registered at once) and TestMissile (a projectile that hits
-// its target when fired, for the shot's wiring).
+// its target when fired, for the shot's wiring). CountingArea is an area kind that counts its
+// ticks. Projectile and area templates come from tests/fixtures/battle/projectiles.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "battle/flow/BattleLogger.h"
 #include "battle/flow/StageManager.h"
+#include "battle/framework/AOEBehaviour.h"
 #include "battle/framework/AttackingUnitBehaviour.h"
 #include "battle/framework/MissileBehaviour.h"
 #include "battle/framework/Party.h"
@@ -71,10 +73,22 @@ class TestMissile : public MissileBehaviour {
   VESTREL_OBJECT(TestMissile, MissileBehaviour)
  public:
   int fired = 0;
-  engine::Routine Fire(UnitBehaviour* shooter, UnitBehaviour* target, BattleNumber attackPower,
-                       BattleNumber magicAttackPower) override;
-  engine::Routine Fire(UnitBehaviour* shooter, engine::Vector3 point, BattleNumber attackPower,
-                       BattleNumber magicAttackPower) override;
+  using MissileBehaviour::Fire;
+  engine::Routine Fire(AttackingUnitBehaviour* shooter, UnitBehaviour* target,
+                       BattleNumber attackPower, BattleNumber magicAttackPower) override;
+  engine::Routine Fire(AttackingUnitBehaviour* shooter, engine::Vector3 point,
+                       BattleNumber attackPower, BattleNumber magicAttackPower) override;
+};
+
+// An area kind that counts its ticks (its own, and those of every area, which outlive it) and
+// deals `damage` as true damage to each listed unit at every tick.
+class CountingArea : public AOEBehaviour {
+  VESTREL_OBJECT(CountingArea, AOEBehaviour)
+ public:
+  static int allTicks;
+  int ticks = 0;
+  BattleNumber damage = 0;
+  void Effect() override;
 };
 
 // A buff kind with a name and no change: the base rules of buffs.

@@ -187,7 +187,7 @@ TEST_F(MaidButtonTest, ControlledMaidIsGreyedAndUsableAPollAfterTheControlEnds) 
   RunReal(0.02f);
   EXPECT_FALSE(button->ultimateButtonButton->interactable());
   EXPECT_FALSE(button->ultimateButtonButton->Click());
-  ASSERT_TRUE(harness->RunUntil([&] { return !maid->IsCrowdControlled(); }));
+  ASSERT_TRUE(harness->RunUntil([maid = maid] { return !maid->IsCrowdControlled(); }));
   harness->Step();
   EXPECT_TRUE(Usable(button));
 }
@@ -201,11 +201,44 @@ TEST_F(MaidButtonTest, SkillCooldownStartsAtTheBattleStartAndSetsTheSkillAFrameA
   StageManager::BattleStart.Invoke();
   EXPECT_TRUE(button->maidButton->interactable());
   const float start = engine::Time::time();
-  ASSERT_TRUE(harness->RunUntil([&] { return button->activeSkillCurtain->fillAmount() <= 0; }));
+  ASSERT_TRUE(harness->RunUntil(
+      [button = button] { return button->activeSkillCurtain->fillAmount() <= 0; }));
   EXPECT_EQ(sets, 0);
   EXPECT_GE(engine::Time::time() - start, 3.0f - 0.001f);
   harness->Step();
   EXPECT_EQ(sets, 1);
+}
+
+TEST_F(MaidButtonTest, SkillFinishGivesMpAndRestartsTheLaterCooldown) {
+  auto [maid, button] = MaidWithButton();
+  std::vector<float> sets;
+  maid->ActiveSkillSet.Add([&] { sets.push_back(engine::Time::time()); });
+  StageManager::BattleStart.Invoke();
+  const float start = engine::Time::time();
+  maid->OnAnimationSkill();
+  EXPECT_EQ(button->mpBar->CurrentMp(), 20);
+  EXPECT_EQ(LinesOf(maid->InstanceID()).back(), "Skill");
+  // The used skill restarts the cooldown with the later time (5 s), not the first one (3 s).
+  harness->RunFor(5.2f);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NEAR(sets[0] - start, 5.0f, 3.0f / 60.0f);
+}
+
+TEST_F(MaidButtonTest, UltimateFindsATargetAndReturnsToAPendingSkill) {
+  auto [maid, button] = MaidWithButton();
+  engine::GameObject* nurse = Spawn("TestNurse", false, 12, 3);
+  StageManager::BattleStart.Invoke();
+  Fill(maid);
+  maid->ActiveSkillSet.Invoke();  // a skill waits for its condition
+  ASSERT_TRUE(maid->skillSet);
+  maid->target = nullptr;  // no living target: the press looks for one
+  ASSERT_TRUE(button->ultimateButtonButton->Click());
+  EXPECT_EQ(maid->target.Get(), nurse->GetComponent<UnitBehaviour>());
+  EXPECT_EQ(maid->originalTargetPosition, nurse->transform()->position());
+  RunReal(1.05f);
+  EXPECT_EQ(CountLines("Ultimate"), 1u);
+  EXPECT_TRUE(maid->skillSet);
+  EXPECT_EQ(maid->state, EState::skillSet);
 }
 
 TEST_F(MaidButtonTest, ClicksMoveTheSelectionAndAutoPlayUnselects) {

@@ -6,6 +6,7 @@
 #include "battle/framework/TargetViewManager.h"
 #include "battle/framework/UnitHelpers.h"
 #include "data/catalogue/LoadedData.h"
+#include "data/definitions/SkinPackDataModel.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
 #include "engine/core/Instantiate.h"
@@ -16,9 +17,9 @@
 namespace {
 
 engine::AssetBundle* Pack(const std::string& folder, const std::string& name) {
-  engine::Result<engine::AssetArchiveWriter> packed = engine::ContentPacker::Pack(
-      std::string(VESTREL_SOURCE_DIR) + "/content/bundles/" + folder,
-      engine::ContentPacker::Mode::Bundle, name);
+  engine::Result<engine::AssetArchiveWriter> packed =
+      engine::ContentPacker::Pack(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/" + folder,
+                                  engine::ContentPacker::Mode::Bundle, name);
   EXPECT_TRUE(packed.ok()) << packed.errorMessage();
   if (!packed) return nullptr;
   engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
@@ -67,14 +68,16 @@ TEST_F(MaidContent, SampleMaidsAndTheirButtonsWireUpCompletely) {
     engine::Result<engine::GameObject*> buttonTemplate =
         LoadedData::uiBundle->LoadAsset<engine::GameObject>(std::string(name) + "Button");
     ASSERT_TRUE(buttonTemplate.ok()) << buttonTemplate.errorMessage();
-    engine::GameObject* button = engine::Instantiate(*buttonTemplate.value(), buttonPanel->transform());
+    engine::GameObject* button =
+        engine::Instantiate(*buttonTemplate.value(), buttonPanel->transform());
     maid->SetMaidButton(button);
     auto* behaviour = button->GetComponent<MaidButtonBehaviour>();
     ASSERT_NE(behaviour, nullptr);
     EXPECT_TRUE(behaviour->mpBar && behaviour->hpBar && behaviour->activeSkillCurtain &&
                 behaviour->ultimateMentText && behaviour->frameImage &&
                 behaviour->ultimateBackLightImage);
-    EXPECT_TRUE(behaviour->deadFrame && behaviour->selectedFrame && behaviour->ultimateDisabledFrame);
+    EXPECT_TRUE(behaviour->deadFrame && behaviour->selectedFrame &&
+                behaviour->ultimateDisabledFrame);
     EXPECT_TRUE(behaviour->ultimateReady && behaviour->ultimateUsed && behaviour->maidDisconnected);
     EXPECT_TRUE(behaviour->maidButtonDisconnected);
     ASSERT_TRUE(maid->targetViewManager->targetView);
@@ -114,6 +117,22 @@ TEST_F(MaidContent, SampleMaidsAndTheirButtonsWireUpCompletely) {
   }
   // The skin button exists for the stage manager's skin rule.
   EXPECT_TRUE(LoadedData::uiBundle->LoadAsset<engine::GameObject>("RovezodSkinSummerButton").ok());
+}
+
+TEST_F(MaidContent, SkinReplacesTheFigureThroughTheSkinCache) {
+  engine::Result<SkinPackDataModel*> pack =
+      LoadedData::unitBundle->LoadAsset<SkinPackDataModel>("SKIN_ROVEZOD_SUMMER");
+  ASSERT_TRUE(pack.ok()) << pack.errorMessage();
+  LoadedData::SkinPackDataModels = {engine::Ref<SkinPackDataModel>(pack.value())};
+  engine::GameObject* original = UnitTemplate("Rovezod");
+  ASSERT_NE(original, nullptr);
+  original->GetComponent<BattleInstantiationData>()->skinName = "SKIN_ROVEZOD_SUMMER";
+  engine::GameObject* copy = engine::Instantiate(*original, myUnits->transform());
+  auto* maid = copy->GetComponent<MaidBehaviour>();
+  ASSERT_NE(maid->skeleton.Get(), nullptr);
+  EXPECT_EQ(maid->skeleton->skeletonDataAsset(), pack.value()->skeletonDataAsset.Get());
+  EXPECT_FALSE(messages->Contains("unknown skin"));
+  LoadedData::SkinPackDataModels.clear();
 }
 
 }  // namespace

@@ -172,6 +172,9 @@ TEST_F(MaidTest, ChipsApplyInListOrderAndCompound) {
     EXPECT_EQ(maid->runtimeStat.agility, c.agility);
     EXPECT_FLOAT_EQ(maid->character->baseNormalAttackCooldown, c.cooldown);
     EXPECT_FLOAT_EQ(maid->character->activeSkillCooldownTime, c.skillCooldown);
+    // No chip changes the first cooldown after the battle start.
+    EXPECT_FLOAT_EQ(maid->character->activeSkillStartCooldownTime,
+                    std::string(c.templateName) == "TestSwordMaid" ? 3.0f : 4.0f);
     EXPECT_EQ(maid->fieldStat, maid->runtimeStat);
     // Skipped chips still get their log line: the checker reads the list as equipped.
     const std::vector<std::string> lines = LinesOf(maid->InstanceID());

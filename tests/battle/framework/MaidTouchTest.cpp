@@ -12,6 +12,8 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiFactory.h"
 #include "tests/battle/framework/MaidTestWorld.h"
 
 namespace {
@@ -95,6 +97,24 @@ TEST_F(MaidTouchTest, DragKeepsTheGrabOffsetAndFreezesWhileTheFingerIsOutside) {
   input->InjectMouseButton(0, false, Screen(-6, -2));
   harness->StepFrames(2);
   EXPECT_EQ(puts, 2);
+}
+
+TEST_F(MaidTouchTest, TouchesOverTheUserInterfaceNeverReachTheUnits) {
+  engine::EventSystem events;
+  engine::GameObject* canvas = engine::UiFactory::CreateCanvas("Hud", 0);
+  // A panel over the whole screen.
+  engine::UiFactory::CreateImage(canvas, "Panel", {0, 0}, {10000, 10000});
+  MaidBehaviour* maid = SpawnMaid("TestSwordMaid", true, -5, 0);
+  int hangs = 0;
+  maid->Hang.Add([&] { ++hangs; });
+  Down(-5, 0);
+  Up(-5, 0);
+  input->InjectMouseMove(Screen(-5, 0));
+  input->InjectMouseButton(0, true, Screen(-5, 0));
+  harness->StepFrames(2);
+  input->InjectMouseButton(0, false, Screen(-5, 0));
+  harness->StepFrames(2);
+  EXPECT_EQ(hangs, 0);
 }
 
 TEST_F(MaidTouchTest, CancelledTouchOrLostFocusPutsHerDown) {

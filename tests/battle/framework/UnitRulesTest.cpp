@@ -321,6 +321,7 @@ TEST_F(UnitRules, ATemplateWithoutADefinitionIsReportedAndNeverJoins) {
 TEST_F(UnitRules, ARangedUnitWithoutAMissileReportsOnceAndDoesNotShoot) {
   engine::LogCapture capture;
   ASSERT_EQ(maid->character->attackType, Vestrel::Common::Attacktype::Ranged);
+  if (maid->comingOut) maid->comingOut->normalMissiles.clear();
   maid->target = nurse;
   maid->OnAnimationAttack();
   maid->normalAttackSet = true;

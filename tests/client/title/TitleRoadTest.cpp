@@ -242,6 +242,19 @@ TEST_F(TitleRoadTest, ARefusedRefreshInPlaceEndsOnLoginAndLeavesOtherOverlaysUp)
   EXPECT_EQ(scene(), "Login");
 }
 
+TEST_F(TitleRoadTest, AFailedMaintenanceCheckShowsItsBoxAndTheTitleGoesOn) {
+  // A storage host that answers with an error status for the flag file.
+  engine::Settings::Global().Set(engine::build::STORAGE_URL_SETTING, server.Url() + "/missing");
+  StartTheClient();
+  ASSERT_TRUE(StepUntilScene("Login"));
+  PressGuestSignIn();
+  ASSERT_TRUE(StepUntil([&] { return TitleReady(); }));
+  ASSERT_FALSE(boxes.boxes.empty());
+  for (const RecordingAlertBoxCreator::Box& box : boxes.boxes)
+    EXPECT_EQ(box.message, "SERVER_MAINTENANCE_ERROR_MESSAGE");
+  EXPECT_FALSE(Title()->isUnderMaintenance);
+}
+
 TEST_F(TitleRoadTest, MaintenanceAnnouncedStopsTheTitleAndItsBoxOffersTheTitleAgain) {
   server.service().SetMaintenance(true);
   StartTheClient();

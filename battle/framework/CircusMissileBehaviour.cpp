@@ -1,0 +1,7 @@
+#include "battle/framework/CircusMissileBehaviour.h"
+
+namespace Vestrel {
+
+VESTREL_TYPE(CircusMissileBehaviour) {}
+
+}  // namespace Vestrel

@@ -1,0 +1,294 @@
+// The inventory screen against the stand-in server over loopback HTTP, with the sample content's
+// catalogue and the seeded account: use, open, lock and a grade disassembly end with caches that
+// equal a fresh snapshot; the loading overlay is down after a success, a refusal and an offline
+// start, and stays up (one request only) while no reply comes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include "client/net/AuthConstants.h"
+#include "client/net/Request.h"
+#include "client/net/controllers/GameController.h"
+#include "client/net/controllers/UserController.h"
+#include "collection/ChipSorter.h"
+#include "collection/MaidSelectCanvasBehaviour.h"
+#include "devserver/DevServer.h"
+#include "devserver/SeedAccount.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/testing/LoopbackHttpServer.h"
+#include "tests/collection/CollectionFixture.h"
+
+namespace collectiontest {
+namespace {
+
+namespace fs = std::filesystem;
+using Client::Controllers::GameController;
+using Client::Controllers::UserController;
+using Client::Utils::Request;
+
+const fs::path BUNDLES = fs::path(VESTREL_BINARY_DIR) / "StreamingAssets" / "AssetBundles";
+
+class Host : public engine::Behaviour {
+  VESTREL_OBJECT(Host, engine::Behaviour)
+};
+VESTREL_TYPE(Host) {}
+
+class StandInTest : public CollectionTest {
+ protected:
+  void SetUp() override {
+    CollectionTest::SetUp();
+    engine.AddSystem(client.get());
+    Request::SetHttpClient(client.get());
+    host = GameObject::Create("Host")->AddComponent<Host>();
+    // The sample content's catalogue (it also fills the checker tables the stand-in pays by).
+    LoadedData::bundlesPath = BUNDLES.string();
+    bool loaded = false;
+    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }, 120));
+    engine::Result<devserver::json> seed =
+        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
+    ASSERT_TRUE(seed) << seed.errorMessage();
+    devserver::Options options;
+    options.seedAccount = seed.value();
+    server = std::make_unique<devserver::DevServer>(options);
+    engine::Result<int> port = server->Start();
+    ASSERT_TRUE(port) << port.errorMessage();
+    PointAt(server->Url());
+
+    Client::Models::RequestTokenInfo info;
+    info.grantType = VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode;
+    info.platformUserId = "guest-collection";
+    info.guest = true;
+    Client::Models::RequestTokenResult token;
+    bool signedIn = false;
+    host->StartRoutine(UserController::Auth(
+        info,
+        [&](const Client::Models::RequestTokenResult& t) {
+          token = t;
+          signedIn = true;
+        },
+        nullptr));
+    ASSERT_TRUE(StepUntil([&] { return signedIn; }));
+    Request::accessToken = token.accessToken;
+    MyInfo::ApplySnapshot(Snapshot());
+    ASSERT_TRUE(MyInfo::Inventory);
+  }
+  void TearDown() override {
+    engine.RemoveSystem(client.get());
+    Request::SetHttpClient(nullptr);
+    client.reset();
+    Request::accessToken.reset();
+    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
+    CollectionTest::TearDown();
+  }
+
+  void PointAt(const std::string& url) {
+    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, url);
+  }
+  bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  GameController::Total Snapshot() {
+    GameController::Total total;
+    bool done = false;
+    host->StartRoutine(GameController::Start(
+        [&](const GameController::Total& t) {
+          total = t;
+          done = true;
+        },
+        [&](const Client::Utils::RequestError&) { done = true; }));
+    EXPECT_TRUE(StepUntil([&] { return done; }));
+    return total;
+  }
+
+  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
+  std::unique_ptr<devserver::DevServer> server;
+  Host* host = nullptr;
+};
+
+std::map<std::string, uint32_t> ItemCounts(const std::vector<Client::MyInventory::Item>& items) {
+  std::map<std::string, uint32_t> counts;
+  for (const auto& item : items) counts[item.type] = item.count;
+  return counts;
+}
+
+using ChipRow = std::tuple<int64_t, std::string, bool, uint32_t>;
+std::set<ChipRow> ChipRows(const std::vector<Vestrel::Chip>& chips) {
+  std::set<ChipRow> rows;
+  for (const auto& chip : chips)
+    rows.insert({chip.id, chip.type, chip.isLocked, chip.upgradeCount});
+  return rows;
+}
+
+TEST_F(StandInTest, UseOpenLockAndDisassembleLeaveTheCachesEqualToAFreshSnapshot) {
+  InventoryScreen screen = BuildInventoryScreen();
+  auto settled = [&] {
+    return !screen.popup->callUnderWay() && !screen.manager->disassemblyUnderWay() &&
+           LoadingCanvasBehaviour::count == 0;
+  };
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  const int32_t garnets = MyInfo::Wallet->FreeGarnet;
+
+  // Use a command-power refill.
+  Tile(screen.manager->consumablesPanel.Get(), "CONSUMABLE_CP_BOXOFDONUTS")->OnClick();
+  screen.popup->useButton->Click();
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 1);
+  ASSERT_TRUE(StepUntil(settled));
+  EXPECT_EQ(MyInfo::Wallet->CommandPower, commandPower + 50);
+
+  // Open the starter package: its garnets, tickets and refills arrive with the server's ids.
+  Tile(screen.manager->consumablesPanel.Get(), "PACKAGEIAP_STARTER")->OnClick();
+  screen.popup->useButton->Click();
+  ASSERT_TRUE(StepUntil(settled));
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets + 300);
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
+
+  // Lock an unlocked chip.
+  ChipItemSlotBehaviour* unlocked = nullptr;
+  for (ChipItemSlotBehaviour* tile : screen.manager->ChipTiles())
+    if (!tile->chip()->isLocked) unlocked = tile;
+  ASSERT_NE(unlocked, nullptr);
+  unlocked->OnClick();
+  screen.popup->lockToggle->SetIsOn(true);
+  ASSERT_TRUE(StepUntil(settled));
+  EXPECT_TRUE(unlocked->chip()->isLocked);
+  EXPECT_EQ(unlocked->lockImage->sprite(), lockedSprite);
+
+  // Disassemble every unlocked one-star chip.
+  const int32_t silver = MyInfo::Wallet->Silver;
+  size_t oneStar = 0;
+  for (ChipItemSlotBehaviour* tile : screen.manager->ChipTiles()) {
+    const Vestrel::Chip* chip = tile->chip();
+    if (!chip->isLocked && LoadedData::FindChipData(chip->type)->stars == 1) ++oneStar;
+  }
+  ASSERT_GT(oneStar, 0u);
+  screen.manager->DisassembleChipGroup(1);
+  ASSERT_TRUE(StepUntil(settled));
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver + static_cast<int32_t>(100 * oneStar));
+
+  GameController::Total fresh = Snapshot();
+  EXPECT_EQ(ItemCounts(fresh.items), ItemCounts(MyInfo::Inventory->items));
+  EXPECT_EQ(ChipRows(fresh.chips), ChipRows(MyInfo::Inventory->chips));
+  Client::MyWallet wallet(fresh.user);
+  EXPECT_EQ(wallet.Silver, MyInfo::Wallet->Silver);
+  EXPECT_EQ(wallet.FreeGarnet, MyInfo::Wallet->FreeGarnet);
+  EXPECT_EQ(wallet.PaidGarnet, MyInfo::Wallet->PaidGarnet);
+  EXPECT_EQ(wallet.CommandPower, MyInfo::Wallet->CommandPower);
+}
+
+TEST_F(StandInTest, TheOverlayIsDownAfterSuccessRefusalAndOfflineAndUpWhileNoReplyComes) {
+  InventoryScreen screen = BuildInventoryScreen();
+  auto use = [&](const char* key) {
+    Tile(screen.manager->consumablesPanel.Get(), key)->OnClick();
+    screen.popup->useButton->Click();
+  };
+  // Success.
+  use("CONSUMABLE_SILVER_1000");
+  ASSERT_TRUE(StepUntil([&] { return !screen.popup->callUnderWay(); }));
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
+
+  // Refusal: the cache's id is not the server's; nothing changes and the popup stays.
+  Client::MyInventory::Item* item = nullptr;
+  for (auto& owned : MyInfo::Inventory->items)
+    if (owned.type == "CONSUMABLE_GARNET_50") item = &owned;
+  ASSERT_NE(item, nullptr);
+  const int64_t id = item->id;
+  item->id = 987654321;
+  const uint32_t before = item->count;
+  const int32_t garnets = MyInfo::Wallet->FreeGarnet;
+  use("CONSUMABLE_GARNET_50");
+  ASSERT_TRUE(StepUntil([&] { return !screen.popup->callUnderWay(); }));
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity("CONSUMABLE_GARNET_50"), before);
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets);
+  EXPECT_TRUE(screen.popup->gameObject()->activeSelf());
+  item->id = id;
+
+  // Offline: the handler runs at the start; the overlay shown before it is taken down.
+  client->SetReachability([](const std::string&) { return false; });
+  use("CONSUMABLE_GARNET_50");
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
+  EXPECT_FALSE(screen.popup->callUnderWay());
+  client->SetReachability(nullptr);
+
+  // No reply: the overlay stays while the call waits, and a second tap sends nothing.
+  engine::testing::LoopbackHttpServer silent;
+  silent.Route("POST", "/api/Item/Use", {.status = 200, .body = "", .delaySeconds = 30});
+  PointAt(silent.Url(""));
+  use("CONSUMABLE_GARNET_50");
+  screen.popup->useButton->Click();
+  ASSERT_TRUE(StepUntil([&] { return silent.RequestCount() >= 1; }));
+  for (int i = 0; i < 20; ++i) engine.Step();
+  EXPECT_EQ(silent.RequestCount(), 1u);
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 1);
+  engine::Destroy(screen.popup->gameObject());  // leaving the screen cancels the call
+  engine.Step();
+}
+
+// The scene file "Inventory" with the ui bundle's templates: every owned item and unequipped chip
+// gets its tile, the chips after the fixed first child in chip order, and a tap opens the popup.
+TEST_F(StandInTest, TheInventorySceneListsThePossessionsAndOpensThePopup) {
+  engine::SceneFile::Install();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(InventoryManager::SCENE));
+  auto* screen = GameObject::Find("Inventory")->GetComponent<InventoryManager>();
+  ASSERT_NE(screen, nullptr);
+  size_t unequipped = 0;
+  for (const Vestrel::Chip& chip : MyInfo::Inventory->chips) unequipped += chip.isEquipped ? 0 : 1;
+  std::vector<ChipItemSlotBehaviour*> chips = screen->ChipTiles();
+  EXPECT_EQ(chips.size(), unequipped);
+  for (size_t i = 0; i + 1 < chips.size(); ++i)
+    EXPECT_LE(ChipSorter::Compare(*chips[i], *chips[i + 1]), 0) << i;
+  size_t tiles = InventoryManager::Tiles(screen->consumablesPanel.Get()).size() +
+                 InventoryManager::Tiles(screen->materialsPanel.Get()).size() +
+                 InventoryManager::Tiles(screen->maidCoresPanel.Get()).size();
+  EXPECT_EQ(tiles, MyInfo::Inventory->items.size());
+  ASSERT_FALSE(chips.empty());
+  chips.front()->OnClick();
+  ItemDescriptionPopupBehaviour* popup = screen->itemDescriptionPopupBehaviour.Get();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->gameObject()->activeSelf());
+  EXPECT_EQ(popup->title->text(), ChipName(chips.front()->itemType));
+  EXPECT_TRUE(popup->lockToggle->gameObject()->activeSelf());
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
+}
+
+// The developer scene of the stage picker: the portrait template from the ui bundle, the squad
+// remembered for the run restored as picks 1 to 3 on the first frame and shown first.
+TEST_F(StandInTest, TheSquadPickerSceneRestoresThreePicksAndShowsThemFirst) {
+  engine::SceneFile::Install();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("SquadPickerThreePicks"));
+  engine.StepFrames(2);
+  auto* picker =
+      GameObject::Find("Canvas/Picker")->GetComponent<StageSelectSceneMaidSelectCanvas>();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->maidPortraitButtonBehaviours.size(), MyInfo::MyMaids->TotalPlayerMaids.size());
+  const std::vector<std::string> picked = picker->PickedKeys();
+  ASSERT_EQ(picked.size(), 3u);
+  EXPECT_EQ(picked, MyInfo::MyMaids->LastSquad);
+  engine::Transform* panel = picker->maidPanel->transform();
+  for (int i = 0; i < 3; ++i) {
+    auto* button = panel->GetChild(i)->gameObject()->GetComponent<MaidPortraitButtonBehaviour>();
+    EXPECT_EQ(button->MaidKey(), picked[static_cast<size_t>(i)]);
+    EXPECT_EQ(button->selectionNumberText->text(), std::to_string(i + 1));
+  }
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
+}
+
+}  // namespace
+}  // namespace collectiontest
