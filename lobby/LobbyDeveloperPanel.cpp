@@ -34,6 +34,7 @@ engine::Routine LobbyDeveloperPanel::OpenLater(std::string panel) {
   if (panel == "notices") co_return;  // the board opens by itself for a new notice
   if (engine::GameObject* notices = engine::GameObject::Find("/NoticeCanvas"))
     if (auto* board = notices->GetComponent<NoticeCanvasBehaviour>()) board->Close();
+  if (panel == "lobby") co_return;  // the lobby itself, the board closed
   if (panel == "quests") {
     Press("LobbyCanvas/QuestButton");
   } else if (panel == "mailbox") {

@@ -1,8 +1,9 @@
 #pragma once
 // LobbyDeveloperPanel: a developer tool of the lobby scene (developer builds only). With the
 // setting "developer.lobbyPanel" set to "quests", "mailbox", "notices" or "settings" it opens
-// that panel a few frames after the lobby starts (closing the notice board first when another
-// panel is asked for), so that `vestrel --scene Lobby --screenshot PATH` can picture each panel:
+// that panel a few frames after the lobby starts ("lobby": none), closing the notice board first
+// when anything but the notices is asked for, so that `vestrel --scene Lobby --screenshot PATH` can
+// picture each panel:
 //
 //   VESTREL_DEVELOPER_LOBBYPANEL=quests vestrel --scene Lobby --screenshot quests.png
 //
