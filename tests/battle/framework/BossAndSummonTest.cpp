@@ -7,6 +7,7 @@
 #include "battle/flow/BossUIBehaviour.h"
 #include "battle/flow/StageManager.h"
 #include "battle/framework/BossBehaviour.h"
+#include "battle/framework/BossBirthBehaviour.h"
 #include "battle/framework/Summoner.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/anim/AnimationJson.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/battle/framework/EnemyControllers.h"
 
 using namespace Vestrel;
 
@@ -32,34 +34,13 @@ VESTREL_TYPE(TestBoss) {}
 
 namespace {
 
-// The skill clips carry no events: the tests call the boss's events themselves.
-constexpr const char* BOSS_CONTROLLER = R"({
- "parameters": [{"name": "hit", "type": "trigger"}],
- "defaultState": "Birth",
- "states": [
-  {"name": "Birth", "clip": {"name": "birth", "length": 0.5, "loop": false}},
-  {"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
-  {"name": "Run", "clip": {"name": "run", "length": 0.8, "loop": true}},
-  {"name": "Attack", "clip": {"name": "attack", "length": 0.6, "loop": false}},
-  {"name": "Skill", "clip": {"name": "skill", "length": 9.0, "loop": true}},
-  {"name": "Skill2", "clip": {"name": "skill2", "length": 9.0, "loop": true}},
-  {"name": "Skill3", "clip": {"name": "skill3", "length": 9.0, "loop": true}},
-  {"name": "Skill4", "clip": {"name": "skill4", "length": 9.0, "loop": true}},
-  {"name": "Die", "clip": {"name": "die", "length": 0.5, "loop": false}}
- ],
- "transitions": [{"from": "Birth", "to": "Idle", "exitTime": 1.0}]
-})";
-
 bool IsSkillState(const std::string& s) { return s.rfind("Skill", 0) == 0; }
 
 class Bosses : public BattleTestWorld {
  protected:
   void SetUp() override {
     BattleTestWorld::SetUp();
-    auto controller = engine::ReadAnimatorController(BOSS_CONTROLLER, "Testboss");
-    ASSERT_TRUE(controller.ok()) << controller.errorMessage();
-    engine::AnimatorControllerLibrary::Register("AnimatorControllers/Testboss",
-                                                std::move(controller.value()));
+    enemytest::RegisterEnemyControllers();
   }
   void TearDown() override {
     LoadedData::uiBundle = nullptr;
@@ -304,6 +285,37 @@ TEST_F(Bosses, ASummonUnderNeitherSideSaysSo) {
   engine::Instantiate(*Template("TestSummon"), engine::Vector3{}, engine::Quaternion{},
                       elsewhere->transform());
   EXPECT_TRUE(capture.Contains("아무쪽도 아님?"));
+}
+
+TEST_F(Bosses, TheBossAppearanceStateStartsTheHudAnimationOfItsNumber) {
+  constexpr const char* HUD = R"({
+   "parameters": [{"name": "BossAppear3", "type": "trigger"}],
+   "defaultState": "Idle",
+   "states": [{"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
+              {"name": "Appear3", "clip": {"name": "appear", "length": 2.0, "loop": false}}],
+   "transitions": [{"from": "Idle", "to": "Appear3",
+                    "conditions": [{"parameter": "BossAppear3", "mode": "if"}]}]
+  })";
+  constexpr const char* BOSS = R"({
+   "parameters": [],
+   "defaultState": "Idle",
+   "states": [{"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
+              {"name": "Appear", "clip": {"name": "appear", "length": 1.0, "loop": false},
+               "hooks": [{"type": "BossBirthBehaviour", "fields": {"bossNum": "3"}}]}],
+   "transitions": []
+  })";
+  auto hudController = engine::ReadAnimatorController(HUD, "TestHud");
+  auto bossController = engine::ReadAnimatorController(BOSS, "TestAppearingBoss");
+  ASSERT_TRUE(hudController.ok() && bossController.ok());
+  engine::GameObject* hud = engine::GameObject::Create("BattleAnimationCanvas");
+  auto* hudAnimator = hud->AddComponent<engine::Animator>();
+  hudAnimator->SetController(hudController.value().get());
+  auto* bossAnimator = engine::GameObject::Create("Boss")->AddComponent<engine::Animator>();
+  bossAnimator->SetController(bossController.value().get());
+  harness->Step();
+  bossAnimator->Play("Appear");
+  harness->StepFrames(2);
+  EXPECT_EQ(hudAnimator->currentStateName(), "Appear3");
 }
 
 }  // namespace
