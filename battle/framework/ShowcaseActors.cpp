@@ -63,8 +63,8 @@ void ActressBase::Perform(const TemplateRef& fireEffect, const TemplateRef& miss
   if (const engine::GameObject* effect = fireEffect.Get())
     engine::Instantiate(*effect, position + unit->fireEffectOffset, engine::Quaternion{}, nullptr);
   if (const engine::GameObject* shell = missile.Get()) {
-    engine::GameObject* copy = engine::Instantiate(*shell, position + unit->missileOffset,
-                                                   engine::Quaternion{}, nullptr);
+    engine::GameObject* copy =
+        engine::Instantiate(*shell, position + unit->missileOffset, engine::Quaternion{}, nullptr);
     if (MissileBehaviour* flight = copy->GetComponent<MissileBehaviour>())
       StartRoutine(flight->FireRecording(missileTarget));
   }

@@ -138,9 +138,8 @@ TEST_F(Showcase, StateHookRemovesTheUnitWhenItsStateEnds) {
     "transitions": [{"from": "Die", "to": "Gone", "exitTime": 1.0}]})";
   auto controller = engine::ReadAnimatorController(json, "Dying");
   ASSERT_TRUE(controller.ok()) << controller.errorMessage();
-  engine::AnimatorController& c =
-      engine::AnimatorControllerLibrary::Register("AnimatorControllers/Dying",
-                                                  std::move(controller.value()));
+  engine::AnimatorController& c = engine::AnimatorControllerLibrary::Register(
+      "AnimatorControllers/Dying", std::move(controller.value()));
   engine::GameObject* go = engine::GameObject::Create("Dying");
   go->AddComponent<engine::Animator>()->SetController(&c);
   engine::Ref<engine::GameObject> ref(go);
