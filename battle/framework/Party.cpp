@@ -74,12 +74,19 @@ void Party::OnEnable() {
   StageManager::Lose.Add(this, &Party::OnLose);
 }
 
-void Party::RegisterUnit(UnitBehaviour* unit) {
+void Party::RegisterUnit(UnitBehaviour* unit) { RegisterUnit(unit, true); }
+
+void Party::GiveSideBuffs(UnitBehaviour* unit) {
+  if (!unit) return;
+  const std::vector<std::shared_ptr<Buff>> buffs = unit->faction ? buffOnMyUnits : buffOnEnemyUnits;
+  for (const std::shared_ptr<Buff>& buff : buffs) unit->AddBuff(buff);
+}
+
+void Party::RegisterUnit(UnitBehaviour* unit, bool giveSideBuffs) {
   if (!unit) return;
   const bool mySide = unit->faction;
   (mySide ? myUnits : enemyUnits).push_back(unit);
-  const std::vector<std::shared_ptr<Buff>> buffs = mySide ? buffOnMyUnits : buffOnEnemyUnits;
-  for (const std::shared_ptr<Buff>& buff : buffs) unit->AddBuff(buff);
+  if (giveSideBuffs) GiveSideBuffs(unit);
   engine::Ref<UnitBehaviour> ref(unit);
   unit->Dead.Add(engine::Ref<engine::Object>(this), [this, ref] {
     if (UnitBehaviour* dead = ref.Get()) OnUnitDies(dead);

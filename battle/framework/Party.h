@@ -84,6 +84,10 @@ class Party : public engine::Behaviour {
   const std::vector<engine::Ref<UnitBehaviour>>& EnemyUnits() const { return enemyUnits; }
 
   void RegisterUnit(UnitBehaviour* unit);
+  // The same; without `giveSideBuffs` the unit gets its side's buffs later, from GiveSideBuffs
+  // (a summon, once its summoner has set its stats).
+  void RegisterUnit(UnitBehaviour* unit, bool giveSideBuffs);
+  void GiveSideBuffs(UnitBehaviour* unit);
   void RegisterAsTotalEnemy(UnitBehaviour* enemyUnit);
   void RegisterTower(TowerBehaviour* tower);
 

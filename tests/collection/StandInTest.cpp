@@ -16,6 +16,7 @@
 #include "client/net/controllers/GameController.h"
 #include "client/net/controllers/UserController.h"
 #include "collection/ChipSorter.h"
+#include "collection/MaidSelectCanvasBehaviour.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 #include "engine/assets/AssetBundle.h"
@@ -264,6 +265,28 @@ TEST_F(StandInTest, TheInventorySceneListsThePossessionsAndOpensThePopup) {
   EXPECT_TRUE(popup->gameObject()->activeSelf());
   EXPECT_EQ(popup->title->text(), ChipName(chips.front()->itemType));
   EXPECT_TRUE(popup->lockToggle->gameObject()->activeSelf());
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
+}
+
+// The developer scene of the stage picker: the portrait template from the ui bundle, the squad
+// remembered for the run restored as picks 1 to 3 on the first frame and shown first.
+TEST_F(StandInTest, TheSquadPickerSceneRestoresThreePicksAndShowsThemFirst) {
+  engine::SceneFile::Install();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("SquadPickerThreePicks"));
+  engine.StepFrames(2);
+  auto* picker =
+      GameObject::Find("Canvas/Picker")->GetComponent<StageSelectSceneMaidSelectCanvas>();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->maidPortraitButtonBehaviours.size(), MyInfo::MyMaids->TotalPlayerMaids.size());
+  const std::vector<std::string> picked = picker->PickedKeys();
+  ASSERT_EQ(picked.size(), 3u);
+  EXPECT_EQ(picked, MyInfo::MyMaids->LastSquad);
+  engine::Transform* panel = picker->maidPanel->transform();
+  for (int i = 0; i < 3; ++i) {
+    auto* button = panel->GetChild(i)->gameObject()->GetComponent<MaidPortraitButtonBehaviour>();
+    EXPECT_EQ(button->MaidKey(), picked[static_cast<size_t>(i)]);
+    EXPECT_EQ(button->selectionNumberText->text(), std::to_string(i + 1));
+  }
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
 }
 

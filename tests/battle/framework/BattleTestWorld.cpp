@@ -91,15 +91,21 @@ engine::Routine TestFighter::ActiveSkill() {
 }
 
 void TestSummon::Awake() {
+  // The summon base registers and fights; the stats are those of level 1 until a summoner sets
+  // them.
   SummonedMaidBehaviour::Awake();
-  if (!ready() || !SetUpStats(*this, 1)) return;
-  Register(*this);
-  FightReference = StartRoutine(Fight());
+  if (!ready()) return;
+  SetUpStats(*this, 1);
 }
 
 void TestTower::Awake() {
+  // The side from the parent, before the set-up detaches the tower; registered and targetable
+  // at once instead of at the battle's start.
+  engine::GameObject* parent = gameObject()->parent();
+  faction = parent && parent->name() == "MyUnits";
   TowerBehaviour::Awake();
-  if (!ready() || !SetUpStats(*this, 1)) return;
+  if (!ready()) return;
+  targetability = Vestrel::Common::Targetability::normal;
   if (Party* roster = party.Get()) roster->RegisterTower(this);
 }
 
@@ -151,6 +157,8 @@ void BattleTestWorld::SetUp() {
   ASSERT_NE(
       PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle/projectiles", "battleprojectiles"),
       nullptr);
+  ASSERT_NE(PackBundle(std::string(VESTREL_FIXTURES_DIR) + "/battle/enemies", "battleenemies"),
+            nullptr);
 
   engine::GameObject* battle = engine::GameObject::Create("Battle");
   party = battle->AddComponent<Party>();
@@ -189,8 +197,8 @@ void BattleTestWorld::TearDown() {
 }
 
 engine::GameObject* BattleTestWorld::Template(const std::string& name) {
-  // The fighters first, then the projectiles and areas.
-  for (const char* bundleName : {"battlefixtures", "battleprojectiles"}) {
+  // The fighters first, then the projectiles and areas, then the enemies.
+  for (const char* bundleName : {"battlefixtures", "battleprojectiles", "battleenemies"}) {
     engine::AssetBundle* bundle = engine::AssetBundle::Find(bundleName);
     if (!bundle || !bundle->Contains(name)) continue;
     engine::Result<engine::GameObject*> found = bundle->LoadAsset<engine::GameObject>(name);

@@ -5,10 +5,11 @@
 // error boxes.
 //
 // Test fighters: TestFighter (a fighting unit that computes its stats at `level`, registers with
-// the roster by the side its parent names and starts fighting at once), TestSummon (the same as a
-// summoned unit), TestTower (a tower registered at once) and TestMissile (a projectile that hits
-// its target when fired, for the shot's wiring). CountingArea is an area kind that counts its
-// ticks. Projectile and area templates come from tests/fixtures/battle/projectiles.
+// the roster by the side its parent names and starts fighting at once), TestSummon (a summoned unit
+// at level 1), TestTower (a tower of the side its parent names, registered and targetable at once)
+// and TestMissile (a projectile that hits its target when fired, for the shot's wiring).
+// CountingArea is an area kind that counts its ticks. Projectile and area templates come from
+// tests/fixtures/battle/projectiles.
 
 #include <gtest/gtest.h>
 
