@@ -1,13 +1,10 @@
 #include "client/scene/ScreenTransition.h"
 
+#include "client/scene/AnimatorResources.h"
 #include "client/ui/AudioVolumeSetter.h"
 #include "data/catalogue/LoadedData.h"
-#include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorControllerLibrary.h"
-#include "engine/assets/Asset.h"
 #include "engine/assets/AssetBundle.h"
-#include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -31,25 +28,6 @@ VESTREL_ENGINE_STATE(ScreenTransition::cartoonSprite, ScreenTransition::audioSou
                      ScreenTransition::isTransitioning, ScreenTransition::lastSceneName);
 
 namespace {
-
-// The cover's controller, read from the compiled-in resources once and kept by the library.
-engine::AnimatorController* CoverController() {
-  const std::string path = ScreenTransition::COVER_CONTROLLER;
-  if (auto registered = engine::AnimatorControllerLibrary::Find(path))
-    return registered.value().Get();
-  engine::Result<engine::TextAsset*> text = engine::Resources::Load<engine::TextAsset>(path);
-  if (!text) {
-    engine::Log::Error("ScreenTransition: no cover animation: " + text.errorMessage());
-    return nullptr;
-  }
-  auto read = engine::ReadAnimatorController(text.value()->text(), "ScreenTransition");
-  if (!read) {
-    engine::Log::Error("ScreenTransition: the cover animation is unreadable: " +
-                       read.errorMessage());
-    return nullptr;
-  }
-  return &engine::AnimatorControllerLibrary::Register(path, std::move(read.value()));
-}
 
 // The card shows only when there is one; without it the cover is the plain backdrop.
 void ShowCard(engine::Image* image, engine::Sprite* card) {
@@ -78,12 +56,7 @@ void ScreenTransition::Awake() {
   const bool arrivedByTransition = isTransitioning;
   isTransitioning = false;
   ShowCard(cartoonImage.Get(), cartoonSprite.Get());
-  if (engine::Animator* animator = transitionAnimator.Get()) {
-    if (!animator->controller()) {
-      animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;  // real time, as the wait
-      if (engine::AnimatorController* cover = CoverController()) animator->SetController(cover);
-    }
-  }
+  AnimatorResources::Attach(transitionAnimator.Get(), COVER_CONTROLLER);  // real time, as the wait
   // The scene opens on the cover the last one closed with (shown at once, uncovered from Start on,
   // when the animator runs); a plain load opens uncovered.
   openPending_ = arrivedByTransition;

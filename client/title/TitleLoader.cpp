@@ -5,6 +5,7 @@
 
 #include "client/net/CheckServerMaintenance.h"
 #include "client/net/Request.h"
+#include "client/scene/AnimatorResources.h"
 #include "client/scene/ScreenTransition.h"
 #include "client/state/MyInfo.h"
 #include "client/title/VersionCode.h"
@@ -95,6 +96,7 @@ TitleLoader::Operations TitleLoader::SetOperations(Operations operations) {
 }
 
 void TitleLoader::Awake() {
+  AnimatorResources::Attach(animator.Get(), ART_CONTROLLER);
   if (engine::Button* start = button.Get()) start->SetInteractable(false);
   StartRoutine(
       operations().maintenanceCheck([this](bool flag) { CheckServerMaintenanceCallback(flag); },

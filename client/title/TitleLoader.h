@@ -55,6 +55,9 @@ class TitleLoader : public engine::Behaviour {
   // Replaces the operations (members left empty keep their defaults); returns the previous.
   static Operations SetOperations(Operations operations);
 
+  // The title art's animation (given the resource ART_CONTROLLER when the scene sets none): on the
+  // trigger "TouchToStart" the touch prompt starts to pulse.
+  static constexpr const char* ART_CONTROLLER = "AnimatorControllers/Title";
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Button> button;
   engine::Ref<engine::GameObject> touchToStart;

@@ -37,6 +37,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
 namespace {
@@ -150,6 +151,12 @@ TEST_F(TitleRoadTest, AFreshDeviceSignsInAsAGuestAndReachesTheLobby) {
   EXPECT_NE(MyInfo::lastTokenCheckTime, engine::DateTime());  // the snapshot set the check time
   EXPECT_FALSE(Title()->isUnderMaintenance);
   EXPECT_FALSE(Title()->progressBar->gameObject()->activeSelf());
+  // The art's animation took the trigger: the touch prompt pulses.
+  auto* prompt = Title()->touchToStart->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(prompt, nullptr);
+  engine.Step(0.4f);
+  engine.Step(0.4f);
+  EXPECT_LT(prompt->alpha(), 0.6f);
 
   // The touch: the account has a master name, so the lobby, after the transition's half second
   // of real time; a second touch meanwhile changes nothing.
