@@ -9,6 +9,7 @@
 #include "collection/InventoryManager.h"
 #include "collection/ItemDescriptionPopupBehaviour.h"
 #include "collection/ItemUse.h"
+#include "collection/PanelCloser.h"
 #include "collection/SimpleItemUseBehaviour.h"
 #include "engine/core/Instantiate.h"
 #include "engine/ui/Toggle.h"
@@ -348,6 +349,19 @@ TEST_F(InventoryTest, QuickUseListsOneKindAndPicksOneTile) {
   engine.Step();
   EXPECT_TRUE(InventoryManager::Tiles(quick->itemsPanel.Get()).empty());
   SimpleItemUseBehaviour::itemSlot = nullptr;
+}
+
+TEST_F(InventoryTest, APanelCloserHidesOrDestroysItsPanel) {
+  GameObject* popup = UiFactory::CreateElement(canvas, "Popup", {0, 0}, {10, 10});
+  popup->AddComponent<PanelCloser>()->Close();
+  EXPECT_FALSE(popup->activeSelf());
+  engine::Ref<GameObject> copy =
+      UiFactory::CreateElement(canvas, "OpenPackagePanel", {0, 0}, {10, 10});
+  auto* closer = copy->AddComponent<PanelCloser>();
+  closer->destroy = true;
+  closer->Close();
+  engine.Step();
+  EXPECT_FALSE(copy);
 }
 
 }  // namespace

@@ -265,6 +265,19 @@ TEST_F(StandInTest, TheInventorySceneListsThePossessionsAndOpensThePopup) {
   EXPECT_TRUE(popup->gameObject()->activeSelf());
   EXPECT_EQ(popup->title->text(), ChipName(chips.front()->itemType));
   EXPECT_TRUE(popup->lockToggle->gameObject()->activeSelf());
+  popup->transform()->Find("Close")->gameObject()->GetComponent<engine::Button>()->Click();
+  EXPECT_FALSE(popup->gameObject()->activeSelf());
+
+  // A grade button opens the confirmation with its grade; confirming closes it.
+  GameObject::Find("Canvas/Grades/Grade1")->GetComponent<engine::Button>()->Click();
+  auto* confirm = GameObject::Find("Canvas/GradeConfirm")
+                      ->GetComponent<ChipGroupDisassemblyConfirmPopupBehaviour>();
+  EXPECT_EQ(confirm->stars, 1u);
+  ASSERT_TRUE(confirm->confirmationPanel->activeSelf());
+  confirm->confirmButton->Click();
+  EXPECT_FALSE(confirm->confirmationPanel->activeSelf());
+  EXPECT_TRUE(screen->disassemblyUnderWay());
+  ASSERT_TRUE(StepUntil([&] { return !screen->disassemblyUnderWay(); }));
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
 }
 
