@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/framework/HPbarBehaviour.h"
 #include "data/BattleNumber.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 namespace Vestrel {
-
-class HPbarBehaviour;
 
 class BossUIBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(BossUIBehaviour, engine::Behaviour)

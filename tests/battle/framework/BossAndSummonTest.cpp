@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/battle/framework/EnemyControllers.h"
 
 using namespace Vestrel;
 
@@ -32,34 +33,13 @@ VESTREL_TYPE(TestBoss) {}
 
 namespace {
 
-// The skill clips carry no events: the tests call the boss's events themselves.
-constexpr const char* BOSS_CONTROLLER = R"({
- "parameters": [{"name": "hit", "type": "trigger"}],
- "defaultState": "Birth",
- "states": [
-  {"name": "Birth", "clip": {"name": "birth", "length": 0.5, "loop": false}},
-  {"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
-  {"name": "Run", "clip": {"name": "run", "length": 0.8, "loop": true}},
-  {"name": "Attack", "clip": {"name": "attack", "length": 0.6, "loop": false}},
-  {"name": "Skill", "clip": {"name": "skill", "length": 9.0, "loop": true}},
-  {"name": "Skill2", "clip": {"name": "skill2", "length": 9.0, "loop": true}},
-  {"name": "Skill3", "clip": {"name": "skill3", "length": 9.0, "loop": true}},
-  {"name": "Skill4", "clip": {"name": "skill4", "length": 9.0, "loop": true}},
-  {"name": "Die", "clip": {"name": "die", "length": 0.5, "loop": false}}
- ],
- "transitions": [{"from": "Birth", "to": "Idle", "exitTime": 1.0}]
-})";
-
 bool IsSkillState(const std::string& s) { return s.rfind("Skill", 0) == 0; }
 
 class Bosses : public BattleTestWorld {
  protected:
   void SetUp() override {
     BattleTestWorld::SetUp();
-    auto controller = engine::ReadAnimatorController(BOSS_CONTROLLER, "Testboss");
-    ASSERT_TRUE(controller.ok()) << controller.errorMessage();
-    engine::AnimatorControllerLibrary::Register("AnimatorControllers/Testboss",
-                                                std::move(controller.value()));
+    enemytest::RegisterEnemyControllers();
   }
   void TearDown() override {
     LoadedData::uiBundle = nullptr;

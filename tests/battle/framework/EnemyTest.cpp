@@ -7,15 +7,23 @@
 
 #include <algorithm>
 
+#include "battle/flow/BossUIBehaviour.h"
 #include "battle/flow/StageManager.h"
 #include "battle/framework/DummyBehaviour.h"
 #include "battle/framework/NurseWithSkillBehaviour.h"
 #include "battle/framework/RefereeBehaviour.h"
+#include "battle/framework/SummonedMaidBehaviour.h"
+#include "battle/framework/TowerBehaviour.h"
+#include "data/catalogue/LoadedData.h"
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/ContentPacker.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/battle/framework/EnemyControllers.h"
 
 using namespace Vestrel;
 using Vestrel::Common::Targetability;
@@ -36,40 +44,11 @@ VESTREL_TYPE(TestSkillEnemy) {}
 
 namespace {
 
-// Birth (half a second), then the usual states; the skill clip ends the cast halfway.
-constexpr const char* GRUNT_CONTROLLER = R"({
- "parameters": [{"name": "hit", "type": "trigger"}],
- "defaultState": "Birth",
- "states": [
-  {"name": "Birth", "clip": {"name": "birth", "length": 0.5, "loop": false}},
-  {"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
-  {"name": "Run", "clip": {"name": "run", "length": 0.8, "loop": true}},
-  {"name": "Attack", "clip": {"name": "attack", "length": 0.6, "loop": false,
-   "events": [{"time": 0.3, "function": "OnAnimationAttack"}]},
-   "hooks": [{"type": "AttackAnimationStateMachineBehaviour"}]},
-  {"name": "Hit", "clip": {"name": "hit", "length": 0.2, "loop": false}},
-  {"name": "Skill", "clip": {"name": "skill", "length": 1.0, "loop": false,
-   "events": [{"time": 0.5, "function": "OnAnimationSkill"}]}},
-  {"name": "Die", "clip": {"name": "die", "length": 0.5, "loop": false,
-   "events": [{"time": 0.45, "function": "OnAnimationDead"}]}}
- ],
- "transitions": [
-  {"from": "Birth", "to": "Idle", "exitTime": 1.0},
-  {"from": "Idle", "to": "Hit", "conditions": [{"parameter": "hit", "mode": "if"}]},
-  {"from": "Hit", "to": "Idle", "exitTime": 1.0},
-  {"from": "Attack", "to": "Idle", "exitTime": 1.0},
-  {"from": "Skill", "to": "Idle", "exitTime": 1.0}
- ]
-})";
-
 class Enemies : public BattleTestWorld {
  protected:
   void SetUp() override {
     BattleTestWorld::SetUp();
-    auto controller = engine::ReadAnimatorController(GRUNT_CONTROLLER, "Testgrunt");
-    ASSERT_TRUE(controller.ok()) << controller.errorMessage();
-    engine::AnimatorControllerLibrary::Register("AnimatorControllers/Testgrunt",
-                                                std::move(controller.value()));
+    enemytest::RegisterEnemyControllers();
     StageManager::currentPhaseUnitLevel = 3;
   }
   void TearDown() override {
@@ -367,6 +346,59 @@ TEST_F(Enemies, ADummyWithNoIdleWalksAtOnceAndALongWalkSkipsTheIdle) {
   const float x = dummy->transform()->position().x;
   harness->StepFrames(3);
   EXPECT_GT(dummy->transform()->position().x, x);
+}
+
+}  // namespace
+
+namespace {
+
+class SampleEnemies : public Enemies {};
+
+// The sample templates carry these bases; a sample enemy walks in and fights, a sample tower
+// stands for its side, the boss panel has its parts.
+TEST_F(SampleEnemies, TheSampleTemplatesWork) {
+  auto load = [](const char* name) -> engine::GameObject* {
+    auto found = LoadedData::unitBundle->LoadAsset<engine::GameObject>(name);
+    EXPECT_TRUE(found.ok()) << name;
+    return found ? found.value() : nullptr;
+  };
+  EXPECT_TRUE(load("NurseDummy")->GetComponent<DummyBehaviour>());
+  EXPECT_TRUE(load("NurseAngelRU")->GetComponent<NurseWithSkillBehaviour>());
+  EXPECT_TRUE(load("Golem")->GetComponent<SummonedMaidBehaviour>());
+  EXPECT_TRUE(load("TowerSpire")->GetComponent<TowerBehaviour>()->faction);
+  EXPECT_FALSE(load("TowerBastion")->GetComponent<TowerBehaviour>()->faction);
+
+  StillMaid(-2, 0);
+  engine::GameObject* go = engine::Instantiate(*load("NurseE2"), engine::Vector3{20, 1, 0},
+                                               engine::Quaternion{}, enemyUnits->transform());
+  go->transform()->SetParent(enemyUnits->transform());
+  auto* nurse = go->GetComponent<NurseWithSkillBehaviour>();
+  ASSERT_NE(nurse, nullptr);
+  EXPECT_EQ(LinesOf(nurse->InstanceID()).front(), "EnemyUnitBirth NURSE_E2_NAME");
+  ASSERT_TRUE(harness->RunUntil([&] { return nurse->isRegistered; }, 60 * 10));
+  EXPECT_TRUE(nurse->hpBarBehaviour);
+
+  engine::Result<engine::AssetArchiveWriter> packed =
+      engine::ContentPacker::Pack(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/uibundle",
+                                  engine::ContentPacker::Mode::Bundle, "uibundle");
+  ASSERT_TRUE(packed.ok()) << packed.errorMessage();
+  engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
+  ASSERT_TRUE(bytes.ok());
+  engine::Result<engine::AssetBundle*> ui =
+      engine::AssetBundle::LoadFromMemory(std::move(bytes.value()), "uibundle");
+  ASSERT_TRUE(ui.ok()) << ui.errorMessage();
+  auto panel = ui.value()->LoadAsset<engine::GameObject>("BossHPbarCanvas");
+  ASSERT_TRUE(panel.ok()) << panel.errorMessage();
+  engine::GameObject* made = engine::Instantiate(*panel.value());
+  auto* boss = made->GetComponent<BossUIBehaviour>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_TRUE(boss->hpBar);
+  EXPECT_TRUE(boss->bossName);
+  boss->Initialize("BOSS_N1_NAME", 4000);
+  ASSERT_TRUE(boss->hpValue);
+  EXPECT_EQ(boss->hpValue->text(), "4000/4000");
+  boss->HPupdate(1000, 0.25f);
+  EXPECT_EQ(boss->hpValue->text(), "1000/4000");
 }
 
 }  // namespace
