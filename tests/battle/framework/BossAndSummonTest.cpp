@@ -7,6 +7,7 @@
 #include "battle/flow/BossUIBehaviour.h"
 #include "battle/flow/StageManager.h"
 #include "battle/framework/BossBehaviour.h"
+#include "battle/framework/BossBirthBehaviour.h"
 #include "battle/framework/Summoner.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/anim/AnimationJson.h"
@@ -284,6 +285,37 @@ TEST_F(Bosses, ASummonUnderNeitherSideSaysSo) {
   engine::Instantiate(*Template("TestSummon"), engine::Vector3{}, engine::Quaternion{},
                       elsewhere->transform());
   EXPECT_TRUE(capture.Contains("아무쪽도 아님?"));
+}
+
+TEST_F(Bosses, TheBossAppearanceStateStartsTheHudAnimationOfItsNumber) {
+  constexpr const char* HUD = R"({
+   "parameters": [{"name": "BossAppear3", "type": "trigger"}],
+   "defaultState": "Idle",
+   "states": [{"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
+              {"name": "Appear3", "clip": {"name": "appear", "length": 2.0, "loop": false}}],
+   "transitions": [{"from": "Idle", "to": "Appear3",
+                    "conditions": [{"parameter": "BossAppear3", "mode": "if"}]}]
+  })";
+  constexpr const char* BOSS = R"({
+   "parameters": [],
+   "defaultState": "Idle",
+   "states": [{"name": "Idle", "clip": {"name": "idle", "length": 1.0, "loop": true}},
+              {"name": "Appear", "clip": {"name": "appear", "length": 1.0, "loop": false},
+               "hooks": [{"type": "BossBirthBehaviour", "fields": {"bossNum": "3"}}]}],
+   "transitions": []
+  })";
+  auto hudController = engine::ReadAnimatorController(HUD, "TestHud");
+  auto bossController = engine::ReadAnimatorController(BOSS, "TestAppearingBoss");
+  ASSERT_TRUE(hudController.ok() && bossController.ok());
+  engine::GameObject* hud = engine::GameObject::Create("BattleAnimationCanvas");
+  auto* hudAnimator = hud->AddComponent<engine::Animator>();
+  hudAnimator->SetController(hudController.value().get());
+  auto* bossAnimator = engine::GameObject::Create("Boss")->AddComponent<engine::Animator>();
+  bossAnimator->SetController(bossController.value().get());
+  harness->Step();
+  bossAnimator->Play("Appear");
+  harness->StepFrames(2);
+  EXPECT_EQ(hudAnimator->currentStateName(), "Appear3");
 }
 
 }  // namespace
