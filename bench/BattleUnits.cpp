@@ -4,7 +4,9 @@
 //   a frame on average; the p99 is reported too);
 // - the same with projectiles and areas: five ranged fighters against sixty enemies, thirty of
 //   them shooting arcs and ten shooting ricochets or piercers, and eight areas ticking (goal:
-//   under 1 ms of CPU a frame on average, p99 reported; allocations per shot are counted).
+//   under 1 ms of CPU a frame on average, p99 reported; allocations per shot are counted);
+// - a wave of twenty sample enemies made in one frame, with their pools, bars and numbers (goal:
+//   under 4 ms of CPU for that frame).
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +24,14 @@
 #include "battle/framework/BattleLayers.h"
 #include "battle/framework/ComingOut.h"
 #include "battle/framework/MissileBehaviour.h"
+#include "battle/framework/NurseBehaviour.h"
 #include "battle/framework/Party.h"
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
+#include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/ContentPacker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -336,6 +342,59 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
   engine::Log::SetSink(quiet);
 }
 BENCHMARK(BM_RangedFrameWithAreas)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The sample unit bundle, packed once from the sources.
+engine::AssetBundle* SampleUnitBundle() {
+  if (engine::AssetBundle* open = engine::AssetBundle::Find("unitbundle")) return open;
+  engine::Result<engine::AssetArchiveWriter> packed =
+      engine::ContentPacker::Pack(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/unitbundle",
+                                  engine::ContentPacker::Mode::Bundle, "unitbundle");
+  if (!packed) return nullptr;
+  engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
+  if (!bytes) return nullptr;
+  engine::Result<engine::AssetBundle*> bundle =
+      engine::AssetBundle::LoadFromMemory(std::move(bytes.value()), "unitbundle");
+  return bundle ? bundle.value() : nullptr;
+}
+
+void BM_WaveOfTwentyEnemiesInOneFrame(benchmark::State& state) {
+  engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      engine::testing::TestEngine harness{1.0f / 60.0f};
+      engine::PhysicsWorld2D physics;
+      BattleLayers::Define();
+      engine::Random::InitState(11);
+      LoadedData::unitBundle = SampleUnitBundle();
+      engine::Result<engine::GameObject*> nurse =
+          LoadedData::unitBundle ? LoadedData::unitBundle->LoadAsset<engine::GameObject>("NurseE2")
+                                 : engine::Result<engine::GameObject*>(engine::Fail("no bundle"));
+      if (!nurse) {
+        state.SkipWithError("no sample enemy");
+        break;
+      }
+      engine::GameObject::Create("Battle")->AddComponent<Party>();
+      engine::GameObject* enemies = engine::GameObject::Create("EnemyUnits");
+      state.ResumeTiming();
+      // The wave spawner's frame: twenty enemies made and put back under their container.
+      for (int i = 0; i < 20; ++i) {
+        engine::GameObject* made =
+            engine::Instantiate(*nurse.value(),
+                                engine::Vector3{17.0f + static_cast<float>(i % 4),
+                                                -6.0f + static_cast<float>(i % 5) * 3, 0},
+                                engine::Quaternion{}, enemies->transform());
+        made->transform()->SetParent(enemies->transform());
+      }
+      harness.Step();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  LoadedData::unitBundle = nullptr;  // closed with its engine
+  engine::Log::SetSink(quiet);
+}
+BENCHMARK(BM_WaveOfTwentyEnemiesInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
