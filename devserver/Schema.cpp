@@ -104,7 +104,8 @@ CREATE TABLE IF NOT EXISTS mail_taken (
   id INTEGER PRIMARY KEY, mail_id INTEGER NOT NULL, user_id INTEGER NOT NULL,
   UNIQUE (mail_id, user_id));
 CREATE TABLE IF NOT EXISTS coupons (
-  code TEXT PRIMARY KEY, category TEXT NOT NULL, type TEXT NOT NULL, count INTEGER NOT NULL);
+  code TEXT NOT NULL, category TEXT NOT NULL, type TEXT NOT NULL, count INTEGER NOT NULL,
+  PRIMARY KEY (code, category, type));
 CREATE TABLE IF NOT EXISTS coupon_taken (
   code TEXT NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY (code, user_id));
 CREATE TABLE IF NOT EXISTS arenas (

@@ -157,10 +157,18 @@ void ApplySeedAccount(Context& c, const json& seed) {
          FlagOf(battle, "cleared")});
   }
   for (const json& mail : ListOf(seed, "mails")) {
-    const int64_t mailId = c.Insert(
-        "INSERT INTO mails (title, content, to_all, user_id, send_time, duration) "
-        "VALUES (?, ?, 0, ?, ?, NULL)",
-        {TextOf(mail, "title"), TextOf(mail, "content"), c.userId, c.now});
+    // "duration": days of validity from now; absent: the mail never expires.
+    const int64_t duration = IntOf(mail, "duration", -1);
+    const int64_t mailId =
+        duration < 0
+            ? c.Insert(
+                  "INSERT INTO mails (title, content, to_all, user_id, send_time, "
+                  "duration) VALUES (?, ?, 0, ?, ?, NULL)",
+                  {TextOf(mail, "title"), TextOf(mail, "content"), c.userId, c.now})
+            : c.Insert(
+                  "INSERT INTO mails (title, content, to_all, user_id, send_time, "
+                  "duration) VALUES (?, ?, 0, ?, ?, ?)",
+                  {TextOf(mail, "title"), TextOf(mail, "content"), c.userId, c.now, duration});
     for (const json& reward : ListOf(mail, "rewards")) {
       if (!reward.is_object()) continue;
       c.Exec(
@@ -168,10 +176,16 @@ void ApplySeedAccount(Context& c, const json& seed) {
           {mailId, TextOf(reward, "category"), TextOf(reward, "type"), IntOf(reward, "count", 1)});
     }
   }
+  // A coupon grants its own category, type and count, or each entry of its "rewards".
   for (const json& coupon : ListOf(seed, "coupons")) {
-    c.Exec("INSERT OR IGNORE INTO coupons (code, category, type, count) VALUES (?, ?, ?, ?)",
-           {TextOf(coupon, "code"), TextOf(coupon, "category"), TextOf(coupon, "type"),
-            IntOf(coupon, "count", 1)});
+    std::vector<json> rewards;
+    for (const json& reward : ListOf(coupon, "rewards"))
+      if (reward.is_object()) rewards.push_back(reward);
+    if (rewards.empty()) rewards.push_back(coupon);
+    for (const json& reward : rewards)
+      c.Exec("INSERT OR IGNORE INTO coupons (code, category, type, count) VALUES (?, ?, ?, ?)",
+             {TextOf(coupon, "code"), TextOf(reward, "category"), TextOf(reward, "type"),
+              IntOf(reward, "count", 1)});
   }
 }
 

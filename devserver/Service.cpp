@@ -238,6 +238,12 @@ Reply Service::Handle(const HttpCall& call) {
     if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");
     return Text(maintenance_ ? "true" : "false");
   }
+  if (call.path == TERMS_PATH || call.path == PRIVACY_PATH) {
+    if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");
+    return Text(call.path == TERMS_PATH
+                    ? "Terms of use of the stand-in server: local play only; nothing is kept."
+                    : "Privacy policy of the stand-in server: no data leaves this machine.");
+  }
   const Route* found = nullptr;
   bool pathKnown = false;
   for (const Route& route : routes_) {

@@ -27,6 +27,9 @@ namespace devserver {
 
 // The maintenance flag file that the client reads from its storage host.
 inline constexpr const char* MAINTENANCE_PATH = "/server-maintenance/check";
+// The texts of the storage host that the terms panel shows (no token either).
+inline constexpr const char* TERMS_PATH = "/terms/terms";
+inline constexpr const char* PRIVACY_PATH = "/terms/privacy";
 
 // JSON replies name their charset. cpp-httplib then leaves them uncompressed: setting up deflate
 // for each small reply costs far more on loopback than the bytes it saves.

@@ -7,6 +7,8 @@
 
 #include "client/net/models/Mansion.h"
 
+namespace Vestrel {
+
 class Mansion {
  public:
   Mansion(std::vector<Vestrel::Client::Models::Mansion::Room> rooms,
@@ -15,4 +17,11 @@ class Mansion {
 
   std::vector<Vestrel::Client::Models::Mansion::Room> rooms;
   std::vector<Vestrel::Client::Models::Mansion::Furniture> furniturePieces;
+
+  // A piece the player has just been given (a quest or furniture reward): owned, not placed.
+  void AddFurniturePiece(Vestrel::Client::Models::Mansion::Furniture piece) {
+    furniturePieces.push_back(std::move(piece));
+  }
 };
+
+}  // namespace Vestrel

@@ -21,7 +21,7 @@ std::shared_ptr<Client::MySkins> MyInfo::MySkins;
 std::shared_ptr<Client::StageClearManager> MyInfo::StageClearManager;
 std::shared_ptr<Client::QuestManager> MyInfo::QuestManager;
 std::shared_ptr<Client::MyDispatches> MyInfo::MyDispatches;
-std::shared_ptr<::Mansion> MyInfo::MyMansion;
+std::shared_ptr<Vestrel::Mansion> MyInfo::MyMansion;
 engine::DateTime MyInfo::startUpServerTime;
 engine::DateTime MyInfo::StartUpLocalTime;
 bool MyInfo::takenDailyLoginReward = false;
@@ -80,7 +80,7 @@ void MyInfo::SetSkins(const std::vector<Models::Possessions::Skin>& skins) {
 
 void MyInfo::SetMyMansion(std::vector<Models::Mansion::Room> rooms,
                           std::vector<Models::Mansion::Furniture> furnitures) {
-  MyMansion = std::make_shared<::Mansion>(std::move(rooms), std::move(furnitures));
+  MyMansion = std::make_shared<Vestrel::Mansion>(std::move(rooms), std::move(furnitures));
 }
 
 void MyInfo::SetTimes(const engine::DateTime& nowServerTime, const engine::DateTime& nowLocalTime) {

@@ -43,7 +43,7 @@ class MyInfo {
   static std::shared_ptr<Client::StageClearManager> StageClearManager;
   static std::shared_ptr<Client::QuestManager> QuestManager;
   static std::shared_ptr<Client::MyDispatches> MyDispatches;
-  static std::shared_ptr<::Mansion> MyMansion;
+  static std::shared_ptr<Vestrel::Mansion> MyMansion;
 
   static engine::DateTime startUpServerTime;  // carried by the last applied snapshot
   static engine::DateTime StartUpLocalTime;

@@ -110,12 +110,13 @@ TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
   for (int stage = 1; stage <= 12; ++stage)
     EXPECT_TRUE(cleared.count("1-" + std::to_string(stage))) << stage;
 
-  // A mail of its own beside the one to everybody, and a coupon it can use once.
+  // Mails of its own (one with a lifetime) beside the one to everybody, and a coupon it can use
+  // once.
   httplib::Result box = Call("GET", "/api/Mail/Box", nullptr, token);
   ASSERT_TRUE(box && box->status == 200);
   size_t ownMails = 0;
   for (const json& mail : json::parse(box->body)) ownMails += mail.value("toAll", true) ? 0 : 1;
-  EXPECT_EQ(ownMails, 1u);
+  EXPECT_EQ(ownMails, 2u);
   httplib::Result coupon = Call("POST", "/api/Coupon/Reward", {{"code", "SEEDED"}}, token);
   ASSERT_TRUE(coupon);
   EXPECT_EQ(coupon->status, 200) << coupon->body;

@@ -8,6 +8,7 @@
 
 namespace {
 
+using Vestrel::RedDotManager;
 using Vestrel::Client::MyInfo;
 using Vestrel::Client::QuestEventHandler;
 using Vestrel::Client::QuestManager;

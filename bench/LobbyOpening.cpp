@@ -1,0 +1,166 @@
+// Opening the lobby, headless: milliseconds from the load of the scene "Lobby" until every panel
+// is built and the mailbox's reply (from a loopback server) is applied, beside the floor, the
+// load of the same scene file with the lobby's own components left out (the bare layout).
+// Goal: the lobby within 3x of the floor.
+//
+// One engine for the whole run: the catalogue (from the bundles the build packed) and the
+// snapshot are loaded once; every iteration loads the scene anew.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "client/net/Request.h"
+#include "client/net/controllers/GameController.h"
+#include "client/scene/SceneZeroBehaviour.h"
+#include "client/state/MyInfo.h"
+#include "data/catalogue/LoadedData.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/TemplateFile.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LoopbackHttpServer.h"
+#include "lobby/MailBoxCanvasBehaviour.h"
+
+using namespace Vestrel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct World {
+  engine::testing::TestEngine engine;
+  engine::testing::LoopbackHttpServer server;
+  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
+  bool ready = false;
+
+  World() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
+    engine.AddSystem(client.get());
+    Client::Utils::Request::SetHttpClient(client.get());
+    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server.Url(""));
+    engine::Settings::Global().Set(engine::build::STORAGE_URL_SETTING, server.Url(""));
+    server.Route("GET", "/api/Mail/Box",
+                 {.body = R"([{"id": 1, "title": "Gift", "content": "", "toAll": true,
+                     "rewards": [{"id": 1, "Category": "Silver", "Type": "MONEYITEM_SILVER",
+                                  "Count": 10}], "sendTime": "2026-01-01T00:00:00Z"}])"});
+    server.Route("GET", "/api/Game/GachaNoti", {.body = "{}"});
+    server.Route("GET", "/api/Game/Notice", {.body = "[]"});
+    engine::SceneFile::Install();
+    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) { return engine::Ok(); });
+    SceneZeroBehaviour::firstScene = "Empty";
+    if (!engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE)) return;
+    engine.StepFrames(2);
+    LoadedData::bundlesPath = (engine::Paths::StreamingAssetsFolder() / "AssetBundles").string();
+    bool loaded = false;
+    engine::GameObject* overlay = engine::GameObject::Find("LoadingCanvasManager");
+    if (!overlay) return;
+    overlay->GetComponent<engine::Behaviour>()->StartRoutine(
+        LoadedData::Load([&loaded] { loaded = true; }, nullptr));
+    for (int i = 0; i < 2000 && !loaded; ++i) engine.Step();
+    Client::Controllers::GameController::Total snapshot;
+    snapshot.user.id = 1;
+    snapshot.user.name = std::string("Bench");
+    snapshot.user.doneTutorial = true;
+    snapshot.nowServerTime = engine::DateTime(2026, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc);
+    snapshot.nowLocalTime = snapshot.nowServerTime;
+    Client::MyInfo::ApplySnapshot(snapshot);
+    engine::Preferences::Shared().SetString("NewestNoticeID", "0");  // no board at start
+    RegisterBare();
+    ready = loaded;
+  }
+
+  // The Lobby file with the lobby's own components taken out: the layout and the engine's and
+  // foundation's widgets only.
+  static void RegisterBare() {
+    engine::Result<engine::SceneAsset*> file =
+        engine::Resources::Load<engine::SceneAsset>("Scenes/Lobby");
+    static engine::Json document;
+    if (file) document = file.value()->document();
+    static const std::set<std::string> OWN = {
+        "LobbyRightCanvasBehaviour",   "LobbyPlayerDataUIManager",
+        "LobbyAnnouncementBehaviour",  "RedDotManager",
+        "QuestRedDotBehaviour",        "MailBoxCanvasBehaviour",
+        "QuestSlotBehaviour",          "QuestSlotSorter",
+        "GuideQuestViewBehaviour",     "GuideQuestSlotBehaviour",
+        "QuestCompletePopupBehaviour", "NoticeCanvasBehaviour",
+        "DailyRewardCanvasBehaviour",  "SettingsLoginRewardsViewBehaviour",
+        "UseCouponBehaviour",          "SettingsMasterBehaviour",
+        "SetMasterNameBehaviour",      "ChangeProfileImageBehaviour",
+        "LobbyConfigPanelBehaviour",   "ToNaverCafeButton",
+        "ResetGameBehaviour",          "LobbyPanelSwitch",
+        "LobbyDeveloperPanel"};
+    std::function<void(engine::Json&)> strip = [&](engine::Json& object) {
+      if (auto it = object.find("components"); it != object.end())
+        it->erase(std::remove_if(it->begin(), it->end(),
+                                 [](const engine::Json& c) {
+                                   return OWN.contains(c.value("type", std::string()));
+                                 }),
+                  it->end());
+      if (auto it = object.find("children"); it != object.end())
+        for (engine::Json& child : *it) strip(child);
+      // Bindings of the buttons to the lobby's components go with them.
+      if (auto it = object.find("components"); it != object.end())
+        for (engine::Json& c : *it)
+          if (auto f = c.find("fields"); f != c.end())
+            for (const char* event : {"onClick", "onValueChanged"}) f->erase(event);
+    };
+    for (engine::Json& root : document["roots"]) strip(root);
+    engine::SceneManager::RegisterScene("LobbyBare", [](engine::Scene&) {
+      return engine::TemplateFile::BuildScene(document, "Scenes/LobbyBare");
+    });
+  }
+
+  bool MailApplied() {
+    engine::GameObject* box = engine::GameObject::Find("MailBoxCanvas");
+    auto* mail = box ? box->GetComponent<MailBoxCanvasBehaviour>() : nullptr;
+    return mail && !mail->mails.empty();
+  }
+};
+
+World& TheWorld() {
+  static World* world = new World();  // lives for the process
+  return *world;
+}
+
+void Measure(benchmark::State& state, bool lobby) {
+  World& world = TheWorld();
+  if (!world.ready) {
+    state.SkipWithError("the catalogue did not load (run from the build tree)");
+    return;
+  }
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    engine::SceneManager::LoadSceneNow(lobby ? "Lobby" : "LobbyBare");
+    world.engine.Step();  // Start of every component: every panel built
+    while (lobby && !world.MailApplied()) {
+      world.engine.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+
+void BM_LobbyOpening(benchmark::State& state) { Measure(state, true); }
+void BM_LobbyBareSceneFloor(benchmark::State& state) { Measure(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_LobbyBareSceneFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LobbyOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_MAIN();
