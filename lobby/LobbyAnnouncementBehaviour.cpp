@@ -67,6 +67,8 @@ std::string LobbyAnnouncementBehaviour::FillMessage(std::string_view message,
 void LobbyAnnouncementBehaviour::GachaNotiCallback(const GameController::GachaNotiResult& result) {
   engine::Text* text = gachaText.Get();
   if (!text) return;
+  // No pull reported yet (both fields empty): the ticker keeps what it shows.
+  if (result.gachaNotiUserName.empty() && result.gachaNotiItemKey.empty()) return;
   text->SetText(
       FillMessage(Term(MESSAGE_KEY), result.gachaNotiUserName, ItemName(result.gachaNotiItemKey)));
 }

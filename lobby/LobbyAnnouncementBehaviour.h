@@ -3,7 +3,8 @@
 // lobby starts, and then every 10 seconds of real time (whatever the game's time scale) for as
 // long as the ticker exists, it asks GameController GachaNoti; each reply replaces the text with
 // "LOBBY_GACHANOTI_MESSAGE" whose USERNAME and ITEMTYPE are the player and the pulled thing's
-// name. A failed request changes nothing; the next one follows 10 seconds later.
+// name. A failed request, and a reply with neither a name nor a key (no pull reported yet),
+// change nothing; the next request follows 10 seconds later.
 //
 // Both placeholders are filled in one pass over the translated text, so a player name holding
 // "ITEMTYPE" (or an item name holding "USERNAME") is shown as it is.

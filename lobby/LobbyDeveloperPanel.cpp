@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "lobby/MailBoxCanvasBehaviour.h"
@@ -31,6 +32,12 @@ void LobbyDeveloperPanel::Start() {
 
 engine::Routine LobbyDeveloperPanel::OpenLater(std::string panel) {
   for (int i = 0; i < DELAY_FRAMES; ++i) co_await engine::NextFrame{};
+  // The daily login panel of a new grant would cover every other panel.
+  if (engine::GameObject* daily = engine::GameObject::Find("/DailyRewardCanvas")) {
+    engine::Transform* holder = daily->transform();
+    for (int i = 0; i < holder->childCount(); ++i)
+      holder->GetChild(i)->gameObject()->SetActive(false);
+  }
   if (panel == "notices") co_return;  // the board opens by itself for a new notice
   if (engine::GameObject* notices = engine::GameObject::Find("/NoticeCanvas"))
     if (auto* board = notices->GetComponent<NoticeCanvasBehaviour>()) board->Close();

@@ -103,6 +103,12 @@ TEST_F(LobbySceneTest, TheLobbyStartsWithHeaderTickerAndMailDotAndNoOverlay) {
   EXPECT_NE(ticker.find(rovezod), std::string::npos) << ticker;
   EXPECT_EQ(ticker.find("USERNAME"), std::string::npos) << ticker;
   EXPECT_TRUE(boxes.boxes.empty());
+
+  // A reply with neither a name nor a key (no pull reported yet) leaves the ticker as it is.
+  auto* announcement =
+      Find("LobbyCanvas/Ticker")->GetComponent<Vestrel::LobbyAnnouncementBehaviour>();
+  announcement->GachaNotiCallback({});
+  EXPECT_EQ(TextAt("LobbyCanvas/Ticker/GachaText"), ticker);
 }
 
 TEST_F(LobbySceneTest, CollectingTheLastMailAppliesItsRewardsAndPutsTheDotOut) {
