@@ -18,6 +18,7 @@
 
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
+#include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/scene/SceneZeroBehaviour.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
@@ -70,9 +71,13 @@ struct World {
     bool loaded = false;
     engine::GameObject* overlay = engine::GameObject::Find("LoadingCanvasManager");
     if (!overlay) return;
-    overlay->GetComponent<engine::Behaviour>()->StartRoutine(
+    overlay->GetComponent<LoadingCanvasBehaviour>()->StartRoutine(
         LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    for (int i = 0; i < 2000 && !loaded; ++i) engine.Step();
+    // The bundles are read on another thread: frames a millisecond apart, for at most a minute.
+    for (int i = 0; i < 60000 && !loaded; ++i) {
+      engine.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Client::Controllers::GameController::Total snapshot;
     snapshot.user.id = 1;
     snapshot.user.name = std::string("Bench");
