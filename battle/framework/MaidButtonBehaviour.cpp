@@ -144,6 +144,8 @@ void MaidButtonBehaviour::Awake() {
     if (!groups.empty()) source->outputAudioMixerGroup = groups.front();
   }
   audioSource = source;
+  if (!mpBar) MissingAssets::Report("maid button: no MP bar on " + gameObject()->name());
+  if (!hpBar) MissingAssets::Report("maid button: no HP bar on " + gameObject()->name());
   // 10.
   AutoPlayBehaviour::AutoOn.Add(this, &MaidButtonBehaviour::OnAutoOn);
   if (engine::GameObject* line = Child("UltimateIllust/UltimatePanel/Text"))

@@ -308,6 +308,37 @@ TEST_F(MaidButtonTest, ShakeOfATwentyPercentLossAndOverlappingShakesEndAtRest) {
   EXPECT_FLOAT_EQ(button->currentHPbarValue, 0.3f);
 }
 
+TEST_F(MaidButtonTest, MissingPiecesAreReportedOnceAndSkipped) {
+  // No user-interface or image bundle here: the frames, sounds and overlay are missing.
+  auto [first, firstButton] = MaidWithButton();
+  auto [second, secondButton] = MaidWithButton("TestShieldMaid", 3);
+  for (const char* piece :
+       {"no DeadFrame", "no SelectedFrame", "no UltimateFrameDisabled", "no ultimateReady",
+        "no commonUltimateUse", "no maidDisconnected", "no MaidButtonDisconnected"})
+    EXPECT_EQ(messages->Count(piece), 1u) << piece;
+  // A button without one of its children still works without that piece.
+  engine::GameObject* bare = engine::GameObject::Create("BareButton");
+  bare->SetActive(false);
+  bare->AddComponent<engine::Button>();
+  auto* lone = bare->AddComponent<MaidButtonBehaviour>();
+  bare->SetActive(true);
+  EXPECT_EQ(messages->Count("no child Button"), 1u);
+  EXPECT_EQ(messages->Count("no MP bar"), 1u);
+  first->SetMaidButton(bare);
+  StageManager::BattleStart.Invoke();
+  first->ChargeMP(120);
+  first->GetTrueDamage(nullptr, 1);
+  harness->Step();
+  EXPECT_FALSE(lone->mpBarFull);
+  EXPECT_FALSE(lone->CanUseUltimate());
+  lone->UltimateButtonPressed();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  // The others still die and fill as they should.
+  second->GetTrueDamage(nullptr, second->fieldStat.hp);
+  EXPECT_FALSE(secondButton->maidButton->interactable());
+  EXPECT_FALSE(firstButton->mpBarFull);  // the first maid's gauge now lives on the bare button
+}
+
 TEST_F(MaidButtonTest, AutoPlayPressesReadyUltimateButtons) {
   auto [maid, button] = MaidWithButton();
   StageManager::BattleStart.Invoke();
