@@ -1,5 +1,10 @@
 #include "tests/battle/framework/BattleTestWorld.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "battle/framework/BattleLayers.h"
 #include "battle/framework/ComingOut.h"
 #include "battle/framework/UnitAnimatorControllers.h"
@@ -222,6 +227,37 @@ std::vector<std::string> BattleTestWorld::LinesOf(int32_t who) const {
   for (const LogLine& line : log)
     if (line.who == who) out.push_back(line.what);
   return out;
+}
+
+std::string BattleTestWorld::LogText(const std::map<int32_t, std::string>& names) const {
+  const auto nameOf = [&names](int32_t id) {
+    const auto found = names.find(id);
+    return found == names.end() ? std::string() : found->second;
+  };
+  std::ostringstream text;
+  for (size_t i = 0; i < log.size(); ++i) {
+    std::string what = log[i].what;
+    for (const auto& [id, name] : names) {
+      if (id == 0) continue;
+      const std::string number = std::to_string(id);
+      for (size_t at = what.find(number); at != std::string::npos; at = what.find(number))
+        what.replace(at, number.size(), name);
+    }
+    char when[16];
+    std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
+    text << when << '\t' << nameOf(log[i].who) << '\t' << what << '\n';
+  }
+  return text.str();
+}
+
+void BattleTestWorld::ExpectGolden(const std::string& text, const std::string& file) {
+  const std::string path = std::string(VESTREL_FIXTURES_DIR) + "/battle/" + file;
+  if (std::getenv("VESTREL_UPDATE_GOLDEN")) std::ofstream(path) << text;
+  std::ifstream golden(path);
+  ASSERT_TRUE(golden) << path;
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(text, expected.str());
 }
 
 size_t BattleTestWorld::CountLines(const std::string& what) const {

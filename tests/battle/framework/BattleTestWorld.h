@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,6 +141,11 @@ class BattleTestWorld : public ::testing::Test {
   // The lines of one writer, or all lines.
   std::vector<std::string> LinesOf(int32_t who) const;
   size_t CountLines(const std::string& what) const;
+  // The log as text, a line each ("<clock>\t<writer>\t<line>"), with instance ids (writers and
+  // ids inside the lines) written as `names`, so that it reads the same on every run.
+  std::string LogText(const std::map<int32_t, std::string>& names) const;
+  // Compares `text` with the fixture file battle/<file>; VESTREL_UPDATE_GOLDEN=1 writes it anew.
+  static void ExpectGolden(const std::string& text, const std::string& file);
 
   std::unique_ptr<engine::testing::TestEngine> harness;
   std::unique_ptr<engine::PhysicsWorld2D> physics;

@@ -209,30 +209,11 @@ TEST_F(Fight, ScriptedTwoAgainstTwoGivesTheGoldenLog) {
   minion->SummonerDead.Invoke();
   harness->RunUntil([&] { return wins + losses > 0; }, 60 * 10);
 
-  std::ostringstream text;
-  for (size_t i = 0; i < log.size(); ++i) {
-    std::string what = log[i].what;
-    // Attackers' ids inside the line, too.
-    for (const auto& [id, name] : names) {
-      if (id == 0) continue;
-      const std::string number = std::to_string(id);
-      for (size_t at = what.find(number); at != std::string::npos; at = what.find(number))
-        what.replace(at, number.size(), name);
-    }
-    char when[16];
-    std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
-    text << when << '\t' << names[log[i].who] << '\t' << what << '\n';
-  }
-  const std::string path = std::string(VESTREL_FIXTURES_DIR) + "/battle/TwoAgainstTwo.log";
-  if (std::getenv("VESTREL_UPDATE_GOLDEN")) std::ofstream(path) << text.str();
-  std::ifstream golden(path);
-  ASSERT_TRUE(golden) << path;
-  std::stringstream expected;
-  expected << golden.rdbuf();
-  EXPECT_EQ(text.str(), expected.str());
+  const std::string text = LogText(names);
+  ExpectGolden(text, "TwoAgainstTwo.log");
   EXPECT_EQ(wins, 1);
   // What the scene must show, whatever the numbers.
-  const std::string all = text.str();
+  const std::string all = text;
   EXPECT_NE(all.find("guard\tCC Removed By new cc\n"), std::string::npos);
   EXPECT_LT(all.find("guard\tCC Removed By new cc\n"), all.rfind("guard\tCC By brute\n"));
   EXPECT_NE(all.find("Dodge By"), std::string::npos);

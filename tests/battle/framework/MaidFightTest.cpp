@@ -57,29 +57,11 @@ TEST_F(MaidFight, ScriptedMaidFightGivesTheGoldenLog) {
   harness->RunUntil([&] { return wins + losses > 0; }, 60 * 120);
   harness->RunFor(3);
 
-  std::ostringstream text;
-  for (size_t i = 0; i < log.size(); ++i) {
-    std::string what = log[i].what;
-    for (const auto& [id, name] : names) {
-      if (id == 0) continue;
-      const std::string number = std::to_string(id);
-      for (size_t at = what.find(number); at != std::string::npos; at = what.find(number))
-        what.replace(at, number.size(), name);
-    }
-    char when[16];
-    std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
-    text << when << '\t' << names[log[i].who] << '\t' << what << '\n';
-  }
-  const std::string path = std::string(VESTREL_FIXTURES_DIR) + "/battle/MaidFight.log";
-  if (std::getenv("VESTREL_UPDATE_GOLDEN")) std::ofstream(path) << text.str();
-  std::ifstream golden(path);
-  ASSERT_TRUE(golden) << path;
-  std::stringstream expected;
-  expected << golden.rdbuf();
-  EXPECT_EQ(text.str(), expected.str());
+  const std::string text = LogText(names);
+  ExpectGolden(text, "MaidFight.log");
 
   // What the fight must show, whatever the numbers.
-  const std::string all = text.str();
+  const std::string all = text;
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(all.find("\tsword\t"), all.find("\tsword\tMyUnitBirth MAID_TESTSWORD_NAME\n"));
   EXPECT_NE(all.find("sword\tSetLevel 3\n"), std::string::npos);

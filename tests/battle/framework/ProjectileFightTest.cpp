@@ -68,30 +68,12 @@ TEST_F(ProjectileFight, ScriptedProjectileFightGivesTheGoldenLog) {
   caught->Destroyed();
   ASSERT_TRUE(harness->RunUntil([&] { return wins + losses > 0; }, 60 * 90));
 
-  std::ostringstream text;
-  for (size_t i = 0; i < log.size(); ++i) {
-    std::string what = log[i].what;
-    for (const auto& [id, name] : names) {
-      if (id == 0 || id == BattleLogger::aoeCode) continue;
-      const std::string number = std::to_string(id);
-      for (size_t at = what.find(number); at != std::string::npos; at = what.find(number))
-        what.replace(at, number.size(), name);
-    }
-    char when[16];
-    std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
-    text << when << '\t' << names[log[i].who] << '\t' << what << '\n';
-  }
-  const std::string path = std::string(VESTREL_FIXTURES_DIR) + "/battle/ProjectileFight.log";
-  if (std::getenv("VESTREL_UPDATE_GOLDEN")) std::ofstream(path) << text.str();
-  std::ifstream golden(path);
-  ASSERT_TRUE(golden) << path;
-  std::stringstream expected;
-  expected << golden.rdbuf();
-  EXPECT_EQ(text.str(), expected.str());
+  const std::string text = LogText(names);
+  ExpectGolden(text, "ProjectileFight.log");
   EXPECT_EQ(wins, 1);
   // What the fight must show, whatever the numbers: the area listed and hurt enemies, and the
   // caught shell (5000 attack) hurt nobody.
-  const std::string all = text.str();
+  const std::string all = text;
   EXPECT_NE(all.find("\tAOEd TestArea(Clone)\n"), std::string::npos);
   EXPECT_NE(all.find("\tHit 25 By right False\n"), std::string::npos);
   std::istringstream lines(all);

@@ -86,28 +86,10 @@ TEST_F(WaveFight, ScriptedWaveGivesTheGoldenLog) {
       60 * 120);
   ASSERT_TRUE(ended);
 
-  std::ostringstream text;
-  for (size_t i = 0; i < log.size(); ++i) {
-    std::string what = log[i].what;
-    for (const auto& [id, name] : names) {
-      if (id == 0 || id == BattleLogger::aoeCode) continue;
-      const std::string number = std::to_string(id);
-      for (size_t at = what.find(number); at != std::string::npos; at = what.find(number))
-        what.replace(at, number.size(), name);
-    }
-    char when[16];
-    std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
-    text << when << '\t' << names[log[i].who] << '\t' << what << '\n';
-  }
-  const std::string path = std::string(VESTREL_FIXTURES_DIR) + "/battle/WaveFight.log";
-  if (std::getenv("VESTREL_UPDATE_GOLDEN")) std::ofstream(path) << text.str();
-  std::ifstream golden(path);
-  ASSERT_TRUE(golden) << path;
-  std::stringstream expected;
-  expected << golden.rdbuf();
-  EXPECT_EQ(text.str(), expected.str());
+  const std::string text = LogText(names);
+  ExpectGolden(text, "WaveFight.log");
   // What the wave must show, whatever the numbers.
-  const std::string all = text.str();
+  const std::string all = text;
   EXPECT_EQ(wins, 1);
   EXPECT_NE(all.find("grunt\tEnemyUnitBirth NURSE_TESTGRUNT_NAME\n"), std::string::npos);
   EXPECT_NE(all.find("summon\tSetLevel 3\n"), std::string::npos);
