@@ -134,7 +134,7 @@ void BuildCounters(GameObject* canvas) {
   grid->childCount = 8;
   grid->childAlignment = LayoutGroup::Alignment::upperLeft;
   const uint32_t ends[] = {7, 15, 42, 99, 250, 1200, 30000, 5};
-  for (uint32_t end : ends) {
+  for (size_t i = 0; i < std::size(ends); ++i) {
     engine::Image* cell =
         UiFactory::CreateImage(cells, "Cell", {0, 0}, {84, 56}, {0.22f, 0.2f, 0.28f, 1});
     engine::Text* number =

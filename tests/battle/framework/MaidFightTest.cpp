@@ -73,7 +73,9 @@ TEST_F(MaidFight, ScriptedMaidFightGivesTheGoldenLog) {
   // The enemy maid ran no victory run; the living player maids did.
   EXPECT_FALSE(rivalMaid->arrivedToForcedDestination);
   for (MaidBehaviour* maid : {swordMaid, shieldMaid})
-    if (maid->isAlive) EXPECT_TRUE(maid->arrivedToForcedDestination);
+    if (maid->isAlive) {
+      EXPECT_TRUE(maid->arrivedToForcedDestination);
+    }
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ using Vestrel::Common::EState;
 
 class MaidTest : public MaidTestWorld {};
 
-std::string Id(UnitBehaviour* unit) { return std::to_string(unit->InstanceID()); }
-
 // ---- set-up
 
 TEST_F(MaidTest, SetUpWritesBirthLevelAndChipLinesInOrderAndRegisters) {

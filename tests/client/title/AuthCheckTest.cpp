@@ -119,7 +119,7 @@ TEST_F(AuthCheckTest, WithoutATokenItRemembersTheSceneAndOpensReauthAndOffersNot
   EXPECT_FALSE(AuthCheckBehaviour::initialized);
 
   // With a token but before any snapshot there is no game day to restart either.
-  engine::SceneManager::LoadSceneNow("Here");
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Here").ok());
   Request::accessToken = "token";
   MyInfo::lastTokenCheckTime = MyInfo::NowTime();
   CreateWatchdog();
