@@ -22,8 +22,9 @@ namespace {
 using Client::Controllers::QuestController;
 using Client::Utils::ErrorHandler;
 
-void SetKey(LocalizeBehaviour* text, std::string key) {
+void SetKey(LocalizeBehaviour* text, std::string key, engine::Component* reference = nullptr) {
   if (!text) return;
+  if (reference) text->reference = engine::Ref<engine::Component>(reference);
   text->SetKey(std::move(key));
   text->Refresh();
 }
@@ -54,12 +55,12 @@ void ShowIllustration(engine::Image* image, engine::Sprite* sprite, const std::s
 void SkillsViewBehaviour::ViewSkills(std::string_view maidType) {
   passiveLevel = activeLevel = ultimateLevel = 1;
   const std::string name = Upper(Supply::GetNameOnly(maidType));
-  SetKey(passiveName.Get(), name + "_PASSIVE_NAME");
-  SetKey(passiveDescription.Get(), name + "_PASSIVE_DESCRIPTION");
-  SetKey(activeName.Get(), name + "_ACTIVE_NAME");
-  SetKey(activeDescription.Get(), name + "_ACTIVE_DESCRIPTION");
-  SetKey(ultimateName.Get(), name + "_ULTIMATE_NAME");
-  SetKey(ultimateDescription.Get(), name + "_ULTIMATE_DESCRIPTION");
+  SetKey(passiveName.Get(), name + "_PASSIVE_NAME", this);
+  SetKey(passiveDescription.Get(), name + "_PASSIVE_DESCRIPTION", this);
+  SetKey(activeName.Get(), name + "_ACTIVE_NAME", this);
+  SetKey(activeDescription.Get(), name + "_ACTIVE_DESCRIPTION", this);
+  SetKey(ultimateName.Get(), name + "_ULTIMATE_NAME", this);
+  SetKey(ultimateDescription.Get(), name + "_ULTIMATE_DESCRIPTION", this);
 }
 
 // ---- detail page
@@ -94,7 +95,8 @@ void CatalogDetailedPageBehaviour::SetHumanoidCatalogDetailedPage(HumanoidCatalo
   if (SkillsViewBehaviour* skills = skillsViewBehaviour.Get()) skills->ViewSkills(maidKey);
   const std::string cvKey = "CATALOG_" + name + "_CV";
   if (engine::Text* text = cv.Get()) text->SetText(Localizer::KeyToTerm(cvKey).value_or(cvKey));
-  if (LocalizeBehaviour* text = note.Get()) text->SetKey("CATALOG_" + name + "_NOTE");
+  std::string noteKey = "CATALOG_" + name + "_NOTE";
+  if (LocalizeBehaviour* text = note.Get()) text->SetKey(std::move(noteKey));
   height = catalog->height;
   weight = catalog->weight;
   bustSize = catalog->bustSize;
@@ -112,8 +114,12 @@ void CatalogDetailedPageBehaviour::SetHumanoidCatalogDetailedPage(HumanoidCatalo
                    true);
   maidVoicePack = catalog->voicePack;
   sampleVoiceIndex = 0;
+  // The page's texts read height, weight and bustSize by name.
   for (auto& text : localizeBehaviours)
-    if (LocalizeBehaviour* t = text.Get()) t->Refresh();
+    if (LocalizeBehaviour* t = text.Get()) {
+      if (!t->reference) t->reference = engine::Ref<engine::Component>(this);
+      t->Refresh();
+    }
   if (LocalizeBehaviour* t = note.Get()) t->Refresh();
   if (engine::GameObject* shown = page.Get()) shown->SetActive(true);
 }

@@ -249,6 +249,7 @@ void RandomSixStarsChipDisplayBehaviour::OnEnable() {
   if (engine::Text* text = chipTypeText.Get()) text->SetText(ChipName(chip->itemType));
   chipDescriptionValue = chip->constant;
   if (LocalizeBehaviour* description = chipDescriptionLocalizeBehaviour.Get()) {
+    description->reference = engine::Ref<engine::Component>(this);
     description->SetKey(chip->description);
     description->Refresh();
   }

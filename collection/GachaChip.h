@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/net/models/Chip.h"
+#include "data/definitions/ChipDataModel.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/Sprite.h"
@@ -32,7 +33,6 @@
 namespace Vestrel {
 
 class ChangePlaylist;
-class ChipDataModel;
 class LocalizeBehaviour;
 
 class GachaChipBehaviour : public engine::Behaviour {

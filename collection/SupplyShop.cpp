@@ -10,6 +10,7 @@
 #include "client/ui/Localizer.h"
 #include "collection/ItemDescriptionPopupBehaviour.h"
 #include "collection/SupplySupport.h"
+#include "data/definitions/ChipDataModel.h"
 #include "data/definitions/PurchaseDataModels.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
@@ -35,12 +36,20 @@ void Hide(engine::Behaviour& popup) { popup.gameObject()->SetActive(false); }
 
 // ---- popups
 
+void PurchaseConfirmPopupBase::BindTexts() {
+  for (LocalizeBehaviour* text : {localizeBehaviour.Get(), description.Get()})
+    if (text) text->reference = engine::Ref<engine::Component>(this);
+}
+
 void PurchaseConfirmPopupBase::Show(const ItemDataModel* item, uint32_t price,
                                     engine::Button* buyButton, bool usable) {
   if (item) {
     itemName = item->itemCategory == ItemCategory::proper
                    ? ChipName(item->itemType)
                    : Localizer::KeyToTerm(item->itemType).value_or(item->itemType);
+    BindTexts();
+    auto* chip = dynamic_cast<const ChipDataModel*>(item);
+    chipDescriptionValue = chip ? chip->constant : 0;
     if (LocalizeBehaviour* text = localizeBehaviour.Get()) text->Refresh();
     if (LocalizeBehaviour* text = description.Get()) {
       text->SetKey(item->description);
@@ -73,6 +82,7 @@ engine::Event<>& PurchaseSilverItemConfirmPopupBehaviour::itemPurchased() {
 }
 
 void PurchaseSilverItemConfirmPopupBehaviour::Awake() {
+  BindTexts();
   if (engine::Button* buy = buyFreeButton.Get())
     buy->onClick().Add(this, &PurchaseSilverItemConfirmPopupBehaviour::BuyFree);
 }
@@ -145,6 +155,7 @@ engine::Event<>& PurchasePaidGarnetItemConfirmPopupBehaviour::itemPurchased() {
 }
 
 void PurchasePaidGarnetItemConfirmPopupBehaviour::Awake() {
+  BindTexts();
   if (engine::Button* buy = buyPaidGarnetItemButton.Get())
     buy->onClick().Add(this, &PurchasePaidGarnetItemConfirmPopupBehaviour::BuyPaidGarnetItem);
 }
@@ -319,6 +330,7 @@ VESTREL_TYPE(PurchaseConfirmPopupBase) {
   type.Field("localizeBehaviour", &PurchaseConfirmPopupBase::localizeBehaviour);
   type.Field("priceText", &PurchaseConfirmPopupBase::priceText);
   type.Field("description", &PurchaseConfirmPopupBase::description);
+  type.Field("chipDescriptionValue", &PurchaseConfirmPopupBase::chipDescriptionValue);
 }
 
 VESTREL_TYPE(PurchaseSilverItemConfirmPopupBehaviour) {

@@ -52,10 +52,13 @@ class PurchaseConfirmPopupBase : public engine::Behaviour {
   engine::Ref<LocalizeBehaviour> localizeBehaviour;
   engine::Ref<engine::Text> priceText;
   engine::Ref<LocalizeBehaviour> description;
+  double chipDescriptionValue = 0;  // a chip offer's effect value, read by its description
 
   bool callUnderWay() const { return callUnderWay_; }
 
  protected:
+  // Makes the popup the reference of its translated texts (their formulas read its fields).
+  void BindTexts();
   // Fills the popup; `usable` says whether the balance covers the price.
   void Show(const ItemDataModel* item, uint32_t price, engine::Button* buyButton, bool usable);
   // The inventory side of an accepted purchase (steps after the wallet).
