@@ -162,8 +162,8 @@ int GachaChipBehaviour::FlipSound(const ChipDataModel* chip) {
 
 engine::Routine GachaChipBehaviour::Deal(std::vector<Vestrel::Chip> chips, int count) {
   if (count != 1 && count != 10) {
-    AlertBoxCreator::CreateErrorAlertBox(
-        "", "There is no chip gacha count of " + std::to_string(count));
+    const std::string message = "There is no chip gacha count of " + std::to_string(count);
+    AlertBoxCreator::CreateErrorAlertBox("", message);
     co_return;
   }
   const size_t dealt = std::min({chips.size(), static_cast<size_t>(count), cards.size()});

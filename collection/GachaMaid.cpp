@@ -341,8 +341,8 @@ void GachaMaidBehaviour::GachaAgain() {
     Gacha(currentCount);
     return;
   }
-  AlertBoxCreator::CreateErrorAlertBox(
-      "", "Gacha count of " + std::to_string(currentCount) + " doesn't exist");
+  const std::string message = "Gacha count of " + std::to_string(currentCount) + " doesn't exist";
+  AlertBoxCreator::CreateErrorAlertBox("", message);
 }
 
 void GachaMaidBehaviour::OnClick() { clickTrigger = true; }
