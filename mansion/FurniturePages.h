@@ -24,6 +24,7 @@
 
 #include "client/net/controllers/MansionController.h"
 #include "client/net/models/Mansion.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
