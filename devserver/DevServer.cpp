@@ -18,6 +18,7 @@ HttpCall ToCall(const httplib::Request& request) {
   call.path = request.path;
   for (const auto& [key, value] : request.params) call.query.emplace(key, value);
   call.authorization = request.get_header_value("Authorization");
+  call.host = request.get_header_value("Host");
   call.body = request.body;
   return call;
 }

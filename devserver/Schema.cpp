@@ -126,7 +126,7 @@ CREATE TABLE IF NOT EXISTS arena_records (
 const char* const SEED_SQL = R"sql(
 INSERT OR IGNORE INTO game (id) VALUES (1);
 INSERT INTO notices (title, image, content, type, write_time)
-  SELECT 'Welcome to the stand-in server', '', 'Local play: nothing here is kept on a real server.',
+  SELECT 'Welcome to the stand-in server', '/notices/welcome.png', 'Local play: nothing here is kept on a real server.',
          'NOTICE', NULL
   WHERE NOT EXISTS (SELECT 1 FROM notices);
 INSERT INTO mails (title, content, to_all, user_id, send_time, duration)

@@ -3,8 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 #include "devserver/Schema.h"
 #include "engine/core/Log.h"
@@ -48,6 +50,90 @@ std::string TokenHash(const std::string& token) {
 }
 
 Reply Json(const json& value) { return Reply{200, value.dump(), JSON_CONTENT_TYPE}; }
+namespace {
+
+uint32_t Crc32(const std::string& bytes, size_t from) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = from; i < bytes.size(); ++i) {
+    crc ^= static_cast<uint8_t>(bytes[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+  PutBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t start = out.size();
+  out += type;
+  out += data;
+  PutBigEndian(out, Crc32(out, start));
+}
+
+// An RGB PNG of `width` x `height` from `pixel(x, y)`, its image data in stored (uncompressed)
+// deflate blocks.
+template <typename Pixel>
+std::string EncodePng(uint32_t width, uint32_t height, Pixel pixel) {
+  std::string raw;
+  for (uint32_t y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    for (uint32_t x = 0; x < width; ++x) {
+      const std::array<uint8_t, 3> rgb = pixel(x, y);
+      raw.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+    }
+  }
+  std::string deflated = "\x78\x01";
+  uint32_t a = 1, b = 0;
+  for (char ch : raw) {
+    a = (a + static_cast<uint8_t>(ch)) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    const size_t length = std::min<size_t>(65535, raw.size() - at);
+    const bool last = at + length >= raw.size();
+    deflated.push_back(last ? 1 : 0);
+    deflated.push_back(static_cast<char>(length & 0xFF));
+    deflated.push_back(static_cast<char>(length >> 8));
+    deflated.push_back(static_cast<char>(~length & 0xFF));
+    deflated.push_back(static_cast<char>((~length >> 8) & 0xFF));
+    deflated.append(raw, at, length);
+    if (last) break;
+  }
+  PutBigEndian(deflated, (b << 16) | a);
+  std::string header;
+  PutBigEndian(header, width);
+  PutBigEndian(header, height);
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
+  std::string png = "\x89PNG\r\n\x1a\n";
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", deflated);
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
+}  // namespace
+
+const std::string& NoticePicturePng() {
+  static const std::string png = EncodePng(640, 240, [](uint32_t x, uint32_t y) {
+    // A dusk sky over three hills, in the screens' colours.
+    const float t = static_cast<float>(y) / 240.0f;
+    std::array<uint8_t, 3> sky = {static_cast<uint8_t>(60 + 150 * t),
+                                  static_cast<uint8_t>(40 + 80 * t),
+                                  static_cast<uint8_t>(90 + 40 * t)};
+    const float fx = static_cast<float>(x);
+    const float hills[] = {170 - 30 * std::sin(fx / 70.0f), 190 - 25 * std::sin(fx / 45.0f + 1),
+                           215 - 15 * std::sin(fx / 30.0f + 2)};
+    const std::array<uint8_t, 3> colours[] = {{70, 56, 92}, {52, 42, 70}, {36, 30, 50}};
+    for (int i = 2; i >= 0; --i)
+      if (static_cast<float>(y) > hills[i]) return colours[i];
+    return sky;
+  });
+  return png;
+}
+
 Reply Text(std::string text) { return Reply{200, std::move(text), "text/plain"}; }
 Reply Error(int status, std::string message) {
   return Reply{status, std::move(message), "text/plain"};
@@ -243,6 +329,10 @@ Reply Service::Handle(const HttpCall& call) {
     return Text(call.path == TERMS_PATH
                     ? "Terms of use of the stand-in server: local play only; nothing is kept."
                     : "Privacy policy of the stand-in server: no data leaves this machine.");
+  }
+  if (call.path == NOTICE_PICTURE_PATH) {
+    if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");
+    return Reply{200, NoticePicturePng(), "image/png"};
   }
   const Route* found = nullptr;
   bool pathKnown = false;

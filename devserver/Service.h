@@ -30,6 +30,12 @@ inline constexpr const char* MAINTENANCE_PATH = "/server-maintenance/check";
 // The texts of the storage host that the terms panel shows (no token either).
 inline constexpr const char* TERMS_PATH = "/terms/terms";
 inline constexpr const char* PRIVACY_PATH = "/terms/privacy";
+// The picture of the welcome notice, open to anyone like the texts above. A notice whose image is
+// a path on this server (it starts with "/") is listed with the address the caller reached it by.
+inline constexpr const char* NOTICE_PICTURE_PATH = "/notices/welcome.png";
+
+// The welcome notice's picture: a PNG drawn in code (a banner of bands), the same every call.
+const std::string& NoticePicturePng();
 
 // JSON replies name their charset. cpp-httplib then leaves them uncompressed: setting up deflate
 // for each small reply costs far more on loopback than the bytes it saves.
@@ -92,6 +98,7 @@ struct HttpCall {
   std::string path;  // without the query
   std::map<std::string, std::string> query;
   std::string authorization;  // the "Authorization" header, or empty
+  std::string host;           // the "Host" header ("127.0.0.1:8080"), or empty
   std::string body;
 };
 

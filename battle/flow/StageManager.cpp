@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
+#include "battle/framework/MaidBehaviour.h"
+#include "battle/framework/MaidButtonBehaviour.h"
+#include "client/scene/ScreenTransition.h"
+#include "client/state/MyInfo.h"
+#include "client/ui/MusicPlayer.h"
+#include "client/util/ClientUtility.h"
+#include "data/catalogue/LoadedData.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace Vestrel {
 
@@ -15,10 +28,20 @@ engine::Event<> StageManager::LastPhase;
 StageManager::Result StageManager::result = StageManager::Result::notYet;
 uint32_t StageManager::currentPhaseUnitLevel = 1;
 engine::Bounds StageManager::deploymentBounds;
+engine::Ref<engine::SpriteRenderer> StageManager::mapSpriteRenderer;
+engine::Ref<engine::LineRenderer> StageManager::lineRenderer;
 
 VESTREL_ENGINE_STATE(StageManager::BattleStart, StageManager::Win, StageManager::Lose,
                      StageManager::PhaseClear, StageManager::LastPhase, StageManager::result,
-                     StageManager::currentPhaseUnitLevel, StageManager::deploymentBounds);
+                     StageManager::currentPhaseUnitLevel, StageManager::deploymentBounds,
+                     StageManager::mapSpriteRenderer, StageManager::lineRenderer);
+
+VESTREL_TYPE(StageManager) {
+  type.Field("myUnitsTransform", &StageManager::myUnitsTransform);
+  type.Field("enemyUnitsTransform", &StageManager::enemyUnitsTransform);
+  type.Method("StartBattle", &StageManager::StartBattle);
+  type.Method("Surrender", &StageManager::Surrender);
+}
 
 namespace {
 
@@ -84,6 +107,162 @@ bool StageManager::InsideDeploymentGround(engine::Vector3 p) {
 
 bool StageManager::InsideMirrorDeploymentGround(engine::Vector3 p) {
   return InsideDeploymentGround({-p.x, p.y, p.z});
+}
+
+// ---- the scene component
+
+void StageManager::OnEnable() {
+  MaidButtonBehaviour::someoneIsUsingUltimate = false;
+  result = Result::notYet;
+  if (engine::Camera* camera = engine::Camera::main())
+    cameraAngle = camera->transform()->rotation();
+  maidButtonPanel = engine::GameObject::Find(MAID_BUTTON_PANEL);
+  hiddenMaidButtonPanel = engine::GameObject::Find(HIDDEN_MAID_BUTTON_PANEL);
+  if (!maidButtonPanel) engine::Log::Error(std::string("battle: no ") + MAID_BUTTON_PANEL);
+  if (!hiddenMaidButtonPanel)
+    engine::Log::Error(std::string("battle: no ") + HIDDEN_MAID_BUTTON_PANEL);
+  ReadDeploymentBounds();
+  if (!listening_) {
+    // Once per manager: a disable and enable must not double the listeners.
+    listening_ = true;
+    Win.Add(this, &StageManager::OnWin);
+    Lose.Add(this, &StageManager::OnLose);
+  }
+  battleStartMessage = LoadedData::FindUIPrefab(BATTLE_START_MESSAGE);
+  if (!battleStartMessage)
+    engine::Log::Error(std::string("battle: no template ") + BATTLE_START_MESSAGE +
+                       " in the interface bundle");
+  if (!engine::GameObject::Find(DATA_HOLDER)) engine::Log::Error(NO_DATA_MESSAGE);
+}
+
+void StageManager::ReadDeploymentBounds() {
+  greenArea = engine::GameObject::Find(GREEN_AREA);
+  engine::SpriteRenderer* sprite =
+      greenArea ? greenArea->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!sprite) {
+    engine::Log::Error(std::string("battle: no ") + GREEN_AREA + " with a sprite");
+    return;
+  }
+  deploymentBounds = sprite->worldBounds();
+}
+
+void StageManager::StartBattle() {
+  if (battleStarted_) return;
+  battleStarted_ = true;
+  // Off and on again: the buttons run their enable step anew.
+  for (engine::GameObject* panel : {maidButtonPanel.Get(), hiddenMaidButtonPanel.Get()}) {
+    if (!panel) continue;
+    panel->SetActive(false);
+    panel->SetActive(true);
+  }
+  BattleStart.Invoke();
+  MusicPlayer::trigger = true;
+  if (engine::GameObject* banner = battleStartMessage.Get()) {
+    engine::GameObject* shown = engine::Instantiate(*banner);
+    battleStartMessage = shown;
+    engine::Destroy(shown, BATTLE_START_MESSAGE_SECONDS);
+  }
+  StartRoutine(Timer());
+}
+
+engine::Routine StageManager::Timer() {
+  while (isActiveAndEnabled()) {
+    elapsedTime += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+}
+
+void StageManager::OnWin() {
+  result = Result::win;
+  if (engine::GameObject* panel = maidButtonPanel.Get()) panel->SetActive(false);
+  MusicPlayer::playlistChangeEvent.Invoke("Victory");
+}
+
+void StageManager::OnLose() { result = Result::lose; }
+
+void StageManager::Surrender() {
+  engine::Time::SetTimeScale(1);
+  engine::GameObject* holder = engine::GameObject::Find(ScreenTransition::OBJECT_NAME);
+  ScreenTransition* transition = holder ? holder->GetComponent<ScreenTransition>() : nullptr;
+  if (!transition) {
+    engine::Log::Error(std::string("battle: no ") + ScreenTransition::OBJECT_NAME +
+                       " to leave for " + SURRENDER_SCENE);
+    return;
+  }
+  transition->LoadScene(SURRENDER_SCENE);
+}
+
+std::string StageManager::TemplateNameOf(const engine::GameObject& unit) {
+  std::string name = unit.name();
+  const std::string clone = "(Clone)";
+  for (size_t at = name.find(clone); at != std::string::npos; at = name.find(clone))
+    name.erase(at, clone.size());
+  return name;
+}
+
+void StageManager::CreateMaidButtons(
+    const std::vector<std::pair<engine::GameObject*, std::string>>& units) {
+  for (const auto& [unit, skinName] : units) {
+    if (!unit) continue;
+    const std::string unitName = TemplateNameOf(*unit);
+    engine::GameObject* button = nullptr;
+    std::string skinButton;
+    if (!skinName.empty() && skinName != "default") {
+      const size_t cut = skinName.rfind('_');
+      std::string piece = cut == std::string::npos ? skinName : skinName.substr(cut + 1);
+      std::transform(piece.begin(), piece.end(), piece.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      skinButton = unitName + "Skin" + ClientUtility::ToTitleCase(piece) + "Button";
+      button = LoadedData::FindUIPrefab(skinButton);
+    }
+    const std::string plainButton = unitName + "Button";
+    if (!button) button = LoadedData::FindUIPrefab(plainButton);
+    auto* maid = unit->GetComponent<MaidBehaviour>();
+    if (!button || !maid) {
+      engine::Log::Error("battle: no button template " +
+                         (skinButton.empty() ? plainButton : skinButton + " or " + plainButton) +
+                         (maid ? "" : " (or no maid on " + unitName + ")") +
+                         "; the maid fights without a button");
+      continue;
+    }
+    engine::Transform* panel = maidButtonPanel ? maidButtonPanel->transform() : nullptr;
+    engine::GameObject* made = engine::Instantiate(*button, panel);
+    maid->SetMaidButton(made);
+  }
+}
+
+engine::Vector3 StageManager::GetMaidSpawnPosition(size_t index, bool isPVP) const {
+  if (usedLastSquad) {
+    // Rows 0 to 4 only: the table has no others.
+    const Client::MyMaids* maids = Client::MyInfo::MyMaids.get();
+    if (!maids || index >= Client::LastDeploymentPositions::SLOT_COUNT) return {};
+    const Client::LastDeploymentPositions& saved =
+        isPVP ? maids->LastArenaDeploymentPositions : maids->LastDeploymentPositions;
+    return {saved.positions[index][0], saved.positions[index][1], 0.0f};
+  }
+  const engine::Vector3 lo = deploymentBounds.min();
+  const engine::Vector3 hi = deploymentBounds.max();
+  const engine::Vector3 centre = deploymentBounds.center;
+  const float w = hi.x - lo.x;
+  const float h = hi.y - lo.y;
+  switch (index) {
+    case 0: return {hi.x - 0.3f * w, lo.y + 0.3f * h, 0.0f};
+    case 1: return {hi.x - 0.3f * w, lo.y + 0.3f * h * 2.0f, 0.0f};
+    case 2: return {lo.x + 0.3f * w, centre.y, 0.0f};
+    case 3: return {lo.x + 0.3f * w, centre.y - 0.5f * (centre.y - lo.y), 0.0f};
+    case 4: return {lo.x + 0.3f * w, centre.y + 0.5f * (centre.y - lo.y), 0.0f};
+    default: return {};
+  }
+}
+
+engine::Transform* StageManager::MyUnits() {
+  if (!myUnitsTransform) myUnitsTransform = engine::GameObject::Find("MyUnits");
+  return myUnitsTransform ? myUnitsTransform->transform() : nullptr;
+}
+
+engine::Transform* StageManager::EnemyUnits() {
+  if (!enemyUnitsTransform) enemyUnitsTransform = engine::GameObject::Find("EnemyUnits");
+  return enemyUnitsTransform ? enemyUnitsTransform->transform() : nullptr;
 }
 
 }  // namespace Vestrel

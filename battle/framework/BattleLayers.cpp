@@ -7,6 +7,7 @@ namespace Vestrel {
 void BattleLayers::Define() {
   engine::Layers::Define(MAIDS, MAIDS_NAME);
   engine::Layers::Define(NURSES, NURSES_NAME);
+  engine::Layers::Define(TERRAIN, TERRAIN_NAME);
 }
 
 namespace {

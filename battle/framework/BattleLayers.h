@@ -11,8 +11,10 @@ class BattleLayers {
   static constexpr int NURSES = 9;
   static constexpr const char* MAIDS_NAME = "Maids";
   static constexpr const char* NURSES_NAME = "Nurses";
+  static constexpr int TERRAIN = 11;
+  static constexpr const char* TERRAIN_NAME = "Terrain";  // the battle map
 
-  // Names the two layers; called by a static initialiser of the game library, and harmless again.
+  // Names the layers; called by a static initialiser of the game library, and harmless again.
   static void Define();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/scene/AnimatorResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -43,7 +44,10 @@ void YouveGotBehaviour::SetHalfSize(engine::Sprite* sprite, int32_t amount) {
 
 void YouveGotBehaviour::Show(int32_t amount) {
   if (engine::Text* text = amountText.Get()) text->SetText(AmountText(amount));
-  if (engine::Animator* a = animator.Get()) a->SetTrigger(SHOW_TRIGGER);
+  if (engine::Animator* a = animator.Get()) {
+    AnimatorResources::Attach(a, CONTROLLER);
+    a->SetTrigger(SHOW_TRIGGER);
+  }
 }
 
 VESTREL_TYPE(YouveGotBehaviour) {

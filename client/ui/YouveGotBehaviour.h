@@ -23,6 +23,8 @@ class YouveGotBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(YouveGotBehaviour, engine::Behaviour)
  public:
   static constexpr const char* SHOW_TRIGGER = "show";
+  // The animator's controller unless the layout gave it one: fades the notice in and out again.
+  static constexpr const char* CONTROLLER = "AnimatorControllers/YouveGot";
 
   engine::Ref<engine::Sprite> cp;
   engine::Ref<engine::Sprite> at;

@@ -1,4 +1,7 @@
 // GameController: the version check, the game-start snapshot, notices, the gacha announcement.
+#include <algorithm>
+#include <cctype>
+
 #include "devserver/Records.h"
 
 namespace devserver {
@@ -158,13 +161,24 @@ Reply Start(Context& c) {
   return Json(total);
 }
 
+// A picture kept on this server, by the address the caller reached the server at.
+std::string PictureAddress(const Context& c, const std::string& image) {
+  const std::string& host = c.call.host;
+  const bool plainHost = !host.empty() && std::all_of(host.begin(), host.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == ':' || ch == '-' ||
+           ch == '[' || ch == ']';
+  });
+  if (image.empty() || image.front() != '/' || !plainHost) return image;
+  return "http://" + host + image;
+}
+
 Reply Notice(Context& c) {
   json notices = json::array();
   c.Each("SELECT id, title, image, content, type, write_time FROM notices ORDER BY id DESC", {},
          [&](const Row& r) {
            notices.push_back({{"id", r.Int(0)},
                               {"title", r.Text(1)},
-                              {"image", r.Text(2)},
+                              {"image", PictureAddress(c, r.Text(2))},
                               {"content", r.Text(3)},
                               {"type", r.Text(4)},
                               {"writeTime", OptionalTimeValue(r.OptionalInt(5))}});

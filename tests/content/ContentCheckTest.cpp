@@ -44,6 +44,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/EffectPlayer.h"
 #include "engine/testing/Harness.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
@@ -167,7 +168,8 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
       "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
-  // It also holds the projectiles with their hit effects, and the areas they leave.
+  // It also holds the projectiles with their hit effects, the areas they leave, and the effects
+  // that buffs and crowd controls show on their holders.
   std::set<std::string> effects;
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
     const MissileBehaviour* missile = prefab->GetComponent<MissileBehaviour>();
@@ -177,7 +179,7 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
     if (shared.contains(prefab->name())) continue;
     if (prefab->GetComponent<MissileBehaviour>() || prefab->GetComponent<AOEBehaviour>() ||
-        effects.contains(prefab->name()))
+        prefab->GetComponent<engine::EffectPlayer>() || effects.contains(prefab->name()))
       continue;
     templates[prefab->name()] = prefab;
     ASSERT_NE(behaviour, nullptr) << prefab->name();

@@ -10,9 +10,11 @@
 #include "client/ui/TabButton.h"
 #include "client/ui/TabGroup.h"
 #include "client/util/DataStore.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -314,6 +316,24 @@ TEST_F(LobbyPanelsTest, ACouponIsSentAsTypedOnceAndItsRewardsApplied) {
   const int children = settings->transform()->childCount();
   coupon->ShowYouveGot(garnets);
   ASSERT_EQ(settings->transform()->childCount(), children + 1);
+
+  // A shown announcement plays "show" in real time: it fades in, stays, and fades out again.
+  garnets.Category = "Garnet";
+  coupon->ShowYouveGot(garnets);
+  ASSERT_EQ(settings->transform()->childCount(), children + 2);
+  engine::Ref<engine::GameObject> announcement(
+      settings->transform()->GetChild(children + 1)->gameObject());
+  auto* fade = announcement->GetComponent<engine::CanvasGroup>();
+  auto* animator = announcement->GetComponent<engine::Animator>();
+  ASSERT_TRUE(fade && animator);
+  engine::Time::SetTimeScale(0);
+  engine.StepFrames(30);  // half a second
+  EXPECT_EQ(animator->currentStateName(), "Show");
+  EXPECT_FLOAT_EQ(fade->alpha(), 1.0f);
+  EXPECT_TRUE(fade->blocksRaycasts());
+  engine.StepFrames(120);
+  EXPECT_FLOAT_EQ(fade->alpha(), 0.0f);
+  EXPECT_FALSE(fade->blocksRaycasts());
 }
 
 TEST_F(LobbyPanelsTest, RenamingAndThePictureFollowInTheHeaderAndTheSettings) {

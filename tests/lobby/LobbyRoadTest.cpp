@@ -8,9 +8,11 @@
 #include "client/ui/DotableObject.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
+#include "engine/assets/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/MailBoxCanvasBehaviour.h"
+#include "lobby/NoticeCanvasBehaviour.h"
 #include "tests/lobby/LobbyFixture.h"
 
 namespace lobbytest {
@@ -67,6 +69,14 @@ TEST_F(LobbyRoadTest, AGuestPastTheTutorialGoesFromTheTitleIntoTheLobby) {
       engine::GameObject::Find("LobbyCanvas/MailBoxButton")->GetComponent<Vestrel::DotableObject>();
   EXPECT_TRUE(mailDot->redDot->gameObject()->activeSelf());
   EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
+
+  // The stand-in's welcome notice opens the board with its picture, served on loopback.
+  auto* notices =
+      engine::GameObject::Find("NoticeCanvas")->GetComponent<Vestrel::NoticeCanvasBehaviour>();
+  ASSERT_TRUE(StepUntil([&] { return notices->noticeContentImage->gameObject()->activeSelf(); }));
+  ASSERT_NE(notices->noticeContentImage->sprite(), nullptr);
+  EXPECT_EQ(notices->noticeContentImage->sprite()->width(), 640);
+  EXPECT_EQ(notices->noticeContentImage->sprite()->height(), 240);
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
 }
 

@@ -3,12 +3,16 @@
 // roads (a box request without the overlay, a bundle that cannot be opened).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "client/scene/ScreenTransition.h"
 #include "client/ui/DotableObject.h"
 #include "client/ui/Localizer.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "lobby/GiftSlotBehaviour.h"
@@ -221,6 +225,49 @@ TEST_F(LobbySceneTest, TheTickerPollsEveryTenSecondsOfRealTimeEvenWhenTheGameIsP
   ASSERT_TRUE(Settle());
   EXPECT_EQ(polls(), 3u);
   engine::Time::SetTimeScale(1);
+}
+
+// Every button of the lobby and every settings panel lies inside the screen, with a margin.
+TEST_F(LobbySceneTest, TheMenusAndTheSettingsBoardStayInsideTheScreen) {
+  OpenLobby();
+  Find("LobbyCanvas/SettingsButton")->GetComponent<engine::Button>()->Click();
+  engine.Step();
+  auto corners = [](const char* path) {
+    engine::Vector3 c[4];
+    engine::GameObject* object = engine::GameObject::Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect) rect->GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};  // left, bottom, right, top
+  };
+  // Laid out in the canvas's reference screen, centred on the canvas (headless, nothing scales).
+  const engine::Vector2 reference =
+      Find("LobbyCanvas")->GetComponent<engine::Canvas>()->referenceResolution();
+  const std::array<float, 4> screen = {-reference.x / 2, -reference.y / 2, reference.x / 2,
+                                       reference.y / 2};
+  const float margin = (screen[2] - screen[0]) * 0.005f;
+  const char* const paths[] = {
+      "LobbyCanvas/Header",
+      "LobbyCanvas/Ticker",
+      "LobbyCanvas/QuestButton",
+      "LobbyCanvas/SettingsButton",
+      "LobbyCanvas/Menu/ManageMaidsButton",
+      "LobbyCanvas/Menu/InventoryButton",
+      "LobbyCanvas/Menu/ArchiveButton",
+      "LobbyCanvas/Menu/MansionButton",
+      "SettingsCanvas/Panel/Board",
+  };
+  for (const char* path : paths) {
+    const std::array<float, 4> box = corners(path);
+    EXPECT_GE(box[0], screen[0] + margin) << path;
+    EXPECT_GE(box[1], screen[1] + margin) << path;
+    EXPECT_LE(box[2], screen[2] - margin) << path;
+    EXPECT_LE(box[3], screen[3] - margin) << path;
+  }
+  // The settings title sits above the boards below it.
+  const float titleBottom = corners("SettingsCanvas/Panel/Board/Title")[1];
+  EXPECT_GE(titleBottom, corners("SettingsCanvas/Panel/Board/Profile")[3]);
+  EXPECT_GE(titleBottom, corners("SettingsCanvas/Panel/Board/Options")[3]);
 }
 
 }  // namespace

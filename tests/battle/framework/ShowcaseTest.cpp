@@ -84,7 +84,8 @@ TEST_F(Showcase, MaidActressEndsOnUltimateAfter9SecondsFacingRight) {
 
 TEST_F(Showcase, SkillWithoutProjectileShowsFireAndHitEffectsAtTheTargetPoint) {
   engine::GameObject* go = Stage("Maid", 1);
-  Unit* unit = UnitAsset("MAID_ROVEZOD");
+  // A maid whose skill fires no projectile.
+  Unit* unit = UnitAsset("MAID_LASA");
   auto* actress = Actress<MaidActressBehaviour>(go, unit);
   actress->skillHitEffect = Template("CommonHeal");
   go->SetActive(true);
