@@ -158,11 +158,12 @@ TEST_F(MansionRoomTest, TheGhostsRules) {
 }
 
 TEST_F(MansionRoomTest, TheFreeSpotIsSearchedFromTheFarCorner) {
-  OpenMansion(Mansion({{}}, {"FURNITURE_BED", "FURNITURE_FLOWERPOT"}));
+  // The floor's record takes no cell of the grid.
+  OpenMansion(Mansion({{{FLOOR}}}, {"FURNITURE_BED", "FURNITURE_FLOWERPOT"}));
   FurniturePlacePageUIBehaviour* page = Page();
   ASSERT_NE(page, nullptr);
-  const Furniture bed = MyInfo::MyMansion->furniturePieces[0];
-  const Furniture pot = MyInfo::MyMansion->furniturePieces[1];
+  const Furniture bed = MyInfo::MyMansion->furniturePieces[1];
+  const Furniture pot = MyInfo::MyMansion->furniturePieces[2];
   Grid(6);
   auto spot = page->GetEmptyPosition(bed);
   ASSERT_TRUE(spot);
