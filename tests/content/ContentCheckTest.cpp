@@ -412,7 +412,10 @@ TEST_F(SampleContent, StagesChaptersAndFloorsAreComplete) {
         EXPECT_GE(entry.spawnBeaconNumber, 0) << stage->name();
         EXPECT_LE(entry.spawnBeaconNumber, 16) << stage->name();
         const Unit* unit = entry.enemyUnitType->GetComponent<UnitBehaviour>()->character.Get();
-        EXPECT_EQ(unit->species, Vestrel::Common::Species::nurse) << stage->name();
+        // Enemies, and maids fighting on the enemy side.
+        EXPECT_TRUE(unit->species == Vestrel::Common::Species::nurse ||
+                    unit->species == Vestrel::Common::Species::maid)
+            << stage->name();
         boss = boss || unit->name().starts_with("BOSS_");
       }
     EXPECT_EQ(boss, stage->isBossStage) << stage->name();
@@ -660,7 +663,7 @@ TEST_F(SampleContent, TheCatalogueLoadsTheSampleContentEndToEnd) {
     EXPECT_EQ(LoadedData::FindItemData(item->itemType), item.Get());
   EXPECT_EQ(LoadedData::TierSprites.size(), 11u);
   EXPECT_EQ(LoadedData::ProfileSprites.size(), 40u);
-  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 40u);
+  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 41u);  // the 40 maids and a nurse
   EXPECT_EQ(LoadedData::maidVoicePacks.size(), 40u);
   EXPECT_TRUE(LoadedData::Font);
   EXPECT_TRUE(LoadedData::audioMixer);
