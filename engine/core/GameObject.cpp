@@ -10,7 +10,9 @@
 namespace engine {
 
 GameObject::GameObject() {
-  components_.push_back(std::make_unique<Transform>());
+  auto transform = std::make_unique<Transform>();
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
   components_[0]->gameObject_ = this;
 }
 
@@ -53,8 +55,6 @@ GameObject* GameObject::CreateChild(std::string name) {
   return raw;
 }
 
-Transform* GameObject::transform() const { return static_cast<Transform*>(components_[0].get()); }
-
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -74,6 +74,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (isTemplate_) raw->UseAssetInstanceId();
     raw->awoken_ = old->awoken_;
     components_[0] = std::move(component);
+    transform_ = newTransform;
     return raw;
   }
   components_.push_back(std::move(component));

@@ -38,7 +38,7 @@ class GameObject : public Object {
   // A new child of this object (in the same scene or template), last among its siblings.
   GameObject* CreateChild(std::string name);
 
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
   GameObject* parent() const { return parent_; }
   bool isTemplate() const { return isTemplate_; }
@@ -136,6 +136,7 @@ class GameObject : public Object {
   friend class TreeCopier;
 
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
+  Transform* transform_ = nullptr;                      // components_[0], read on every move
   std::vector<std::unique_ptr<GameObject>> children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

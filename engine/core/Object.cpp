@@ -7,10 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 // The process-wide slot table. Generations start at 1, so a default Ref (generation 0) never
 // matches; a freed slot's generation moves on, so old handles stop matching.
@@ -48,6 +45,7 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    detail::objectSlots = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
   }
   Slot& slot = t.slots[slot_];
   if (++slot.generation == 0) slot.generation = 1;
@@ -66,13 +64,6 @@ Object::~Object() {
 
 void Object::UseAssetInstanceId() {
   if (instanceId_ < 0) instanceId_ = NextAssetId();
-}
-
-Object* Object::FromSlot(uint32_t index, uint32_t generation) {
-  SlotTable& t = Table();
-  if (index == 0 || index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 const TypeInfo& Object::GetType() const { return StaticType(); }

@@ -15,6 +15,21 @@
 namespace engine {
 
 class TypeInfo;
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 0;
+};
+// The slot table's entries as the handle lookup reads them; Object.cpp keeps this current
+// whenever the table grows.
+struct ObjectSlotView {
+  const ObjectSlot* data = nullptr;
+  uint32_t size = 0;
+};
+inline ObjectSlotView objectSlots;
+}  // namespace detail
 
 class Object {
  public:
@@ -35,7 +50,8 @@ class Object {
   uint32_t slotIndex() const { return slot_; }
   uint32_t slotGeneration() const { return generation_; }
 
-  // Looks up a live object by slot; null when the slot was freed or reused since.
+  // Looks up a live object by slot; null when the slot was freed or reused since. Inline: every
+  // handle lookup goes through it.
   static Object* FromSlot(uint32_t index, uint32_t generation);
 
   // Gives this object a positive (asset) instance id instead of its scene id. Used for assets
@@ -48,5 +64,12 @@ class Object {
   int32_t instanceId_ = 0;
   std::string name_;
 };
+
+inline Object* Object::FromSlot(uint32_t index, uint32_t generation) {
+  const detail::ObjectSlotView& table = detail::objectSlots;
+  if (index == 0 || index >= table.size) return nullptr;
+  const detail::ObjectSlot& slot = table.data[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
 
 }  // namespace engine

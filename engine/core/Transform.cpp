@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -57,7 +58,14 @@ Vector3 Transform::position() const {
   // A root's world position is its local one, folded exactly as WorldPose folds it (same bits),
   // without the walk: battle queries read many root positions each frame.
   const GameObject* go = gameObject();
-  if (!go || !go->parent()) return Vector3{} + Quaternion{} * localPosition_;
+  if (!go || !go->parent()) {
+    // Folded with the identity, a finite component keeps its value and a zero becomes +0; only a
+    // non-finite one needs the full fold.
+    const Vector3 p = localPosition_;
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+      return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    return Vector3{} + Quaternion{} * p;
+  }
   return WorldPose(this).position;
 }
 Quaternion Transform::rotation() const { return WorldPose(this).rotation; }
