@@ -664,7 +664,7 @@ TEST_F(SampleContent, TheCatalogueLoadsTheSampleContentEndToEnd) {
   }
   EXPECT_EQ(LoadedData::TierSprites.size(), 11u);
   EXPECT_EQ(LoadedData::ProfileSprites.size(), 40u);
-  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 40u);
+  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 41u);  // the 40 maids and a nurse
   EXPECT_EQ(LoadedData::maidVoicePacks.size(), 40u);
   EXPECT_TRUE(LoadedData::Font);
   EXPECT_TRUE(LoadedData::audioMixer);

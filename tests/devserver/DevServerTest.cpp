@@ -50,6 +50,7 @@ class DevServerTest : public ::testing::Test {
 
   void StartServer(Options options) {
     options.clock = [this] { return now.load(); };
+    options.payments = false;  // these accounts pull and buy without funds
     server = std::make_unique<DevServer>(std::move(options));
     engine::Result<int> port = server->Start();
     ASSERT_TRUE(port.ok()) << port.errorMessage();
