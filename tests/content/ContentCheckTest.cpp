@@ -412,7 +412,10 @@ TEST_F(SampleContent, StagesChaptersAndFloorsAreComplete) {
         EXPECT_GE(entry.spawnBeaconNumber, 0) << stage->name();
         EXPECT_LE(entry.spawnBeaconNumber, 16) << stage->name();
         const Unit* unit = entry.enemyUnitType->GetComponent<UnitBehaviour>()->character.Get();
-        EXPECT_EQ(unit->species, Vestrel::Common::Species::nurse) << stage->name();
+        // Enemies, and maids fighting on the enemy side.
+        EXPECT_TRUE(unit->species == Vestrel::Common::Species::nurse ||
+                    unit->species == Vestrel::Common::Species::maid)
+            << stage->name();
         boss = boss || unit->name().starts_with("BOSS_");
       }
     EXPECT_EQ(boss, stage->isBossStage) << stage->name();

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/flow/BattleInstantiationData.h"
 #include "battle/flow/BattleLogger.h"
 #include "battle/flow/PVEStageManager.h"
+#include "battle/framework/MaidBehaviour.h"
+#include "battle/framework/MaidButtonBehaviour.h"
 #include "battle/framework/NurseBehaviour.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "client/state/MyInfo.h"
@@ -211,6 +214,45 @@ TEST_F(StoryBattle, BadPiecesAreReportedAndTheRestIsSetUp) {
   EXPECT_FALSE(manager->hasStageInfo());
   EXPECT_TRUE(Children("MyUnits").empty());
   EXPECT_TRUE(messages->Contains("names no stage"));
+}
+
+TEST_F(StoryBattle, AnEnemyMaidFightsAtTheWaveLevelWithAHiddenButton) {
+  Vestrel::StageDataModel* stage3 = Stage("1-3");
+  ASSERT_NE(stage3, nullptr);
+  Vestrel::Phase wave = stage3->phases[1];
+  wave.startTime = 0;
+  wave.unitLevel = 7;
+  // The template keeps the player's values of an earlier battle: all are overwritten.
+  engine::GameObject* akina = nullptr;
+  for (const Vestrel::UnitTypeAndQuantity& entry : wave.unitTypesAndQuantities)
+    if (entry.enemyUnitType && entry.enemyUnitType->name() == "Akina")
+      akina = entry.enemyUnitType.Get();
+  ASSERT_NE(akina, nullptr);
+  auto* data = akina->GetComponent<Vestrel::BattleInstantiationData>();
+  ASSERT_NE(data, nullptr);
+  data->skinName = "SKIN_AKINA_SUMMER";
+  data->activeLevel = 9;
+  data->chips.resize(2);
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, StageWithPhases("1-3", {wave}));
+  ASSERT_NE(manager, nullptr);
+  manager->StartBattle();
+  StepFrames(3);
+  Vestrel::MaidBehaviour* enemy = nullptr;
+  for (auto* maid : engine::FindObjectsOfType<Vestrel::MaidBehaviour>())
+    if (!maid->faction) enemy = maid;
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->instantiationData->level, 7u);
+  EXPECT_TRUE(enemy->instantiationData->skinName.empty());
+  EXPECT_EQ(enemy->ActiveLevel(), 1u);
+  EXPECT_TRUE(enemy->instantiationData->chips.empty());
+  EXPECT_TRUE(enemy->maidButton);
+  EXPECT_EQ(Children("BattleControlCanvas/BottomPanel/HiddenMaidButtonPanel").size(), 1u);
+  BattleLogger* logger = Logger();
+  bool birth = false;
+  for (const auto& line : logger->battleLog.characterLogs)
+    birth = birth || (line.who == enemy->InstanceID() &&
+                      line.what == "EnemyUnitBirth " + std::string(AKINA));
+  EXPECT_TRUE(birth);
 }
 
 // Waves at 0 s and 30 s with no squad on the field: nothing clears it but the test.
