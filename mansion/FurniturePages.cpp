@@ -233,7 +233,9 @@ std::optional<std::pair<int32_t, int32_t>> FurniturePlacePageUIBehaviour::GetEmp
     const Furniture* piece = MyInfo::MyMansion->GetFurniturePiece(record.furnitureId);
     const FurnitureDataModel* other =
         piece ? RoomManager::GetFurnitureDataModel(piece->type) : nullptr;
-    if (!other) continue;
+    // A floor or wallpaper covers the whole room and takes no cell (the room's occupancy map
+    // has no entries for it either).
+    if (!other || *MansionUtility::SurfaceKind(piece->type)) continue;
     for (const engine::Vector3Int& cell :
          MansionUtility::GetOccupyingPositions(*other, {record.x, record.y, 0}, record.flipped))
       taken.push_back(cell);

@@ -6,7 +6,8 @@
 // the room on screen. A floor or wallpaper replaces the room's surface of its kind (the room scene
 // does it); another piece goes to the first free spot: anchors scanned from the grid's last column
 // down and, inside it, from the last row down; the first whose cells (the unmirrored footprint) all
-// have a tile and none is taken by a record of the room (surfaces included) or by a room maid.
+// have a tile and none is taken by a piece of the room (floors and wallpapers take no cell) or
+// by a room maid.
 // No spot: "MANSION_NO_EMPTY_SPACE_ALERT_BOX"; then a room of 50 records:
 // "MANSION_MAX_ROOMFURNITURE_REACHED_ALERT_BOX"; otherwise MansionController::PlaceFurniture
 // behind the loading overlay, and the reply's record carries the values that were sent.
@@ -24,6 +25,7 @@
 
 #include "client/net/controllers/MansionController.h"
 #include "client/net/models/Mansion.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

@@ -220,7 +220,7 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   json room = Expect<Mansion::Room>("POST", "/api/Mansion/AddRoom", {{"name", "Study"}}, a);
   ExpectText("POST", "/api/Mansion/ChangeRoomName", {{"roomId", room["id"]}, {"name", "Hall"}}, a);
   json piece = Expect<Mansion::Furniture>("POST", "/api/Mansion/PurchaseFurniture",
-                                          {{"type", "FURNITURE_LAMP"}}, a);
+                                          {{"type", "FURNITURE_FLOWERPOT"}}, a);
   json place = {
       {"roomId", room["id"]}, {"furnitureId", piece["id"]}, {"x", -2}, {"y", 3}, {"flipped", true}};
   Expect<MansionController::PlaceFurnitureResult>("POST", "/api/Mansion/PlaceFurniture", place, a);
