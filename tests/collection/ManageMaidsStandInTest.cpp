@@ -359,5 +359,52 @@ TEST_F(ManageMaidsStandInTest, ARefusedLockPutsTheToggleBackAndOfflineTakesTheOv
   EXPECT_TRUE(chipPanel->chip.isLocked);
 }
 
+// Two faults mended: a refused skill level shows its box (it was only logged), and a level-up
+// the server accepted is mirrored even when the local report count ran short meanwhile (the
+// stack clamped at 0 and the panel closed, so no second level-up can be sent).
+TEST_F(ManageMaidsStandInTest, ARefusedSkillLevelShowsItsBoxAndAShortReportCountIsStillMirrored) {
+  const std::string ellan = "MAID_ELLAN_NAME";  // passive level 10 on the server
+  Open(ellan);
+  Maid(ellan).SetPassiveLevel(3);  // a stale cache: the panel lets the step through
+  popup->Show(ellan);
+  auto* skill = Panel<SkillLevelUpPanelBehaviour>("SkillPanel");
+  const int32_t silver = MyInfo::Wallet->Silver;
+  popup->transform()
+      ->Find("Right/StatsPage/Passive")
+      ->gameObject()
+      ->GetComponent<engine::Button>()
+      ->Click();
+  Press(skill, "Confirm");
+  ASSERT_TRUE(Settled());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_NE(boxes.boxes[0].message.find("MAX_LEVEL"), std::string::npos) << boxes.boxes[0].message;
+  EXPECT_EQ(Maid(ellan).passiveLevel(), 3u);
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver);
+  EXPECT_TRUE(skill->gameObject()->activeSelf());
+  EXPECT_TRUE(skill->upgradeButton->interactable());
+
+  const std::string bree = "MAID_BREE_NAME";
+  popup->BackButton();
+  Open(bree);
+  auto* levelUp = Panel<MaidLevelUpPanelBehaviour>("LevelUpPanel");
+  levelUp->GetComponent<PanelOpener>()->Open();
+  ItemSlotBehaviour* elementary = nullptr;
+  for (ItemSlotBehaviour* slot : levelUp->Slots())
+    if (slot->itemType == "MATERIAL_ELEMENTARYBATTLEREPORT") elementary = slot;
+  ASSERT_NE(elementary, nullptr);
+  elementary->OnClick();
+  for (int i = 0; i < 3; ++i) levelUp->IncreaseUsedQuantity(1);
+  Press(levelUp, "Confirm");
+  // Meanwhile the local stack shrinks to one.
+  const uint32_t owned =
+      MyInfo::Inventory->GetNonProperItemQuantity("MATERIAL_ELEMENTARYBATTLEREPORT");
+  MyInfo::Inventory->RemoveItem("MATERIAL_ELEMENTARYBATTLEREPORT", owned - 1);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(boxes.alerts.back(), MaidLevelUpPanelBehaviour::NOT_ENOUGH_ITEM_ALERT);
+  EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity("MATERIAL_ELEMENTARYBATTLEREPORT"), 0u);
+  EXPECT_EQ(Maid(bree).exp, 300);
+  EXPECT_FALSE(levelUp->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace collectiontest
