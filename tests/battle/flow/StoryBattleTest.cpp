@@ -152,6 +152,21 @@ TEST_F(StoryBattle, TheSameSquadStandsWhereItWasLeftAnotherOrderTakesTheSlots) {
   EXPECT_FLOAT_EQ(MyInfo::MyMaids->LastDeploymentPositions.positions[0][1], slot0.y);
 }
 
+TEST_F(StoryBattle, AFailedStartCallDeductsNothingAndTheWavesStillCome) {
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  const Vestrel::Client::LastDeploymentPositions saved = MyInfo::MyMaids->LastDeploymentPositions;
+  Children("MyUnits")[0]->transform()->SetPosition({-10.0f, 2.0f, 0.0f});
+  server->Stop();
+  manager->StartBattle();
+  ASSERT_TRUE(WaitUntil([&] { return !boxes->boxes.empty(); }, 30));
+  EXPECT_EQ(MyInfo::Wallet->CommandPower, commandPower);
+  EXPECT_EQ(MyInfo::MyMaids->LastDeploymentPositions, saved);
+  EXPECT_TRUE(engine::GameObject::Find("GreenArea")->activeSelf());
+  EXPECT_FALSE(engine::FindObjectsOfType<Vestrel::NurseBehaviour>().empty());
+}
+
 TEST_F(StoryBattle, FiveSlotsAndAtMostFiveMaids) {
   const std::vector<std::string> six{"MAID_ACROBAT_NAME", "MAID_ADELHEID_NAME", AKINA,
                                      "MAID_ARACHNE_NAME", "MAID_BARDICHE_NAME", "MAID_BREE_NAME"};
