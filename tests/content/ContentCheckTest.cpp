@@ -39,6 +39,7 @@
 #include "data/logics/battle/BattleInspector.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
@@ -659,8 +660,11 @@ TEST_F(SampleContent, TheCatalogueLoadsTheSampleContentEndToEnd) {
   }
   for (const engine::Ref<ChipDataModel>& chip : LoadedData::chipDataModels)
     EXPECT_TRUE(BattleInspector::chips.contains(chip->itemType)) << chip->itemType;
-  for (const engine::Ref<ItemDataModel>& item : LoadedData::TotalItems)
+  for (const engine::Ref<ItemDataModel>& item : LoadedData::TotalItems) {
     EXPECT_EQ(LoadedData::FindItemData(item->itemType), item.Get());
+    // Every item and chip has its picture for the tiles, the popups and the reward lists.
+    EXPECT_TRUE(item->thumbnail && item->thumbnail->Decode()) << item->itemType;
+  }
   EXPECT_EQ(LoadedData::TierSprites.size(), 11u);
   EXPECT_EQ(LoadedData::ProfileSprites.size(), 40u);
   EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 41u);  // the 40 maids and a nurse
