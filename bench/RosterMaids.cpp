@@ -1,7 +1,8 @@
 // The roster's maids in a frame, headless: the nine sample maids of the summoning and starter
 // families (Rovezod, Akina, Adelheid, Bree, Fortuna, Nero, Kotlin, Lasa, Syrinx) with all their
 // summons out (ten gentle lambs and a fierce lamb, the cat, two doubles of Fortuna, Nero's double,
-// the turret, four soldiers, the doll and a golem) against sixty strikers, at 60 frames a second.
+// the turret, four soldiers, the doll and a golem) against sixty sample strikers of the eight kinds
+// with their skills, at 60 frames a second.
 // Goal: under 2 ms of CPU a frame at the 99th percentile (mean and p99 reported).
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,9 @@
 #include "battle/flow/BattleInstantiationData.h"
 #include "battle/flow/MyTimeScale.h"
 #include "battle/flow/StageManager.h"
-#include "battle/framework/AttackingUnitBehaviour.h"
 #include "battle/framework/BattleLayers.h"
 #include "battle/framework/MaidBehaviour.h"
+#include "battle/framework/NurseWithSkillBehaviour.h"
 #include "battle/framework/Party.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
@@ -41,24 +42,6 @@
 #include "roster/maids/SyrinxBehaviour.h"
 
 using namespace Vestrel;
-
-// A striker that takes its stats from its definition, fights at once and never falls.
-class BenchStriker : public AttackingUnitBehaviour {
-  VESTREL_OBJECT(BenchStriker, AttackingUnitBehaviour)
- public:
-  void Awake() override {
-    AttackingUnitBehaviour::Awake();
-    if (!ready()) return;
-    faction = false;
-    runtimeStat = *character->initialStat;
-    runtimeStat.hp = BattleNumber{1} << 40;
-    fieldStat = runtimeStat;
-    party->RegisterAsTotalEnemy(this);
-    party->RegisterUnit(this);
-    FightReference = StartRoutine(Fight());
-  }
-};
-VESTREL_TYPE(BenchStriker) {}
 
 namespace {
 
@@ -118,19 +101,22 @@ struct RosterScene {
     Maid("Akina", -8, -6);
     if (maids.size() != 9) return;
 
-    engine::Result<Unit*> striker = LoadedData::unitBundle->LoadAsset<Unit>("NURSE_E2");
-    if (!striker) return;
+    // The sample strikers, eight kinds in turn, that never fall.
+    const char* kinds[] = {"NurseE2",        "NurseShield2", "NurseRanger2", "NurseU2",
+                           "NurseNFighter2", "NurseAngelSE", "NurseAngelRU", "NurseNSniper1"};
+    StageManager::currentPhaseUnitLevel = 10;
     for (int i = 0; i < 60; ++i) {
-      engine::GameObject* go = engine::GameObject::Create("Striker");
-      go->SetActive(false);
+      engine::GameObject* original = LoadedData::FindCharacterComeout(kinds[i % 8]);
+      if (!original) return;
+      engine::GameObject* go =
+          engine::Instantiate(*original,
+                              engine::Vector3{4.0f + static_cast<float>(i % 10),
+                                              -6.0f + static_cast<float>((i * 7) % 13), 0},
+                              engine::Quaternion{}, enemyUnits->transform());
       go->transform()->SetParent(enemyUnits->transform());
-      go->transform()->SetPosition(
-          {4.0f + static_cast<float>(i % 10), -6.0f + static_cast<float>((i * 7) % 13), 0});
-      go->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
-      go->AddComponent<engine::CircleCollider2D>();
-      go->AddComponent<engine::Animator>();
-      go->AddComponent<BenchStriker>()->character = striker.value();
-      go->SetActive(true);
+      auto* enemy = go->GetComponent<NurseWithSkillBehaviour>();
+      if (!enemy) return;
+      enemy->runtimeStat.hp = enemy->fieldStat.hp = BattleNumber{1} << 40;
     }
 
     // Every summon out: the ultimates' and skills' own work, as their clips' events do it.
@@ -173,8 +159,10 @@ void BM_NineMaidsWithSummonsAgainstSixtyStrikers(benchmark::State& state) {
   state.counters["p99_us"] =
       frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["units"] = static_cast<double>(scene.party->myUnits.size());
+  state.counters["enemies"] = static_cast<double>(scene.party->enemyUnits.size());
   engine::Log::SetSink(quiet);
   LoadedData::unitBundle = nullptr;
+  StageManager::currentPhaseUnitLevel = 1;
 }
 // 480 frames: eight seconds, within the doubles' and the soldiers' life spans.
 BENCHMARK(BM_NineMaidsWithSummonsAgainstSixtyStrikers)

@@ -1,6 +1,7 @@
 // Passives that run over time on the manual clock: Rovezod's dexterity focus and the cloaks of
 // Nero and Akina.
 
+#include "battle/framework/MPbarBehaviour.h"
 #include "battle/framework/Party.h"
 #include "roster/maids/AkinaBehaviour.h"
 #include "roster/maids/LasaBehaviour.h"
@@ -81,6 +82,34 @@ TEST_F(MaidPassives, RovezodsUltimateHitsItsTargetTwiceAndItsNeighboursOnce) {
         << lines[i];
   EXPECT_EQ(LinesOf(near->InstanceID()).size() - nearBefore, 1u);
   EXPECT_EQ(LinesOf(far->InstanceID()).size() - farBefore, 0u);
+}
+
+TEST_F(MaidPassives, RovezodsFirstSkillShotGivesNoMPAndTheLaterTwoDo) {
+  auto* rovezod = SpawnSample<RovezodBehaviour>("Rovezod", true, -3, 0);
+  ASSERT_NE(rovezod, nullptr);
+  MaidButtonBehaviour* button = MakeButton(rovezod);
+  ASSERT_TRUE(button && button->mpBar);
+  TestFighter* bag = Bag(2, 0);
+  harness->RunUntil([&] { return rovezod->target.Get() == bag; }, 60);
+  rovezod->StopFight();
+  harness->RunFor(2);  // any normal shot lands first
+  const int32_t onSkill = rovezod->character->mpGainOnSkill;
+  const int32_t onAttack = rovezod->character->mpGainOnAttack;
+  const auto mp = [&] { return button->mpBar->CurrentMp(); };
+  const size_t hits = LinesOf(bag->InstanceID()).size();
+  int32_t before = mp();
+  rovezod->OnAnimationSkill();
+  rovezod->StopFight();
+  EXPECT_EQ(mp(), before + onSkill);
+  harness->RunFor(1);
+  EXPECT_EQ(LinesOf(bag->InstanceID()).size(), hits + 1);
+  EXPECT_EQ(mp(), before + onSkill);  // the first shot landed without MP
+  before = mp();
+  rovezod->OnAnimationSkill2();
+  rovezod->OnAnimationSkill3();
+  harness->RunFor(1);
+  EXPECT_EQ(LinesOf(bag->InstanceID()).size(), hits + 3);
+  EXPECT_EQ(mp(), before + 2 * onAttack);
 }
 
 TEST_F(MaidPassives, RovezodAtDexterityZeroStaysAtZero) {
