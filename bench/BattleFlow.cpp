@@ -1,6 +1,7 @@
 // A headless story battle: stage "1-1" with five maids, on the stand-in server, at 60 frames a
-// second of game time stepped as fast as the machine goes (goal: simulated time at least 1000
-// times the wall time). Each iteration opens the scene "Battle" anew, presses ready and steps
+// second of game time stepped as fast as the machine goes (goal: simulated time, the frames
+// stepped at 1/60 s each, at least 1000 times the wall time; the scaled game time is reported
+// beside it). Each iteration opens the scene "Battle" anew, presses ready and steps
 // until the verdict or two minutes of game time; the set-up (sign-in, snapshot, catalogue, stage
 // bundle) runs once before.
 
@@ -151,9 +152,10 @@ void BM_StoryStageFiveMaids(benchmark::State& state) {
     state.SkipWithError("no set-up");
     return;
   }
-  double simulated = 0;
+  double gameTime = 0;
   double wall = 0;
   int64_t frames = 0;
+  int wins = 0;
   for (auto _ : state) {
     Vestrel::BattleSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::BattleSceneData>();
     carrier.maids = world.squad;
@@ -173,12 +175,16 @@ void BM_StoryStageFiveMaids(benchmark::State& state) {
       ++frames;
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    simulated += engine::Time::time() - start;
+    gameTime += engine::Time::time() - start;
+    if (Vestrel::StageManager::result == Vestrel::StageManager::Result::win) ++wins;
   }
-  state.counters["simulated_per_wall"] = simulated / wall;
+  // Stepped time (frames of 1/60 s) and game time (scaled: the last kill slows it to half).
+  state.counters["simulated_per_wall"] = static_cast<double>(frames) / 60.0 / wall;
+  state.counters["game_time_per_wall"] = gameTime / wall;
   state.counters["frames"] = static_cast<double>(frames);
+  state.counters["wins"] = wins;
 }
-BENCHMARK(BM_StoryStageFiveMaids)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoryStageFiveMaids)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -43,10 +43,12 @@ engine::Routine MansionDeveloperView::OpenLater(std::string view) {
     }
   } else if (view == "ghost") {
     RoomManager* manager = RoomManager::Find();
-    auto* mode = engine::FindObjectOfType<FurniturePlaceBehaviour>();
+    engine::GameObject* holder = engine::GameObject::Find("PlaceMode");
+    auto* mode = holder ? holder->GetComponent<FurniturePlaceBehaviour>() : nullptr;
     engine::Camera* camera = engine::Camera::main();
     if (!manager || !mode || !camera || manager->roomFurnitureBehaviours.size() < 2) {
-      engine::Log::Error("developer view: the ghost needs a room with two pieces");
+      engine::Log::Error(
+          "developer view: the ghost needs the placement mode and a room with two pieces");
       co_return;
     }
     mode->SetEnabled(true);

@@ -45,64 +45,9 @@ struct ChipGachaScreen {
   engine::AudioSource* flips = nullptr;
 };
 
-class SupplyTest : public CollectionTest {
+// The builders, over any catalogue (the scripted tests' small one, or the sample content's).
+class SupplyScreens : public CollectionTest {
  protected:
-  void SetUp() override {
-    CollectionTest::SetUp();
-    engine.AddSystem(client.get());
-    Request::SetHttpClient(client.get());
-    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server.Url(""));
-    engine::Random::InitState(7);
-    for (const MaidRow& row :
-         std::vector<MaidRow>{{"ALPHA", 4, Vestrel::Common::JobEnum{}, 0, 0},
-                              {"BETA", 5, Vestrel::Common::JobEnum{}, 0, 0},
-                              {"GAMMA", 6, Vestrel::Common::JobEnum{}, 0, 0},
-                              {"DELTA", 5, Vestrel::Common::JobEnum{}, 0, 0}}) {
-      AddUnit(row);
-      const std::string lower = Supply::TitleCase(row.name);
-      LoadedData::DialogueSprites[lower] =
-          engine::Ref<engine::Sprite>(Keep(engine::Sprite::FromImage(lower + "Dialogue", {})));
-      auto pack = std::make_unique<MaidVoicePack>();
-      auto clip = std::make_unique<engine::AudioClip>();
-      clip->SetName(lower + "Get");
-      pack->get = engine::Ref<engine::AudioClip>(clip.get());
-      LoadedData::maidVoicePacks.emplace_back(pack.get());
-      Keep(std::move(clip));
-      Keep(std::move(pack));
-    }
-    MakeMaids({{"ALPHA", 4, Vestrel::Common::JobEnum{}, 0, 0}});
-    core = AddItemDefinition<MaterialItem>("MATERIAL_MAIDCORE", ItemCategory::material);
-    coreSprite = Keep(engine::Sprite::FromImage("MaidCore", {}));
-    core->thumbnail = engine::Ref<engine::Sprite>(coreSprite);
-    for (const char* key : {"MAIDCORE_ALPHA", "MAIDCORE_BETA", "MATERIAL_GACHATICKET_MAID",
-                            "MATERIAL_GACHATICKET_CHIP"})
-      AddItemDefinition<MaterialItem>(key, ItemCategory::material);
-    AddChipDefinition("CHIP_FOOL", 6)->arcane = ChipDataModel::Arcane::major;
-    AddChipDefinition("CHIP_CUPS_6", 6)->arcane = ChipDataModel::Arcane::minor;
-    AddChipDefinition("CHIP_WANDS_6", 6)->arcane = ChipDataModel::Arcane::minor;
-    AddChipDefinition("CHIP_CUPS_3", 3)->arcane = ChipDataModel::Arcane::minor;
-    MakeInventory({}, {});
-    MakeWallet();
-  }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    engine.RemoveSystem(client.get());
-    Request::SetHttpClient(nullptr);
-    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
-    LoadedData::DialogueSprites.clear();
-    LoadedData::maidVoicePacks.clear();
-    CollectionTest::TearDown();
-  }
-
-  void Garnets(int32_t free, int32_t paid = 0) {
-    MyInfo::Wallet->FreeGarnet = free;
-    MyInfo::Wallet->PaidGarnet = paid;
-  }
-  void Tickets(const char* type, uint32_t count) {
-    MyInfo::Inventory->items.clear();
-    if (count > 0) MyInfo::Inventory->SetItem(type, 900, count);
-  }
-
   bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!done()) {
@@ -187,6 +132,68 @@ class SupplyTest : public CollectionTest {
     return {gacha, again, gacha->gachaChipSource.Get()};
   }
 
+  engine::Sprite* backNormal = Keep(engine::Sprite::FromImage("chipBackNormal", {}));
+  engine::Sprite* backSixStars = Keep(engine::Sprite::FromImage("chipBackSixStars", {}));
+};
+
+class SupplyTest : public SupplyScreens {
+ protected:
+  void SetUp() override {
+    SupplyScreens::SetUp();
+    engine.AddSystem(client.get());
+    Request::SetHttpClient(client.get());
+    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server.Url(""));
+    engine::Random::InitState(7);
+    for (const MaidRow& row :
+         std::vector<MaidRow>{{"ALPHA", 4, Vestrel::Common::JobEnum{}, 0, 0},
+                              {"BETA", 5, Vestrel::Common::JobEnum{}, 0, 0},
+                              {"GAMMA", 6, Vestrel::Common::JobEnum{}, 0, 0},
+                              {"DELTA", 5, Vestrel::Common::JobEnum{}, 0, 0}}) {
+      AddUnit(row);
+      const std::string lower = Supply::TitleCase(row.name);
+      LoadedData::DialogueSprites[lower] =
+          engine::Ref<engine::Sprite>(Keep(engine::Sprite::FromImage(lower + "Dialogue", {})));
+      auto pack = std::make_unique<MaidVoicePack>();
+      auto clip = std::make_unique<engine::AudioClip>();
+      clip->SetName(lower + "Get");
+      pack->get = engine::Ref<engine::AudioClip>(clip.get());
+      LoadedData::maidVoicePacks.emplace_back(pack.get());
+      Keep(std::move(clip));
+      Keep(std::move(pack));
+    }
+    MakeMaids({{"ALPHA", 4, Vestrel::Common::JobEnum{}, 0, 0}});
+    core = AddItemDefinition<MaterialItem>("MATERIAL_MAIDCORE", ItemCategory::material);
+    coreSprite = Keep(engine::Sprite::FromImage("MaidCore", {}));
+    core->thumbnail = engine::Ref<engine::Sprite>(coreSprite);
+    for (const char* key : {"MAIDCORE_ALPHA", "MAIDCORE_BETA", "MATERIAL_GACHATICKET_MAID",
+                            "MATERIAL_GACHATICKET_CHIP"})
+      AddItemDefinition<MaterialItem>(key, ItemCategory::material);
+    AddChipDefinition("CHIP_FOOL", 6)->arcane = ChipDataModel::Arcane::major;
+    AddChipDefinition("CHIP_CUPS_6", 6)->arcane = ChipDataModel::Arcane::minor;
+    AddChipDefinition("CHIP_WANDS_6", 6)->arcane = ChipDataModel::Arcane::minor;
+    AddChipDefinition("CHIP_CUPS_3", 3)->arcane = ChipDataModel::Arcane::minor;
+    MakeInventory({}, {});
+    MakeWallet();
+  }
+  void TearDown() override {
+    engine::Time::SetTimeScale(1);
+    engine.RemoveSystem(client.get());
+    Request::SetHttpClient(nullptr);
+    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
+    LoadedData::DialogueSprites.clear();
+    LoadedData::maidVoicePacks.clear();
+    SupplyScreens::TearDown();
+  }
+
+  void Garnets(int32_t free, int32_t paid = 0) {
+    MyInfo::Wallet->FreeGarnet = free;
+    MyInfo::Wallet->PaidGarnet = paid;
+  }
+  void Tickets(const char* type, uint32_t count) {
+    MyInfo::Inventory->items.clear();
+    if (count > 0) MyInfo::Inventory->SetItem(type, 900, count);
+  }
+
   static std::string MaidJson(int64_t id, const std::string& type) {
     return R"({"id":)" + std::to_string(id) + R"(,"userId":1,"type":")" + type +
            R"(","exp":0,"passiveLevel":1,"activeLevel":1,"ultimateLevel":1,"upgradeCount":0,)"
@@ -225,8 +232,6 @@ class SupplyTest : public CollectionTest {
   std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
   MaterialItem* core = nullptr;
   engine::Sprite* coreSprite = nullptr;
-  engine::Sprite* backNormal = Keep(engine::Sprite::FromImage("chipBackNormal", {}));
-  engine::Sprite* backSixStars = Keep(engine::Sprite::FromImage("chipBackSixStars", {}));
 };
 
 }  // namespace collectiontest

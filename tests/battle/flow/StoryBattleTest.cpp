@@ -152,6 +152,50 @@ TEST_F(StoryBattle, TheSameSquadStandsWhereItWasLeftAnotherOrderTakesTheSlots) {
   EXPECT_FLOAT_EQ(MyInfo::MyMaids->LastDeploymentPositions.positions[0][1], slot0.y);
 }
 
+TEST_F(StoryBattle, AFailedStartCallDeductsNothingAndTheWavesStillCome) {
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  const Vestrel::Client::LastDeploymentPositions saved = MyInfo::MyMaids->LastDeploymentPositions;
+  Children("MyUnits")[0]->transform()->SetPosition({-10.0f, 2.0f, 0.0f});
+  server->Stop();
+  manager->StartBattle();
+  ASSERT_TRUE(WaitUntil([&] { return !boxes->boxes.empty(); }, 30));
+  EXPECT_EQ(MyInfo::Wallet->CommandPower, commandPower);
+  EXPECT_EQ(MyInfo::MyMaids->LastDeploymentPositions, saved);
+  EXPECT_TRUE(engine::GameObject::Find("GreenArea")->activeSelf());
+  EXPECT_FALSE(engine::FindObjectsOfType<Vestrel::NurseBehaviour>().empty());
+}
+
+TEST_F(StoryBattle, SkinButtonsPlainButtonsAndSurrender) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  engine::GameObject* rovezod = Children("MyUnits")[0];
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"SKIN_ROVEZOD_SUMMER", "RovezodSkinSummerButton(Clone)"},
+      {"default", "RovezodButton(Clone)"},
+      {"", "RovezodButton(Clone)"},
+      {"SKIN_ROVEZOD_NOWHERE", "RovezodButton(Clone)"}};
+  for (const auto& [skin, button] : cases) {
+    const size_t before = Children("BattleControlCanvas/BottomPanel/MaidButtonPanel").size();
+    manager->CreateMaidButtons({{rovezod, skin}});
+    std::vector<engine::GameObject*> buttons =
+        Children("BattleControlCanvas/BottomPanel/MaidButtonPanel");
+    ASSERT_EQ(buttons.size(), before + 1) << skin;
+    EXPECT_EQ(buttons.back()->name(), button) << skin;
+  }
+  // No button template at all: reported, no button.
+  engine::GameObject* stranger = engine::GameObject::Create("Stranger");
+  manager->CreateMaidButtons({{stranger, ""}});
+  EXPECT_TRUE(messages->Contains("no button template StrangerButton"));
+
+  // Surrender at double speed: the next scene runs at speed 1; nothing is raised.
+  engine::Time::SetTimeScale(2);
+  manager->Surrender();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(wins + losses, 0);
+}
+
 TEST_F(StoryBattle, FiveSlotsAndAtMostFiveMaids) {
   const std::vector<std::string> six{"MAID_ACROBAT_NAME", "MAID_ADELHEID_NAME", AKINA,
                                      "MAID_ARACHNE_NAME", "MAID_BARDICHE_NAME", "MAID_BREE_NAME"};
