@@ -193,8 +193,10 @@ void GachaMaidBehaviour::CommonCallback() {
 std::vector<std::string> GachaMaidBehaviour::RevealNames(const Result& result) {
   std::vector<std::string> names;
   for (const auto& maid : result.maids) names.push_back(Supply::GetNameOnly(maid.type));
+  // Only a maid's own cores name a maid; other items (the shared cores, tickets) are counts only.
   for (const auto& item : result.items)
-    if (item.type != MAID_CORE) names.push_back(Supply::GetNameOnly(item.type));
+    if (item.type != MAID_CORE && item.type.rfind("MAIDCORE_", 0) == 0)
+      names.push_back(Supply::GetNameOnly(item.type));
   return names;
 }
 
@@ -207,7 +209,6 @@ void GachaMaidBehaviour::ShowGacha(const Result& result) {
     for (const auto& item : result.items) inventory->SetItem(item.type, item.id, item.count);
   std::vector<std::string> names;
   for (std::string& name : RevealNames(result)) {
-    // Only items that are a maid's own cores name a maid; other items are counts only.
     if (name.empty() || !Supply::ExactUnit(MaidKey(name)) || !DialogueSprite(name)) {
       engine::Log::Warning("gacha: \"" + name + "\" has no maid or illustration; not revealed");
       continue;

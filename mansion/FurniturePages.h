@@ -134,4 +134,26 @@ class FurnitureDestroyPageUIBehaviour : public FurniturePageBase {
   bool inFlight_ = false;
 };
 
+// UnplaceAllMyFurniture: a developer tool (developer builds only). Run, an explicit action, puts
+// every placed piece of every room back in the box, one call at a time (rooms in order, records in
+// order, as they stood when the run began). Each record leaves its room when its reply is in (the
+// room on screen also loses the piece); a failed call ends the run and leaves the rest placed.
+// "Finished" is logged after the last reply.
+class UnplaceAllMyFurniture : public engine::Behaviour {
+  VESTREL_OBJECT(UnplaceAllMyFurniture, engine::Behaviour)
+ public:
+  bool stop = false;  // a call is in flight
+  size_t i = 0;       // the record being sent, in the run's list
+  std::optional<Client::Models::Mansion::RoomFurniture> roomFurniture;  // the record last sent
+
+  void Run();
+  bool running() const { return running_; }
+
+ private:
+  engine::Routine Walk();
+  void Unplaced(const Client::Models::Mansion::RoomFurniture& record);
+  bool running_ = false;
+  bool failed_ = false;
+};
+
 }  // namespace Vestrel

@@ -366,8 +366,11 @@ bool PayForPull(Context& c, const char* ticket, int64_t pulls, int64_t garnetsEa
 // The maid cores a repeated maid is worth, by her birth grade (1 when the grade is unknown).
 int64_t CoresOf(Context& c, const std::string& maidType) {
   const auto& units = c.service.checkerTables().units;
-  auto unit = units.find(maidType);
-  switch (unit == units.end() ? 0 : unit->second.BirthGrade) {
+  int32_t grade = 0;
+  for (const std::string& key : {maidType + "_NAME", maidType})
+    if (auto unit = units.find(key); unit != units.end() && grade == 0)
+      grade = unit->second.BirthGrade;
+  switch (grade) {
     case 4: return 2;
     case 5: return 5;
     case 6: return 15;

@@ -23,6 +23,7 @@
 #include "collection/ManageMaids.h"
 #include "collection/ManageMaidsTools.h"
 #include "collection/SkinPanels.h"
+#include "data/definitions/PurchaseDataModels.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 #include "engine/net/HttpClient.h"
@@ -404,6 +405,45 @@ TEST_F(ManageMaidsStandInTest, ARefusedSkillLevelShowsItsBoxAndAShortReportCount
   EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity("MATERIAL_ELEMENTARYBATTLEREPORT"), 0u);
   EXPECT_EQ(Maid(bree).exp, 300);
   EXPECT_FALSE(levelUp->gameObject()->activeSelf());
+}
+
+// A skin offer: usable while not owned and the paid garnets cover the price (free ones never
+// count); the checks after the dialog; buying with exactly the price leaves 0.
+TEST_F(ManageMaidsStandInTest, ASkinOfferIsPaidWithPaidGarnetsOnly) {
+  PurchaseSkinDataModel offer;
+  offer.skinType = "SKIN_YUKI_FESTIVAL";
+  offer.maidType = "MAID_YUKI_NAME";
+  offer.price = 1200;
+  ASSERT_TRUE(MyInfo::MyMaids->HasUnit(offer.maidType));
+  ASSERT_FALSE(MyInfo::MySkins->HasSkin(offer.skinType));
+  MyInfo::Wallet->PaidGarnet = 1199;
+  MyInfo::Wallet->FreeGarnet = 100000;
+  GameObject* o = UiFactory::CreateElement(GameObject::Find("Canvas"), "Offer", {0, 0}, {100, 40});
+  o->SetActive(false);
+  auto* button = o->AddComponent<engine::Button>();
+  auto* buy = o->AddComponent<BuySkinButtonBehaviour>();
+  buy->purchaseSkinDataModel = &offer;
+  o->SetActive(true);
+  EXPECT_FALSE(button->interactable());
+  MyInfo::Wallet->PaidGarnet = 1200;
+  Client::MyWallet::propertyChanged().Invoke();
+  EXPECT_TRUE(button->interactable());
+  button->Click();
+  EXPECT_EQ(boxes.dialogs.back(), BuySkinButtonBehaviour::DIALOG);
+  buy->Buy();  // "yes"
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(MyInfo::MySkins->HasSkin(offer.skinType));
+  EXPECT_EQ(MyInfo::Wallet->PaidGarnet, 0);
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, 100000);
+  EXPECT_EQ(boxes.alerts.back(), BuySkinButtonBehaviour::PURCHASED_ALERT);
+  EXPECT_FALSE(button->interactable());
+  buy->Buy();
+  EXPECT_EQ(boxes.alerts.back(), BuySkinButtonBehaviour::ALREADY_HAVE_ALERT);
+  offer.maidType = "MAID_NOBODY_NAME";
+  offer.skinType = "SKIN_NOBODY";
+  buy->Buy();
+  EXPECT_EQ(boxes.alerts.back(), BuySkinButtonBehaviour::NO_CHARACTER_ALERT);
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
 }
 
 }  // namespace

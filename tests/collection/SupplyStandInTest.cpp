@@ -179,7 +179,14 @@ TEST_F(SupplyStandInTest, OffersSellToTheirLimitAndBothGachaPullTenForTicketsThe
     return !chip.gacha->busy();
   };
   const int64_t garnets = MyInfo::Wallet->TotalGarnet();
-  const uint32_t cores = MyInfo::Inventory->GetNonProperItemQuantity("MAIDCORE_ROVEZOD");
+  auto ownCores = [] {
+    uint64_t sum = 0;
+    for (const auto& item : MyInfo::Inventory->items)
+      if (item.type.rfind("MAIDCORE_", 0) == 0) sum += item.count;
+    return sum;
+  };
+  const uint64_t cores = ownCores();
+  const uint32_t shared = MyInfo::Inventory->GetNonProperItemQuantity("MATERIAL_MAIDCORE");
   ASSERT_TRUE(pullMaids(true));
   ASSERT_TRUE(pullMaids(true));
   EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity(GachaMaidBehaviour::MAID_GACHA_TICKET), 0u);
@@ -187,7 +194,8 @@ TEST_F(SupplyStandInTest, OffersSellToTheirLimitAndBothGachaPullTenForTicketsThe
   EXPECT_EQ(MyInfo::Wallet->TotalGarnet(), garnets - 1600);
   // The seeded account owns every maid: thirty repeats, each her own cores.
   EXPECT_EQ(maid.gacha->markedImages().size(), 10u);
-  EXPECT_GE(MyInfo::Inventory->GetNonProperItemQuantity("MAIDCORE_ROVEZOD"), cores);
+  EXPECT_GE(ownCores(), cores + 30 * 2) << "at least two cores a repeat";
+  EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity("MATERIAL_MAIDCORE"), shared);
   const size_t owned = MyInfo::Inventory->chips.size();
   ASSERT_TRUE(pullChips(true));
   ASSERT_TRUE(pullChips(true));

@@ -13,8 +13,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "mansion/FurniturePages.h"
 #include "mansion/FurniturePlaceBehaviour.h"
+#include "mansion/MansionShop.h"
 #include "mansion/RoomManager.h"
 #include "tests/mansion/MansionFixture.h"
 
@@ -37,6 +39,7 @@ class MansionRoomTest : public MansionTest {
   void Serve() {
     PointAt(server.Url());
     server.Route("GET", "/server-maintenance/check", {.body = "false"});
+    server.Route("POST", "/api/Quest/Done", {.body = ""});  // the mansion's quest reports
   }
   FurniturePlaceBehaviour* PlaceMode() {
     return engine::GameObject::Find("PlaceMode")->GetComponent<FurniturePlaceBehaviour>();
@@ -366,6 +369,95 @@ TEST_F(MansionRoomTest, TheBubbleCreditsTheRewardAndTheWaitingStartsAgain) {
   EXPECT_EQ(boxes.boxes[0].message, "Reward category doesn't exist");
   EXPECT_FALSE(bed->useFurnitureBubbleBehaviour);
   EXPECT_EQ(MyInfo::Wallet->Silver, silver + 100);
+}
+
+}  // namespace
+}  // namespace mansiontest
+
+namespace mansiontest {
+namespace {
+
+TEST_F(MansionRoomTest, TheShopSellsUpTo999PiecesAndPlacingTwiceSendsOnce) {
+  std::vector<std::string> many(998, "FURNITURE_FLOWERPOT");
+  OpenMansion(Mansion({{}}, many));
+  Serve();
+  server.Route("POST", "/api/Mansion/PurchaseFurniture",
+               {.body = R"({"id":5000,"userId":7,"type":"FURNITURE_FLOWERPOT","useTime":null})"});
+  server.Route("POST", "/api/Mansion/PlaceFurniture",
+               {.body = R"({"roomFurnitureId":777})", .delaySeconds = 0.1});
+  auto* shop = engine::FindObjectOfType<Vestrel::MansionShopBehaviour>();
+  if (!shop) {
+    engine::GameObject::Find("Canvas/ShopButton")
+        ->GetComponent<engine::Button>()
+        ->onClick()
+        .Invoke();
+    engine.Step();
+    shop = engine::FindObjectOfType<Vestrel::MansionShopBehaviour>();
+  }
+  ASSERT_NE(shop, nullptr);
+  Vestrel::ShopFurnitureDetailsPopupBehaviour* details = shop->furnitureDetailsPopupBehaviour.Get();
+  details->gameObject()->SetActive(true);
+  details->Vestrel::FurnitureDetailsPopupBehaviour::Set(
+      RoomManager::GetFurnitureDataModel("FURNITURE_FLOWERPOT"));
+  details->Buy();  // 998 owned: sent
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(MyInfo::MyMansion->furniturePieces.size(), 999u);
+  EXPECT_EQ(shop->maxFurnitureCountText->text(), "999/999");
+  details->gameObject()->SetActive(true);
+  details->Buy();  // 999 owned: refused before any request
+  engine.StepFrames(3);
+  EXPECT_EQ(MansionRequests(), 1u);
+  EXPECT_EQ(boxes.alerts.back(), "MANSION_MAX_FURNITURE_REACHED_ALERT_BOX");
+  // Two taps on a slot while the placing call is in flight place the piece once.
+  FurniturePlacePageUIBehaviour* page = Page();
+  const Furniture pot = MyInfo::MyMansion->furniturePieces.back();
+  page->PlaceFurniture(pot);
+  page->PlaceFurniture(pot);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(MansionRequests(), 2u);
+  EXPECT_EQ(Manager()->room()->roomFurnitures.size(), 1u);
+  EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
+}
+
+TEST_F(MansionRoomTest, ASurfaceTypeOfOnePartShowsTheDefaultSurface) {
+  Total snapshot = Mansion({{{"FURNITURE_SOFA", 0, 0}}});
+  snapshot.furnitures.push_back(Furniture{50, 7, "FLOORING", std::nullopt});
+  snapshot.rooms[0].roomFurnitures.push_back(RoomFurniture{51, 100, 50, 0, 0, false});
+  OpenMansion(snapshot);
+  EXPECT_EQ(FirstSurface()->name(), "BASIC_FLOOR(Clone)");
+  ASSERT_NE(Manager()->Tilemap(), nullptr);
+  EXPECT_EQ(Manager()->roomFurnitureBehaviours.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mansiontest
+
+namespace mansiontest {
+namespace {
+
+TEST_F(MansionRoomTest, TheDeveloperToolEmptiesTheRoomsRecordByRecord) {
+  Serve();
+  OpenMansion(Mansion({{{"FURNITURE_SOFA", 0, 0}, {"FURNITURE_BED", -3, -3}},
+                       {{"FURNITURE_FLOWERPOT", 1, 1}, {"FURNITURE_PIANO", 2, 2}}}));
+  int calls = 0;
+  server.Route("POST", "/api/Mansion/UnplaceFurniture",
+               [&calls](const engine::testing::RecordedRequest&) {
+                 // The third call fails: the fourth record stays placed.
+                 return ++calls == 3 ? engine::testing::ScriptedReply{.status = 400, .body = ""}
+                                     : engine::testing::ScriptedReply{.body = ""};
+               });
+  auto* tool = engine::GameObject::Create("Tool")->AddComponent<Vestrel::UnplaceAllMyFurniture>();
+  engine.Step();
+  EXPECT_EQ(MansionRequests(), 0u);  // nothing before the explicit action
+  tool->Run();
+  ASSERT_TRUE(StepUntil([&] { return !tool->running(); }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(MansionRequests(), 3u);
+  EXPECT_TRUE(MyInfo::MyMansion->rooms[0].roomFurnitures.empty());
+  EXPECT_TRUE(Manager()->roomFurnitureBehaviours.empty());
+  ASSERT_EQ(MyInfo::MyMansion->rooms[1].roomFurnitures.size(), 2u);  // the failed one and the next
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].message, "UNPLACE_FURNITURE_ERROR_ALERT_BOX");
 }
 
 }  // namespace
