@@ -82,15 +82,19 @@ VESTREL_TYPE(BenchFighter) {}
 
 namespace {
 std::atomic<uint64_t> shots{0};
+std::atomic<uint64_t> allocationsInShots{0};  // made while a shot is fired
 }  // namespace
 
-// A ranged fighter whose shots are counted.
+// A ranged fighter whose shots, and the allocations made while firing them, are counted.
 class BenchShooter : public BenchFighter {
   VESTREL_OBJECT(BenchShooter, BenchFighter)
  public:
   void Shoot() override {
     shots.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t before = allocations.load(std::memory_order_relaxed);
     BenchFighter::Shoot();
+    allocationsInShots.fetch_add(allocations.load(std::memory_order_relaxed) - before,
+                                 std::memory_order_relaxed);
   }
 };
 VESTREL_TYPE(BenchShooter) {}
@@ -102,6 +106,14 @@ class BenchSpecialShooter : public BenchFighter {
  public:
   void Shoot() override {
     shots.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t before = allocations.load(std::memory_order_relaxed);
+    FireSpecial();
+    allocationsInShots.fetch_add(allocations.load(std::memory_order_relaxed) - before,
+                                 std::memory_order_relaxed);
+  }
+
+ private:
+  void FireSpecial() {
     engine::GameObject* missile = comingOut ? comingOut->NormalMissile() : nullptr;
     if (!missile || !HasTarget()) return;
     if (auto* rico = missile->GetComponent<RicochetMissileBehaviour>()) {
@@ -118,7 +130,6 @@ class BenchSpecialShooter : public BenchFighter {
     }
   }
 
- private:
   std::vector<UnitBehaviour*> hops_;
 };
 VESTREL_TYPE(BenchSpecialShooter) {}
@@ -320,6 +331,7 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
   frames.reserve(static_cast<size_t>(state.max_iterations));
   const uint64_t allocationsBefore = allocations.load();
   const uint64_t shotsBefore = shots.load();
+  const uint64_t inShotsBefore = allocationsInShots.load();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene.harness.Step();
@@ -335,8 +347,13 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
   state.counters["p99_us"] =
       frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["shots"] = static_cast<double>(shotCount);
-  state.counters["allocations/shot"] =
+  // All of the frames' allocations over the shots, and those made while firing a shot.
+  state.counters["frame_allocations/shot"] =
       shotCount ? static_cast<double>(allocations.load() - allocationsBefore) /
+                      static_cast<double>(shotCount)
+                : 0;
+  state.counters["allocations_in/shot"] =
+      shotCount ? static_cast<double>(allocationsInShots.load() - inShotsBefore) /
                       static_cast<double>(shotCount)
                 : 0;
   engine::Log::SetSink(quiet);
