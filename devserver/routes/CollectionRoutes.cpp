@@ -1,45 +1,102 @@
 // MaidController, ChipController, ItemController and StoreController: growing maids, chips,
-// items, the gacha and the shop. The stand-in checks ownership, counts and locks; it charges no
-// silver or garnets (the client's growth and shop tables are not here) and grows by fixed steps.
-// Item uses credit what the shared item rules give, packages grant their contents, and a
-// disassembled chip pays the silver of its stars.
+// items, the gacha and the shop. The stand-in checks ownership, counts and locks. Growth follows
+// the shared rules and the exported records, as the client mirrors it: battle reports give the
+// EXP of their kind for as much silver, skill levels take manuals and silver, overclocks take maid
+// cores up to the birth grade, chips go into open slots only (4 + overclocks) and a maid wears one
+// major-arcana chip of a type at most, and chip upgrades take the materials' EXP and silver. Shop
+// purchases charge nothing. Item uses credit what the shared item rules give, packages grant their
+// contents, and a disassembled chip pays the silver of its stars.
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "data/logics/ChipUpgradeCalculator.h"
+#include "data/logics/ChipUtility.h"
 #include "data/logics/ItemConsumeCalculator.h"
+#include "data/logics/MaidLevelUpCalculator.h"
+#include "data/logics/MaidcoreCalculator.h"
+#include "data/logics/SkillLevelUpCalculator.h"
 #include "devserver/Records.h"
 #include "engine/core/Log.h"
 
 namespace devserver {
 namespace {
 
-constexpr int64_t EXP_PER_BATTLE_REPORT = 100;
-constexpr int64_t CHIP_EXP_PER_MATERIAL = 100;
 constexpr int64_t MAX_SKILL_LEVEL = 10;
-// A maid's chip slots are numbered 0 to 9.
+// A maid's chip slots are numbered 0 to 9; the first 4 + her overclocks are open.
 constexpr int64_t CHIP_SLOTS = 10;
+constexpr int64_t INITIAL_OPEN_SLOTS = 4;
+// A level-up keeps a maid's EXP below this total (where level 81 would begin).
+constexpr int64_t MAX_MAID_EXP = 2075530;
 // What a maid drawn a second time becomes.
 const char* const MAID_CORE_ITEM = "MATERIAL_MAIDCORE";
+
+int64_t Silver(Context& c) {
+  return c.Int("SELECT silver FROM users WHERE id = ?", {c.userId}).value_or(0);
+}
+
+// The birth grade of a maid record's unit (the exported unit records), 0 when unknown.
+int64_t BirthGrade(Context& c, int64_t maidId) {
+  std::string type;
+  c.Each("SELECT type FROM maids WHERE id = ?", {maidId}, [&](const Row& r) { type = r.Text(0); });
+  const auto& units = c.service.checkerTables().units;
+  for (const std::string& key : {type + "_NAME", type}) {
+    auto unit = units.find(key);
+    if (unit != units.end()) return unit->second.BirthGrade;
+  }
+  return 0;
+}
+
+const Vestrel::Common::StaticData::ChipStaticData* ChipRecord(Context& c, int64_t chipId) {
+  std::string type;
+  c.Each("SELECT type FROM chips WHERE id = ?", {chipId}, [&](const Row& r) { type = r.Text(0); });
+  const auto& chips = c.service.checkerTables().chips;
+  auto record = chips.find(type);
+  return record == chips.end() ? nullptr : &record->second;
+}
+
+// Takes `count` of the caller's item `type`; false (nothing taken) when short.
+bool TakeItemOfType(Context& c, const std::string& type, int64_t count) {
+  if (count == 0) return true;
+  std::optional<int64_t> item =
+      c.Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {c.userId, type});
+  return item && c.TakeItem(*item, count);
+}
 
 // ---- maids
 
 Reply LevelUp(Context& c) {
+  using Vestrel::Common::Logics::MaidLevelUpCalculator;
   int64_t maidId = c.in.Id("maidId");
   std::string report = c.in.Text("battleReportType");
   int64_t count = c.in.Unsigned("count");
   if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  const auto pieces = static_cast<uint32_t>(std::min<int64_t>(count, UINT32_MAX));
+  const int64_t exp = MaidLevelUpCalculator::GetEXP(report, pieces);
+  const int64_t silver = MaidLevelUpCalculator::GetSilver(report, pieces);
+  if (exp == 0 && count != 0) return Error(400, "NOT_A_BATTLE_REPORT");
+  const int64_t current = c.Int("SELECT exp FROM maids WHERE id = ?", {maidId}).value_or(0);
+  if (current + exp >= MAX_MAID_EXP) return Error(400, "MAX_LEVEL");
+  if (Silver(c) < silver) return Error(400, "NOT_ENOUGH_SILVER");
   std::optional<int64_t> item =
       c.Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {c.userId, report});
   if (count == 0 || !item || !c.TakeItem(*item, count)) return Error(400, "NOT_ENOUGH_ITEM");
-  c.Exec("UPDATE maids SET exp = exp + ? WHERE id = ?", {count * EXP_PER_BATTLE_REPORT, maidId});
+  c.AddSilver(-silver);
+  c.Exec("UPDATE maids SET exp = exp + ? WHERE id = ?", {exp, maidId});
   return Text("");
 }
 
 Reply MaidUpgradeStar(Context& c) {
+  using Vestrel::Common::Logics::MaidcoreCalculator;
   int64_t maidId = c.in.Id("maidId");
   if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
+  const int64_t grade = BirthGrade(c, maidId);
+  const int64_t upgrades =
+      c.Int("SELECT upgrade_count FROM maids WHERE id = ?", {maidId}).value_or(0);
+  if (upgrades >= grade) return Error(400, "MAX_UPGRADE");
+  const int64_t cores = MaidcoreCalculator::GetRequiredMaidCores(
+      static_cast<int32_t>(grade), static_cast<uint32_t>(upgrades + 1));
+  if (!TakeItemOfType(c, MAID_CORE_ITEM, cores)) return Error(400, "NOT_ENOUGH_ITEM");
   c.Exec("UPDATE maids SET upgrade_count = upgrade_count + 1 WHERE id = ?", {maidId});
   return Text("");
 }
@@ -54,7 +111,21 @@ Reply SkillLevelUp(Context& c) {
   if (!column) return Error(400, "INVALID_SKILL_TYPE");
   if (!c.Owns("maids", maidId)) return Error(404, "NOT_FOUND");
   std::string level = std::string("SELECT ") + column + " FROM maids WHERE id = ?";
-  if (c.Int(level, {maidId}).value_or(0) >= MAX_SKILL_LEVEL) return Error(400, "MAX_LEVEL");
+  const int64_t current = c.Int(level, {maidId}).value_or(0);
+  if (current >= MAX_SKILL_LEVEL) return Error(400, "MAX_LEVEL");
+  using Vestrel::Common::Logics::SkillLevelUpCalculator;
+  const auto next = static_cast<uint32_t>(current + 1);
+  const int64_t silver = SkillLevelUpCalculator::GetRequiredSilver(next);
+  if (Silver(c) < silver) return Error(400, "NOT_ENOUGH_SILVER");
+  for (const auto& [manual, count] : SkillLevelUpCalculator::GetRequiredMaterials(next)) {
+    std::optional<int64_t> item =
+        c.Int("SELECT id FROM items WHERE user_id = ? AND type = ? AND count >= ?",
+              {c.userId, manual, int64_t{count}});
+    if (!item) return Error(400, "NOT_ENOUGH_ITEM");
+  }
+  for (const auto& [manual, count] : SkillLevelUpCalculator::GetRequiredMaterials(next))
+    TakeItemOfType(c, manual, count);
+  c.AddSilver(-silver);
   c.Exec(std::string("UPDATE maids SET ") + column + " = " + column + " + 1 WHERE id = ?",
          {maidId});
   return Text("");
@@ -69,6 +140,16 @@ Reply EquipChip(Context& c) {
   if (c.Int("SELECT 1 FROM maid_chips WHERE chip_id = ? AND NOT (maid_id = ? AND slot = ?)",
             {chipId, maidId, slot}))
     return Error(400, "CHIP_EQUIPPED");
+  const int64_t upgrades =
+      c.Int("SELECT upgrade_count FROM maids WHERE id = ?", {maidId}).value_or(0);
+  if (slot >= INITIAL_OPEN_SLOTS + upgrades) return Error(400, "SLOT_CLOSED");
+  const auto* record = ChipRecord(c, chipId);
+  if (record && record->arcane == Vestrel::Common::StaticData::Arcane::major &&
+      c.Int("SELECT 1 FROM maid_chips JOIN chips ON chips.id = maid_chips.chip_id "
+            "WHERE maid_chips.maid_id = ? AND maid_chips.slot <> ? AND chips.type = "
+            "(SELECT type FROM chips WHERE id = ?)",
+            {maidId, slot, chipId}))
+    return Error(400, "SAME_MAJOR_CHIP");
   c.Exec(
       "INSERT INTO maid_chips (maid_id, slot, chip_id) VALUES (?, ?, ?) "
       "ON CONFLICT (maid_id, slot) DO UPDATE SET chip_id = excluded.chip_id",
@@ -122,18 +203,44 @@ bool Spendable(Context& c, int64_t chipId) {
 }
 
 Reply ChipUpgradeStar(Context& c) {
+  using Vestrel::Common::Logics::ChipUpgradeCalculator;
+  using Vestrel::Common::Logics::ChipUtility;
   int64_t chipId = c.in.Id("chipId");
   std::vector<int64_t> materials = c.in.IdList("materialChipIds");
   if (!c.Owns("chips", chipId)) return Error(404, "NOT_FOUND");
+  if (materials.empty()) return Error(400, "INVALID_MATERIAL");
   for (size_t i = 0; i < materials.size(); ++i) {
     if (materials[i] == chipId || !Spendable(c, materials[i]))
       return Error(400, "INVALID_MATERIAL");
     for (size_t j = 0; j < i; ++j)
       if (materials[j] == materials[i]) return Error(400, "INVALID_MATERIAL");
   }
+  const auto* record = ChipRecord(c, chipId);
+  const uint32_t stars = record ? record->Stars : 0;
+  int64_t exp = 0, upgrades = 0;
+  c.Each("SELECT exp, upgrade_count FROM chips WHERE id = ?", {chipId}, [&](const Row& r) {
+    exp = r.Int(0);
+    upgrades = r.Int(1);
+  });
+  if (upgrades >= stars) return Error(400, "MAX_UPGRADE");
+  // Each material by its own stars: its EXP and its silver.
+  ChipUpgradeCalculator::Materials byStars;
+  for (int64_t id : materials) {
+    const auto* material = ChipRecord(c, id);
+    if (!material) return Error(400, "INVALID_MATERIAL");
+    byStars.emplace(std::to_string(id), material->Stars);
+  }
+  const uint32_t added = ChipUpgradeCalculator::GetEXP(byStars);
+  const int64_t silver = ChipUpgradeCalculator::GetSilver(byStars);
+  if (Silver(c) < silver) return Error(400, "NOT_ENOUGH_SILVER");
+  const uint32_t reached =
+      std::min(ChipUtility::GetExpectedNumberOfUpgradeCount(stars, static_cast<uint32_t>(exp),
+                                                            added, static_cast<uint32_t>(upgrades)),
+               stars);
   for (int64_t id : materials) c.Exec("DELETE FROM chips WHERE id = ?", {id});
-  c.Exec("UPDATE chips SET exp = exp + ?, upgrade_count = upgrade_count + 1 WHERE id = ?",
-         {static_cast<int64_t>(materials.size()) * CHIP_EXP_PER_MATERIAL, chipId});
+  c.AddSilver(-silver);
+  c.Exec("UPDATE chips SET exp = exp + ?, upgrade_count = ? WHERE id = ?",
+         {int64_t{added}, int64_t{reached}, chipId});
   return Text("");
 }
 

@@ -2,8 +2,11 @@
 
 #include "battle/framework/ComingOut.h"
 #include "battle/framework/Splash.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "roster/effects/ControlZones.h"
 #include "roster/maids/MaidKit.h"
 
 namespace Vestrel {
@@ -58,6 +61,16 @@ void AdelheidBehaviour::OnAnimationSkill() {
 void AdelheidBehaviour::OnAnimationUltimate() {
   const float facing = MaidKit::Facing(*this);
   ultimateSpawnPosition.x = facing > 0 ? -GOATS_EDGE_X : GOATS_EDGE_X;
+  if (const engine::GameObject* original = goatsObject.Get()) {
+    engine::GameObject* made =
+        engine::Instantiate(*original, ultimateSpawnPosition, engine::Quaternion{}, nullptr);
+    if (auto* goats = made->GetComponent<GoatBehaviour>())
+      goats->Initialize(this, facing);
+    else
+      engine::Log::Error("maid " + gameObject()->name() + ": the goats template holds no goats");
+  } else {
+    engine::Log::Error("maid " + gameObject()->name() + ": no goats template");
+  }
   MaidBehaviour::OnAnimationUltimate();
 }
 

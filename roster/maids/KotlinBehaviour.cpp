@@ -3,9 +3,13 @@
 #include "battle/framework/Buff.h"
 #include "battle/framework/ComingOut.h"
 #include "battle/framework/MissileBehaviour.h"
+#include "battle/framework/Party.h"
 #include "battle/framework/UnitAnimatorControllers.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "roster/effects/Auras.h"
+#include "roster/effects/DamageZones.h"
 #include "roster/maids/MaidKit.h"
 
 namespace Vestrel {
@@ -34,6 +38,8 @@ void KotlinBehaviour::Awake() {
       engine::Log::Error("kotlin: " + controller.errorMessage());
   }
   summoner = std::make_unique<Summoner>(this);
+  kotlinOverflow = std::make_shared<KotlinOverflow>(engine::Ref<UnitBehaviour>(this));
+  if (Party* roster = party.Get()) roster->RegisterBuff(!faction, kotlinOverflow);
 }
 
 engine::Routine KotlinBehaviour::ActiveSkill() { return MaidKit::SkillOnTarget(*this); }
@@ -48,7 +54,19 @@ void KotlinBehaviour::OnAnimationSkill() {
   MaidBehaviour::OnAnimationSkill();
 }
 
-void KotlinBehaviour::OnAnimationUltimate() { MaidBehaviour::OnAnimationUltimate(); }
+void KotlinBehaviour::OnAnimationUltimate() {
+  if (const engine::GameObject* original = kotlinGarbageCollector.Get()) {
+    engine::GameObject* made =
+        engine::Instantiate(*original, collectorPosition, engine::Quaternion{}, nullptr);
+    if (auto* collector = made->GetComponent<KotlinGarbageCollectorBehaviour>())
+      collector->Initialize(this, party.Get());
+    else
+      engine::Log::Error("kotlin: the garbage collector template holds no collector");
+  } else {
+    engine::Log::Error("kotlin: no garbage collector template");
+  }
+  MaidBehaviour::OnAnimationUltimate();
+}
 
 // ---- the turret
 

@@ -125,6 +125,17 @@ class DevServerTest : public ::testing::Test {
 };
 
 TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
+  // Growth goes by the exported records: the tutorial maid's grade, the drawn chips' stars.
+  StopServer();
+  Options options;
+  Vestrel::Common::Logics::Battle::InspectorTables tables;
+  tables.units["MAID_ROVEZOD_NAME"].BirthGrade = 4;
+  tables.chips["CHIP_FOOL"].Stars = 3;
+  tables.chips["CHIP_SWORDS_Q"].Stars = 2;
+  tables.chips["CHIP_SWORDS_Q"].arcane = Vestrel::Common::StaticData::Arcane::minor;
+  options.checkerTables =
+      std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(tables);
+  StartServer(std::move(options));
   std::string a = SignIn("guest-a");
   std::string b = SignIn("guest-b");
   ASSERT_FALSE(a.empty());
@@ -154,7 +165,13 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   json package = Expect<Possessions::Item>("POST", "/api/Store/PurchasePaidGarnetItem",
                                            {{"purchaseType", "PACKAGEIAP_STARTER"}}, a);
 
-  // Maid
+  // Maid: ten cores for the first overclock, a manual for the first skill level, silver.
+  for (int i = 0; i < 10; ++i)
+    Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                              {{"purchaseType", "MATERIAL_MAIDCORE"}}, a);
+  Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
+                            {{"purchaseType", "MATERIAL_ELEMENTARYSKILLMANUAL"}}, a);
+  ASSERT_TRUE(server->service().database().Exec("UPDATE users SET silver = 100000").ok());
   ExpectText(
       "PUT", "/api/Maid/LevelUp",
       {{"maidId", maid}, {"battleReportType", "MATERIAL_ELEMENTARYBATTLEREPORT"}, {"count", 1}}, a);
@@ -587,7 +604,8 @@ TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {
   };
   EXPECT_EQ(equip(4294967295, chips[0]).status, 400);
   EXPECT_EQ(equip(10, chips[0]).status, 400);
-  EXPECT_EQ(equip(9, chips[0]).status, 200);
+  EXPECT_EQ(equip(9, chips[0]).status, 400);  // closed: 4 slots are open before an overclock
+  EXPECT_EQ(equip(3, chips[0]).status, 200);
   json total = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a);
   int64_t silver = total["user"]["silver"];
 

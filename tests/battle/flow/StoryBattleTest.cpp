@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -265,7 +266,14 @@ TEST_F(Waves, AClearedFieldBringsTheNextWaveAtOnce) {
   ASSERT_NE(manager, nullptr);
   manager->StartBattle();
   ASSERT_TRUE(StepUntil([&] { return spawnTimes.count(0) > 0; }, 10));
-  StepFrames(2);
+  // Enemies can be hurt once their birth clip is over and they stand on the battleground.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        const auto units = engine::FindObjectsOfType<Vestrel::NurseBehaviour>();
+        return !units.empty() &&
+               std::all_of(units.begin(), units.end(), [](auto* u) { return u->isRegistered; });
+      },
+      120));
   const engine::Vector3 beacon = manager->spawnBeacons[3]->position();
   std::vector<engine::Ref<Vestrel::NurseBehaviour>> wave;
   for (auto* unit : engine::FindObjectsOfType<Vestrel::NurseBehaviour>()) {

@@ -25,9 +25,6 @@ using Vestrel::Common::Logics::Battle::LogElement;
 struct FightCase {
   const char* maid;
   const char* summon;  // a summon the fight must field, or null
-  // The zone templates the sample maid does not carry yet (their zone kinds are still to come):
-  // her skill reports each missing one.
-  std::vector<std::string> missingZones = {};
 };
 
 void PrintTo(const FightCase& c, std::ostream* out) { *out << c.maid; }
@@ -130,10 +127,7 @@ TEST_P(MaidFights, ScriptedFightGivesTheGoldenLog) {
   // The test button has no frames or sounds; everything of the maid's own is there.
   for (const engine::LogLine& line : messages->lines())
     if (line.text.rfind("maid button:", 0) != 0) {
-      bool expected = false;
-      for (const std::string& zone : GetParam().missingZones)
-        expected = expected || line.text.ends_with(": no " + zone + " template");
-      if (!expected) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+      EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
 }
 
@@ -150,16 +144,18 @@ TEST_P(MaidFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roster, MaidFights,
-    ::testing::Values(FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
-                      FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
-                      FightCase{"Bree", "SUMMON_BREECAT_NAME", {"help cat", "lovely cat"}},
-                      FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
-                      FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
-                      FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
-                      FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME", {"victory flag"}},
-                      FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}),
-    [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.maid); });
+INSTANTIATE_TEST_SUITE_P(Roster, MaidFights,
+                         ::testing::Values(FightCase{"Rovezod", nullptr},
+                                           FightCase{"Akina", nullptr},
+                                           FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
+                                           FightCase{"Bree", "SUMMON_BREECAT_NAME"},
+                                           FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
+                                           FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
+                                           FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
+                                           FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"},
+                                           FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}),
+                         [](const ::testing::TestParamInfo<FightCase>& info) {
+                           return std::string(info.param.maid);
+                         });
 
 }  // namespace

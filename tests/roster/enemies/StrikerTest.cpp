@@ -1,0 +1,191 @@
+// The striker enemies of the sample content: their numbers, the angels' hit rate and AngelRU's
+// second without damage, and one scripted fight each against a golden log.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "battle/flow/StageManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "roster/enemies/Strikers.h"
+#include "tests/battle/framework/BattleTestWorld.h"
+
+using namespace Vestrel;
+
+namespace {
+
+// Every roll answers `roll`.
+class FixedRandom : public engine::RandomSource {
+ public:
+  float roll = 0.5f;
+  uint32_t NextUInt() override {
+    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
+  }
+};
+
+class Strikers : public BattleTestWorld {
+ protected:
+  void SetUp() override {
+    BattleTestWorld::SetUp();
+    StageManager::currentPhaseUnitLevel = 1;
+  }
+  // A striker of the sample content as a wave spawns it (put back under "EnemyUnits").
+  template <typename T>
+  T* SpawnStriker(const std::string& name, float x, float y) {
+    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
+    EXPECT_NE(original, nullptr) << name;
+    if (!original) return nullptr;
+    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{x, y, 0},
+                                                 engine::Quaternion{}, enemyUnits->transform());
+    go->transform()->SetParent(enemyUnits->transform());
+    return go->GetComponent<T>();
+  }
+  // Entered and fighting, then stopped.
+  template <typename T>
+  T* StillStriker(const std::string& name, float x, float y) {
+    T* unit = SpawnStriker<T>(name, x, y);
+    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
+    unit->StopAllRoutines();
+    return unit;
+  }
+  TestFighter* Maid(const std::string& name, float x, float y, bool still = true) {
+    auto* unit = SpawnUnit<TestFighter>(name, true, x, y);
+    if (still) unit->StopAllRoutines();
+    return unit;
+  }
+  FixedRandom* Fixed() {
+    auto source = std::make_unique<FixedRandom>();
+    FixedRandom* fixed = source.get();
+    engine::Random::SetSource(std::move(source));
+    return fixed;
+  }
+};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+TEST_F(Strikers, TheNumbersOfTheStrikers) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> run;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a dash with attack 7 hits from attack trunc(10.5)",
+       [&] {
+         Fixed()->roll = 0.999f;  // no critical
+         auto* fighter = StillStriker<NFighter2Behaviour>("NurseNFighter2", 3, 0);
+         TestFighter* maid = Maid("TestLancer", 2, 0);
+         maid->fieldStat.defense = 0;
+         maid->fieldStat.agility = 0;
+         fighter->fieldStat.attackPower = 7;
+         fighter->target = maid;
+         const BattleNumber hp = maid->fieldStat.hp;
+         fighter->StartRoutine(fighter->Soonbo());
+         return Number(static_cast<double>(hp - maid->fieldStat.hp));
+       },
+       "10"},
+      {"the angel's hit rate: agility 150 against dexterity 50 melee and ranged, then 150",
+       [&] {
+         auto* angel = StillStriker<AngelSEBehaviour>("NurseAngelSE", 3, 0);
+         TestFighter* melee = Maid("TestNurse", -3, 0);  // melee
+         TestFighter* ranged = Maid("TestArcher", -3, 2);
+         angel->fieldStat.agility = 150;
+         melee->fieldStat.dexterity = 50;
+         ranged->fieldStat.dexterity = 50;
+         std::string rates = Number(angel->HitRate(melee)) + " " + Number(angel->HitRate(ranged));
+         melee->fieldStat.dexterity = 150;
+         ranged->fieldStat.dexterity = 200;
+         return rates + " " + Number(angel->HitRate(melee)) + " " + Number(angel->HitRate(ranged));
+       },
+       "0.5 0 1 0.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run(), c.expected);
+  }
+}
+
+TEST_F(Strikers, AngelRUTakesHitsOfZeroForASecondAfterItsJumpButNotTrueDamage) {
+  FixedRandom* random = Fixed();
+  random->roll = 0.999f;
+  auto* angel = StillStriker<AngelRUBehaviour>("NurseAngelRU", 3, 0);
+  TestFighter* maid = Maid("TestNurse", -3, 0);
+  maid->fieldStat.dexterity = 10000;  // every attack lands
+  angel->StartRoutine(angel->BeInvincible());
+  const BattleNumber hp = angel->fieldStat.hp;
+  EXPECT_TRUE(angel->Attacked(500, 500, maid, true));
+  EXPECT_EQ(angel->fieldStat.hp, hp);
+  EXPECT_EQ(LinesOf(angel->InstanceID()).back(),
+            "Hit 0 By " + std::to_string(maid->InstanceID()) + " False");
+  angel->GetTrueDamage(maid, 7);
+  EXPECT_EQ(angel->fieldStat.hp, hp - 7);
+  harness->RunFor(1.05f);
+  EXPECT_FALSE(angel->isInvincible);
+  EXPECT_TRUE(angel->Attacked(100, 0, maid, false));
+  EXPECT_LT(angel->fieldStat.hp, hp - 7);
+}
+
+TEST_F(Strikers, AngelRUWithNoBattlegroundWithinReachStaysWhereItIs) {
+  auto* angel = StillStriker<AngelRUBehaviour>("NurseAngelRU", 3, 0);
+  angel->transform()->SetPosition(engine::Vector3{40, 30, 0});
+  angel->StartRoutine(angel->MoveToRandomPosition());
+  harness->StepFrames(2);
+  EXPECT_EQ(angel->transform()->position().x, 40.0f);
+  EXPECT_EQ(angel->transform()->position().y, 30.0f);
+  angel->transform()->SetPosition(engine::Vector3{3, 0, 0});
+  angel->StartRoutine(angel->MoveToRandomPosition());
+  harness->RunFor(0.5f);
+  const engine::Vector3 landed = angel->transform()->position();
+  EXPECT_TRUE(StageManager::InsideBattleGround(landed));
+  EXPECT_LE(std::abs(landed.x - 3), 4.01f);
+  EXPECT_LE(std::abs(landed.y), 4.01f);
+}
+
+TEST_F(Strikers, U2HitsWithMagicOnly) {
+  Fixed()->roll = 0.999f;
+  auto* u2 = StillStriker<U2Behaviour>("NurseU2", 6, 0);
+  TestFighter* maid = Maid("TestNurse", 0, 0);
+  maid->fieldStat.defense = 100000;
+  maid->fieldStat.magicDefense = 0;
+  maid->fieldStat.agility = 0;
+  u2->target = maid;
+  const BattleNumber hp = maid->fieldStat.hp;
+  u2->ShootSmash();
+  harness->RunFor(1.5f);
+  EXPECT_EQ(hp - maid->fieldStat.hp, 2 * u2->fieldStat.magicAttackPower);
+}
+
+// One fight per striker: the striker walks in from x = 10 against a maid-side fighter at -2 and
+// casts its skill once; the log reads the same on every run.
+class StrikerFights : public Strikers, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StrikerFights, FightsAsTheGoldenLogSays) {
+  const std::string name = GetParam();
+  if (name == "NurseNSniper1") {
+    // Its area shell comes with its own content; the sample area shell stands in.
+    Unit* unit = engine::AssetBundle::Find("unitbundle")->LoadAsset<Unit>("NURSE_NSNIPER1").value();
+    unit->skillMissile = LoadedData::FindCharacterComeout("AreaShell");
+  }
+  TestFighter* maid = Maid("TestLancer", -2, 0, false);
+  maid->level = 1;
+  auto* striker = SpawnStriker<NurseWithSkillBehaviour>(name, 10, 0);
+  ASSERT_NE(striker, nullptr);
+  harness->RunFor(9);
+  ExpectGolden(LogText({{striker->InstanceID(), name}, {maid->InstanceID(), "Maid"}}),
+               "strikers/" + name + ".log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, StrikerFights,
+                         ::testing::Values("NurseE2", "NurseShield2", "NurseRanger2", "NurseU2",
+                                           "NurseNFighter2", "NurseAngelSE", "NurseAngelRU",
+                                           "NurseNSniper1"));
+
+}  // namespace
