@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -28,10 +29,13 @@
 #include "battle/framework/Party.h"
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
+#include "battle/framework/UnitAnimatorControllers.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -272,6 +276,11 @@ struct ProjectileScene {
       ranged->attackType = Vestrel::Common::Attacktype::Ranged;
       ranged->initialStat->attackRange = 9;
     }
+    // The enemy shooters play the sample maid's controller, so every kind attacks on its clips.
+    if (auto controller = UnitAnimatorControllers::Find("AnimatorControllers/Rovezod"))
+      for (const char* name : {"Shooter", "Ricochet", "Piercer"})
+        engine::AnimatorControllerLibrary::Register(std::string("AnimatorControllers/") + name,
+                                                    controller.value());
     maid->normalMissile = MissileTemplate<MissileBehaviour>("Arc");
     shooter->normalMissile = MissileTemplate<MissileBehaviour>("EnemyArc");
     ricochet->normalMissile = MissileTemplate<RicochetMissileBehaviour>("Ricochet");
@@ -326,7 +335,9 @@ struct ProjectileScene {
 void BM_RangedFrameWithAreas(benchmark::State& state) {
   engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   ProjectileScene scene;
-  scene.harness.StepFrames(240);  // into the fight: every pool in use, every area touched
+  // Into the fight, long enough that every pooled missile has flown once (its first flight wakes
+  // it, which adds its listeners) and every area has been touched.
+  scene.harness.StepFrames(1800);
   std::vector<double> frames;
   frames.reserve(static_cast<size_t>(state.max_iterations));
   const uint64_t allocationsBefore = allocations.load();
@@ -393,6 +404,8 @@ void BM_WaveOfTwentyEnemiesInOneFrame(benchmark::State& state) {
       }
       engine::GameObject::Create("Battle")->AddComponent<Party>();
       engine::GameObject* enemies = engine::GameObject::Create("EnemyUnits");
+      // A running battle has its compiled-in resources open (each engine opens them on first use).
+      engine::Resources::Exists("AnimatorControllers/E2");
       state.ResumeTiming();
       // The wave spawner's frame: twenty enemies made and put back under their container.
       for (int i = 0; i < 20; ++i) {
