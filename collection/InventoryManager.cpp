@@ -52,26 +52,53 @@ void InventoryManager::Awake() {
     if (engine::GameObject* panel = GetTransform(definition))
       AddItemTile(*definition, *panel, item.count);
   }
-  std::vector<ChipItemSlotBehaviour*> chipTiles;
+  // The chips in list order first (each definition looked up once), then one tile each, appended
+  // after the panel's fixed first child: the tiles stand in order as they are made.
+  struct Listed {
+    const Vestrel::Chip* chip;
+    const ChipDataModel* definition;
+    uint32_t stars;
+  };
+  std::vector<Listed> listed;
+  listed.reserve(inventory->chips.size());
+  for (const Vestrel::Chip& chip : inventory->chips) {
+    if (chip.isEquipped) continue;
+    const ChipDataModel* definition = LoadedData::FindChipData(chip.type);
+    listed.push_back({&chip, definition, definition ? definition->stars : 0});
+  }
+  std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    if (a.stars != b.stars) return a.stars > b.stars;
+    return a.chip->upgradeCount > b.chip->upgradeCount;
+  });
   engine::GameObject* panel = chipsPanel.Get();
   engine::GameObject* prefab = chipItemSlot.Get();
-  if (panel && prefab) {
-    for (const Vestrel::Chip& chip : inventory->chips) {
-      if (chip.isEquipped) continue;
-      engine::GameObject* copy = engine::Instantiate(*prefab, panel->transform());
-      copy->SetActive(true);
-      auto* tile = copy->GetComponent<ChipItemSlotBehaviour>();
-      if (!tile) {
-        engine::Destroy(copy);
-        continue;
-      }
-      const ChipDataModel* definition = LoadedData::FindChipData(chip.type);
-      tile->SetChipSlot(chip, this, definition ? definition->thumbnail.Get() : nullptr);
-      tile->isChip = true;
-      chipTiles.push_back(tile);
+  if (!panel || !prefab) return;
+  std::vector<ChipItemSlotBehaviour*> chipTiles;
+  chipTiles.reserve(listed.size());
+  // The tiles are made with the panel switched off and shown together at the end: one activation
+  // pass over the panel instead of one per tile.
+  const bool panelShown = panel->activeSelf();
+  panel->SetActive(false);
+  for (const Listed& entry : listed) {
+    engine::GameObject* copy = engine::Instantiate(*prefab, panel->transform());
+    auto* tile = copy->GetComponent<ChipItemSlotBehaviour>();
+    if (!tile) {
+      engine::Destroy(copy);
+      continue;
     }
+    // Filled while still inactive (the template is), so hiding the unused stars costs no
+    // activation changes; then shown once.
+    tile->SetChipSlot(*entry.chip, this,
+                      entry.definition ? entry.definition->thumbnail.Get() : nullptr,
+                      entry.definition);
+    tile->isChip = true;
+    copy->SetActive(true);
+    chipTiles.push_back(tile);
   }
-  ChipSorter::SortOffset(chipTiles, 1);
+  panel->SetActive(panelShown);
+  // Only when the panel held more than its fixed child do the new tiles need placing.
+  if (panel->transform()->childCount() != 1 + static_cast<int>(chipTiles.size()))
+    ChipSorter::SortOffset(chipTiles, 1);
 }
 
 ItemSlotBehaviour* InventoryManager::AddItemTile(const ItemDataModel& definition,

@@ -72,13 +72,18 @@ Vestrel::Chip* ChipItemSlotBehaviour::chip() const {
 
 void ChipItemSlotBehaviour::SetChipSlot(const Vestrel::Chip& owned, ISlotHandler* handler,
                                         engine::Sprite* thumbnail) {
+  SetChipSlot(owned, handler, thumbnail, LoadedData::FindChipData(owned.type));
+}
+
+void ChipItemSlotBehaviour::SetChipSlot(const Vestrel::Chip& owned, ISlotHandler* handler,
+                                        engine::Sprite* thumbnail,
+                                        const ChipDataModel* definition) {
   SetHandler(handler);
   chipId = owned.id;
   itemType = owned.type;
   ShowPicture(itemImage.Get(), thumbnail);
   if (engine::Text* text = countText.Get()) text->SetText("");
   SetLockImage(owned.isLocked);
-  ChipDataModel* definition = LoadedData::FindChipData(owned.type);
   if (MaidPortraitButtonStarViewBehaviour* stars = starsBehaviour.Get(); stars && definition)
     stars->ShowStars(definition->stars, owned.upgradeCount);
 }

@@ -24,6 +24,7 @@
 namespace Vestrel {
 
 class ItemSlotBehaviour;
+class ChipDataModel;
 class MaidPortraitButtonStarViewBehaviour;
 
 // Every screen that receives tile taps.
@@ -85,6 +86,9 @@ class ChipItemSlotBehaviour : public ItemSlotBehaviour {
   // Handler and chip; key = the chip's type; picture; no count; lock icon; stars of the
   // definition with the upgrades as full ones. Leaves eSlotState and isChip alone.
   void SetChipSlot(const Vestrel::Chip& chip, ISlotHandler* handler, engine::Sprite* thumbnail);
+  // The same with the chip's definition already found (null: none), for long lists.
+  void SetChipSlot(const Vestrel::Chip& chip, ISlotHandler* handler, engine::Sprite* thumbnail,
+                   const ChipDataModel* definition);
   void SetLockImage(bool isLocked);
 };
 

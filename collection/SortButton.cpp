@@ -12,6 +12,10 @@ void SortButton::Awake() {
         handler_ = engine::Ref<engine::Component>(component);
         break;
       }
+  // A dropdown on the same object passes its choice (bindings in layout files carry constants
+  // only, not the chosen index).
+  if (auto* dropdown = gameObject()->GetComponent<engine::Dropdown>())
+    dropdown->onValueChanged().Add(this, &SortButton::HandleDropdownValue);
 }
 
 IMaidSortHandler* SortButton::iMaidSortHandler() const {

@@ -17,7 +17,7 @@ class SortButton : public engine::Behaviour {
   // The object that carries the sorter (set on the template).
   engine::Ref<engine::GameObject> sorterObject;
 
-  // Finds the sort handler on `sorterObject`, once.
+  // Finds the sort handler on `sorterObject`, once, and listens to a dropdown on its own object.
   void Awake() override;
   // Bound to the dropdown's change: 0 level, 1 grade, 2 acquisition, 3 name; other values are
   // logged and ignored.

@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "devserver/Schema.h"
 #include "engine/core/Log.h"
@@ -329,6 +331,17 @@ Reply Service::Handle(const HttpCall& call) {
     return Text(call.path == TERMS_PATH
                     ? "Terms of use of the stand-in server: local play only; nothing is kept."
                     : "Privacy policy of the stand-in server: no data leaves this machine.");
+  }
+  // The published probability pictures: open to anyone, no token.
+  if (call.path.rfind(PROBABILITY_PREFIX, 0) == 0) {
+    if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");
+    const std::string name = call.path.substr(std::string_view(PROBABILITY_PREFIX).size());
+    if (name != "maid.png" && name != "chip.png") return Error(404, "NOT_FOUND");
+    std::ifstream in(std::filesystem::path(VESTREL_CONTENT_DIR) / "devserver/probability" / name,
+                     std::ios::binary);
+    if (!in) return Error(404, "NOT_FOUND");
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Reply{200, std::move(png), "image/png"};
   }
   if (call.path == NOTICE_PICTURE_PATH) {
     if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");

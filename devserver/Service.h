@@ -57,6 +57,23 @@ using PackageContents = std::map<std::string, std::vector<PackageContent>, std::
 // The sample content's packages (the item bundle's package definitions), read once.
 const PackageContents& SamplePackages();
 
+// One shop offer: what a purchase grants, costs and how often a day it may be bought.
+struct Offer {
+  std::string shop;      // "silver" or "paidGarnet"
+  std::string itemType;  // the item (or chip) granted
+  int64_t itemCount = 1;
+  int64_t price = 0;
+  int64_t maxPurchaseCount = 0;
+};
+using Offers = std::map<std::string, Offer, std::less<>>;
+
+// The sample content's offers by offer key (the misc bundle's silver and paid-garnet offers, the
+// definitions the exported offer records are made from), read once.
+const Offers& SampleOffers();
+
+// The published probability pictures of the storage host, from content/devserver/probability.
+inline constexpr const char* PROBABILITY_PREFIX = "/probability/";
+
 struct Options {
   // The SQLite file of the accounts; ":memory:" keeps them only while the server runs.
   std::string databasePath = ":memory:";
@@ -65,11 +82,20 @@ struct Options {
   // The content of the maintenance flag file.
   bool maintenance = false;
   // What the gacha pulls draw from, and the maid the shop tutorial grants.
-  std::vector<std::string> maidPool{"MAID_ROVEZOD"};
-  std::vector<std::string> chipPool{"CHIP_FOOL", "CHIP_SWORDS_Q"};
+  // maidPool holds maids of every birth grade; chipPool a six-star chip among others.
+  std::vector<std::string> maidPool{"MAID_MEI",  "MAID_ROVEZOD",     "MAID_AKINA",
+                                    "MAID_NERO", "MAID_YIRGACHEFFE", "MAID_SYLVIA"};
+  std::vector<std::string> chipPool{"CHIP_FOOL", "CHIP_SWORDS_Q", "CHIP_CUPS_10"};
   std::string tutorialMaid = "MAID_ROVEZOD";
   // What OpenPackage grants, by package key.
   PackageContents packages = SamplePackages();
+  // What the shops sell, by offer key.
+  Offers offers = SampleOffers();
+  // Pulls and purchases are paid: a pull takes tickets when the player holds the pull size, else
+  // garnets (free ones first); an offer charges its price and keeps its daily limit; an unknown
+  // offer is refused. Off, nothing is charged and an unknown offer grants one item named by its
+  // key (for tests that buy and pull without funds).
+  bool payments = true;
   // CheckUpdate answers "true" for versions below these.
   int64_t minimumAndroidVersion = 0;
   int64_t minimumIosVersion = 0;

@@ -1,5 +1,6 @@
 #include "mansion/FurniturePages.h"
 
+#include "client/net/Config.h"
 #include "client/net/ErrorHandler.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/state/MyInfo.h"
@@ -36,6 +37,7 @@ constexpr std::string_view NO_SPACE = TranslationKey("MANSION_NO_EMPTY_SPACE_ALE
 constexpr std::string_view ROOM_FULL =
     TranslationKey("MANSION_MAX_ROOMFURNITURE_REACHED_ALERT_BOX");
 constexpr std::string_view DESTROY_DIALOG = TranslationKey("FURNITURE_DESTROY_DIALOG_BOX");
+constexpr std::string_view UNPLACE_FALLBACK = ErrorMessageKey("UNPLACE_FURNITURE_ERROR_ALERT_BOX");
 
 }  // namespace
 
@@ -233,7 +235,9 @@ std::optional<std::pair<int32_t, int32_t>> FurniturePlacePageUIBehaviour::GetEmp
     const Furniture* piece = MyInfo::MyMansion->GetFurniturePiece(record.furnitureId);
     const FurnitureDataModel* other =
         piece ? RoomManager::GetFurnitureDataModel(piece->type) : nullptr;
-    if (!other) continue;
+    // A floor or wallpaper covers the whole room and takes no cell (the room's occupancy map
+    // has no entries for it either).
+    if (!other || *MansionUtility::SurfaceKind(piece->type)) continue;
     for (const engine::Vector3Int& cell :
          MansionUtility::GetOccupyingPositions(*other, {record.x, record.y, 0}, record.flipped))
       taken.push_back(cell);
@@ -296,6 +300,65 @@ void FurnitureDestroyPageUIBehaviour::DestroyFurnitureCallback(const Furniture& 
   FurniturePlacePageUIBehaviour::refreshSlots().Invoke();
   RoomManager::FurnitureCountRefreshEvent().Invoke();
 }
+
+void UnplaceAllMyFurniture::Run() {
+  if (!Client::Config::DEVELOPER_TOOLS || running_ || !MyInfo::MyMansion) return;
+  running_ = true;
+  failed_ = false;
+  StartRoutine(Walk());
+}
+
+engine::Routine UnplaceAllMyFurniture::Walk() {
+  std::vector<RoomFurniture> records;
+  for (const Client::Models::Mansion::Room& room : MyInfo::MyMansion->rooms)
+    records.insert(records.end(), room.roomFurnitures.begin(), room.roomFurnitures.end());
+  engine::Ref<UnplaceAllMyFurniture> self(this);
+  for (i = 0; i < records.size(); ++i) {
+    const RoomFurniture record = records[i];
+    roomFurniture = record;
+    stop = true;
+    StartRoutine(MansionController::UnplaceFurniture(
+        record.roomId, record.furnitureId,
+        [self, record](const std::string&) {
+          if (UnplaceAllMyFurniture* tool = self.Get()) tool->Unplaced(record);
+        },
+        [self](const Client::Utils::RequestError& error) {
+          if (UnplaceAllMyFurniture* tool = self.Get()) {
+            tool->failed_ = true;
+            tool->stop = false;
+          }
+          if (Client::Utils::ErrorHandler::CheckCommonError(error)) return;
+          Client::Utils::ErrorHandler::Show(error.code(), error.message(),
+                                            std::string(UNPLACE_FALLBACK));
+        }));
+    engine::WaitWhile inFlight([self] { return self && self->stop; });
+    co_await inFlight;
+    if (failed_) break;
+  }
+  running_ = false;
+  FurniturePlacePageUIBehaviour::refreshSlots().Invoke();
+  RoomManager::FurnitureCountRefreshEvent().Invoke();
+  if (!failed_) engine::Log::Debug("Finished");
+}
+
+void UnplaceAllMyFurniture::Unplaced(const RoomFurniture& record) {
+  stop = false;
+  RoomManager* manager = RoomManager::Find();
+  if (manager && manager->room() && manager->room()->id == record.roomId) {
+    engine::GameObject* piece = manager->FindFurniturePieceTransform(record.id);
+    manager->RemoveRoomFurniture(record);
+    if (piece) {
+      piece->SetActive(false);
+      engine::Destroy(piece);
+    }
+    return;
+  }
+  if (auto* room = MyInfo::MyMansion ? MyInfo::MyMansion->FindRoom(record.roomId) : nullptr)
+    std::erase_if(room->roomFurnitures,
+                  [&record](const RoomFurniture& r) { return r.id == record.id; });
+}
+
+VESTREL_TYPE(UnplaceAllMyFurniture) { type.Method("Run", &UnplaceAllMyFurniture::Run); }
 
 VESTREL_TYPE(FurnitureSlotBehaviour) {
   type.Field("image", &FurnitureSlotBehaviour::image);

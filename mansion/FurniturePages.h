@@ -6,7 +6,8 @@
 // the room on screen. A floor or wallpaper replaces the room's surface of its kind (the room scene
 // does it); another piece goes to the first free spot: anchors scanned from the grid's last column
 // down and, inside it, from the last row down; the first whose cells (the unmirrored footprint) all
-// have a tile and none is taken by a record of the room (surfaces included) or by a room maid.
+// have a tile and none is taken by a piece of the room (floors and wallpapers take no cell) or
+// by a room maid.
 // No spot: "MANSION_NO_EMPTY_SPACE_ALERT_BOX"; then a room of 50 records:
 // "MANSION_MAX_ROOMFURNITURE_REACHED_ALERT_BOX"; otherwise MansionController::PlaceFurniture
 // behind the loading overlay, and the reply's record carries the values that were sent.
@@ -24,6 +25,7 @@
 
 #include "client/net/controllers/MansionController.h"
 #include "client/net/models/Mansion.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -130,6 +132,28 @@ class FurnitureDestroyPageUIBehaviour : public FurniturePageBase {
 
  private:
   bool inFlight_ = false;
+};
+
+// UnplaceAllMyFurniture: a developer tool (developer builds only). Run, an explicit action, puts
+// every placed piece of every room back in the box, one call at a time (rooms in order, records in
+// order, as they stood when the run began). Each record leaves its room when its reply is in (the
+// room on screen also loses the piece); a failed call ends the run and leaves the rest placed.
+// "Finished" is logged after the last reply.
+class UnplaceAllMyFurniture : public engine::Behaviour {
+  VESTREL_OBJECT(UnplaceAllMyFurniture, engine::Behaviour)
+ public:
+  bool stop = false;  // a call is in flight
+  size_t i = 0;       // the record being sent, in the run's list
+  std::optional<Client::Models::Mansion::RoomFurniture> roomFurniture;  // the record last sent
+
+  void Run();
+  bool running() const { return running_; }
+
+ private:
+  engine::Routine Walk();
+  void Unplaced(const Client::Models::Mansion::RoomFurniture& record);
+  bool running_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace Vestrel

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "client/net/models/Mansion.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 

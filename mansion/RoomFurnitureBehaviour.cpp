@@ -71,7 +71,7 @@ void UseFurnitureBubbleBehaviour::Set(engine::Sprite* sprite, float furnitureSpr
   if (engine::Image* image = rewardImage.Get()) image->SetSprite(sprite);
   if (engine::Canvas* c = canvas.Get()) c->SetWorldCamera(engine::Camera::main());
   engine::Vector3 p = transform()->position();
-  p.y = furnitureSpriteCenterY + 5;
+  p.y = furnitureSpriteCenterY + heightAboveSprite;
   transform()->SetPosition(p);
   position = p;
   SetLocalScale();
@@ -338,6 +338,7 @@ VESTREL_TYPE(UseFurnitureBubbleBehaviour) {
   type.Field("speechBubbleImage", &UseFurnitureBubbleBehaviour::speechBubbleImage);
   type.Field("useButton", &UseFurnitureBubbleBehaviour::useButton);
   type.Field("rewardImage", &UseFurnitureBubbleBehaviour::rewardImage);
+  type.Field("heightAboveSprite", &UseFurnitureBubbleBehaviour::heightAboveSprite);
 }
 
 VESTREL_TYPE(RoomFurnitureBehaviour) {

@@ -27,6 +27,7 @@
 
 #include "client/net/controllers/MansionController.h"
 #include "client/net/models/Mansion.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/assets/DateTime.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -57,6 +58,8 @@ class UseFurnitureBubbleBehaviour : public engine::Behaviour {
   engine::Ref<engine::Button> useButton;
   engine::Ref<engine::Image> rewardImage;
   engine::Vector3 position;
+  // How far above the centre of the piece's sprite the bubble floats (world units).
+  float heightAboveSprite = 5;
 
   void Set(engine::Sprite* sprite, float furnitureSpriteCenterY);
   // The x scale takes its absolute value with the sign of the parent piece's x scale.

@@ -35,6 +35,7 @@
 
 #include "client/net/RequestError.h"
 #include "client/net/controllers/MansionController.h"
+#include "data/definitions/FurnitureDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

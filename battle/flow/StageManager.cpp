@@ -4,11 +4,13 @@
 
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/MaidButtonBehaviour.h"
+#include "client/scene/AnimatorResources.h"
 #include "client/scene/ScreenTransition.h"
 #include "client/state/MyInfo.h"
 #include "client/ui/MusicPlayer.h"
 #include "client/util/ClientUtility.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -122,6 +124,9 @@ void StageManager::OnEnable() {
   if (!hiddenMaidButtonPanel)
     engine::Log::Error(std::string("battle: no ") + HIDDEN_MAID_BUTTON_PANEL);
   ReadDeploymentBounds();
+  // The HUD's boss-appearance animations, played by the "BossAppear<n>" triggers.
+  if (engine::GameObject* hud = engine::GameObject::Find(BATTLE_ANIMATION_CANVAS))
+    AnimatorResources::Attach(hud->GetComponent<engine::Animator>(), BATTLE_ANIMATION_CONTROLLER);
   if (!listening_) {
     // Once per manager: a disable and enable must not double the listeners.
     listening_ = true;

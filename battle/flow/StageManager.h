@@ -59,6 +59,9 @@ class StageManager : public engine::Behaviour {
   static constexpr const char* HIDDEN_MAID_BUTTON_PANEL =
       "BattleControlCanvas/BottomPanel/HiddenMaidButtonPanel";
   static constexpr const char* BATTLE_START_MESSAGE = "BattleStartMessage";
+  static constexpr const char* BATTLE_ANIMATION_CANVAS = "BattleAnimationCanvas";
+  static constexpr const char* BATTLE_ANIMATION_CONTROLLER =
+      "AnimatorControllers/BattleAnimationCanvas";
   static constexpr float BATTLE_START_MESSAGE_SECONDS = 2.0f;
   static constexpr const char* SURRENDER_SCENE = "SelectStage";
   static constexpr size_t MAX_SQUAD = 5;

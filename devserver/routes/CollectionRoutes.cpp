@@ -3,9 +3,9 @@
 // the shared rules and the exported records, as the client mirrors it: battle reports give the
 // EXP of their kind for as much silver, skill levels take manuals and silver, overclocks take maid
 // cores up to the birth grade, chips go into open slots only (4 + overclocks) and a maid wears one
-// major-arcana chip of a type at most, and chip upgrades take the materials' EXP and silver. Shop
-// purchases charge nothing. Item uses credit what the shared item rules give, packages grant their
-// contents, and a disassembled chip pays the silver of its stars.
+// major-arcana chip of a type at most, and chip upgrades take the materials' EXP and silver. Gacha
+// pulls and shop offers are paid (Options::payments). Item uses credit what the shared item rules
+// give, packages grant their contents, and a disassembled chip pays the silver of its stars.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,7 +28,7 @@ constexpr int64_t CHIP_SLOTS = 10;
 constexpr int64_t INITIAL_OPEN_SLOTS = 4;
 // A level-up keeps a maid's EXP below this total (where level 81 would begin).
 constexpr int64_t MAX_MAID_EXP = 2075530;
-// What a maid drawn a second time becomes.
+// The shared maid cores an overclock takes.
 const char* const MAID_CORE_ITEM = "MATERIAL_MAIDCORE";
 
 int64_t Silver(Context& c) {
@@ -333,7 +333,54 @@ Reply OpenPackage(Context& c) {
 
 // ---- store
 
-// Draws `pulls` maids: a new one joins the roster, one already owned becomes a maid core.
+constexpr int64_t MAID_PULL_GARNETS = 160;
+constexpr int64_t CHIP_PULL_GARNETS = 90;
+const char* const MAID_TICKET = "MATERIAL_GACHATICKET_MAID";
+const char* const CHIP_TICKET = "MATERIAL_GACHATICKET_CHIP";
+
+// Takes `garnets` from the caller's garnets, free ones first; false when they do not cover it.
+bool TakeGarnets(Context& c, int64_t garnets) {
+  int64_t free = 0, paid = 0;
+  c.Each("SELECT free_garnet, paid_garnet FROM users WHERE id = ?", {c.userId}, [&](const Row& r) {
+    free = r.Int(0);
+    paid = r.Int(1);
+  });
+  if (free + paid < garnets) return false;
+  const int64_t fromFree = std::min(free, garnets);
+  return c.Exec(
+      "UPDATE users SET free_garnet = free_garnet - ?, paid_garnet = paid_garnet - ? "
+      "WHERE id = ?",
+      {fromFree, garnets - fromFree, c.userId});
+}
+
+// A pull of `pulls` takes that many tickets when the caller holds them, else the garnets.
+bool PayForPull(Context& c, const char* ticket, int64_t pulls, int64_t garnetsEach) {
+  if (!c.service.options().payments) return true;
+  std::optional<int64_t> item =
+      c.Int("SELECT id FROM items WHERE user_id = ? AND type = ? AND count >= ?",
+            {c.userId, std::string(ticket), pulls});
+  if (item) return c.TakeItem(*item, pulls);
+  return TakeGarnets(c, pulls * garnetsEach);
+}
+
+// The maid cores a repeated maid is worth, by her birth grade (1 when the grade is unknown).
+int64_t CoresOf(Context& c, const std::string& maidType) {
+  const auto& units = c.service.checkerTables().units;
+  int32_t grade = 0;
+  for (const std::string& key : {maidType + "_NAME", maidType})
+    if (auto unit = units.find(key); unit != units.end() && grade == 0)
+      grade = unit->second.BirthGrade;
+  switch (grade) {
+    case 4: return 2;
+    case 5: return 5;
+    case 6: return 15;
+    default: return 1;
+  }
+}
+
+// Draws `pulls` maids: a new one joins the roster; one already owned (before the pull or earlier
+// in it) becomes her own maid cores, one "MAIDCORE_<NAME>" record per repeat, each with the total
+// at that point (so the last is the new total).
 Reply DrawMaids(Context& c, int pulls, bool pickup) {
   const Options& o = c.service.options();
   std::string pickupKey;
@@ -341,16 +388,16 @@ Reply DrawMaids(Context& c, int pulls, bool pickup) {
     c.Each("SELECT pickup_maid_key FROM game WHERE id = 1", {},
            [&](const Row& r) { pickupKey = r.Text(0); });
   if (o.maidPool.empty() && pickupKey.empty()) return Error(500, "NO_MAIDS_TO_DRAW");
-  json maids = json::array(), types = json::array();
-  std::vector<int64_t> itemIds;
+  if (!PayForPull(c, MAID_TICKET, pulls, MAID_PULL_GARNETS)) return Error(400, "NOT_ENOUGH_GARNET");
+  json maids = json::array(), types = json::array(), items = json::array();
   std::string last;
   for (int i = 0; i < pulls; ++i) {
     last = !pickupKey.empty() ? pickupKey : o.maidPool[c.service.Pick(o.maidPool.size())];
     bool owned =
         c.Int("SELECT 1 FROM maids WHERE user_id = ? AND type = ?", {c.userId, last}).has_value();
     if (owned) {
-      int64_t item = c.AddItem(MAID_CORE_ITEM, 1);
-      if (std::find(itemIds.begin(), itemIds.end(), item) == itemIds.end()) itemIds.push_back(item);
+      const std::string core = "MAIDCORE_" + last.substr(last.find('_') + 1);
+      items.push_back(ItemJson(c, c.AddItem(core, CoresOf(c, last))));
     } else {
       int64_t id = c.NewMaid(last);
       maids.push_back(MaidList(c, "id = ?", {id})[0]);
@@ -364,14 +411,13 @@ Reply DrawMaids(Context& c, int pulls, bool pickup) {
       "UPDATE game SET gacha_noti_user_name = (SELECT COALESCE(name, '') FROM users WHERE id = ?), "
       "gacha_noti_item_key = ? WHERE id = 1",
       {c.userId, last});
-  json items = json::array();
-  for (int64_t id : itemIds) items.push_back(ItemJson(c, id));
   return Json({{"items", items}, {"maids", maids}, {"types", types}});
 }
 
 Reply DrawChips(Context& c, int pulls) {
   const Options& o = c.service.options();
   if (o.chipPool.empty()) return Error(500, "NO_CHIPS_TO_DRAW");
+  if (!PayForPull(c, CHIP_TICKET, pulls, CHIP_PULL_GARNETS)) return Error(400, "NOT_ENOUGH_GARNET");
   json chips = json::array();
   for (int i = 0; i < pulls; ++i) {
     int64_t id = c.NewChip(o.chipPool[c.service.Pick(o.chipPool.size())]);
@@ -380,16 +426,51 @@ Reply DrawChips(Context& c, int pulls) {
   return Json(chips);
 }
 
-// The offered item is named by the offer key itself (the offer tables are the client's).
+// Buys one offer of `shop`: it grants its item x count (a chip offer: that many new chips, the
+// reply naming the last), charges its price and is refused once today's purchases reach its
+// limit. The reply is the item with the caller's new total.
 Reply Purchase(Context& c, const char* shop) {
-  std::string offer = c.in.Text("purchaseType");
-  if (offer.empty()) return Error(400, "INVALID_PURCHASE_TYPE");
+  std::string key = c.in.Text("purchaseType");
+  if (key.empty()) return Error(400, "INVALID_PURCHASE_TYPE");
+  const Options& o = c.service.options();
+  auto offer = o.offers.find(key);
+  const bool known = offer != o.offers.end() && offer->second.shop == shop;
+  if (o.payments && !known) return Error(400, "INVALID_PURCHASE_TYPE");
+  const int64_t day = GameDay(c.now);
+  if (known) {
+    const Offer& sold = offer->second;
+    const int64_t today = c.Int(
+                               "SELECT count FROM purchases WHERE user_id = ? AND shop = ? AND "
+                               "purchase_type = ? AND day = ?",
+                               {c.userId, std::string(shop), key, day})
+                              .value_or(0);
+    if (o.payments && today >= sold.maxPurchaseCount) return Error(400, "PURCHASE_LIMIT_REACHED");
+    if (o.payments) {
+      const char* column = std::string_view(shop) == "silver" ? "silver" : "paid_garnet";
+      const int64_t balance =
+          c.Int(std::string("SELECT ") + column + " FROM users WHERE id = ?", {c.userId})
+              .value_or(0);
+      if (balance < sold.price)
+        return Error(
+            400, column == std::string_view("silver") ? "NOT_ENOUGH_SILVER" : "NOT_ENOUGH_GARNET");
+      c.Exec(std::string("UPDATE users SET ") + column + " = " + column + " - ? WHERE id = ?",
+             {sold.price, c.userId});
+    }
+  }
   c.Exec(
       "INSERT INTO purchases (user_id, shop, purchase_type, day, count) "
       "VALUES (?, ?, ?, ?, 1) ON CONFLICT (user_id, shop, purchase_type, day) "
       "DO UPDATE SET count = count + 1",
-      {c.userId, std::string(shop), offer, GameDay(c.now)});
-  return Json(ItemJson(c, c.AddItem(offer, 1)));
+      {c.userId, std::string(shop), key, day});
+  if (!known) return Json(ItemJson(c, c.AddItem(key, 1)));
+  const Offer& sold = offer->second;
+  if (sold.itemType.rfind("CHIP_", 0) == 0) {
+    int64_t id = 0;
+    for (int64_t i = 0; i < std::max<int64_t>(sold.itemCount, 1); ++i)
+      id = c.NewChip(sold.itemType);
+    return Json({{"id", id}, {"userId", c.userId}, {"type", sold.itemType}, {"count", 1}});
+  }
+  return Json(ItemJson(c, c.AddItem(sold.itemType, sold.itemCount)));
 }
 
 }  // namespace
@@ -450,6 +531,45 @@ const PackageContents& SamplePackages() {
     return read;
   }();
   return packages;
+}
+
+}  // namespace devserver
+
+namespace devserver {
+
+const Offers& SampleOffers() {
+  static const Offers offers = [] {
+    Offers read;
+    const std::filesystem::path folder =
+        std::filesystem::path(VESTREL_CONTENT_DIR) / "bundles/miscbundle";
+    const std::pair<const char*, const char*> shops[] = {{"silveroffers", "silver"},
+                                                         {"garnetoffers", "paidGarnet"}};
+    for (const auto& [sub, shop] : shops) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(folder / sub, error)) {
+        std::ifstream in(entry.path());
+        json asset = json::parse(in, nullptr, false);
+        const json* fields =
+            asset.is_object() && asset.contains("fields") ? &asset["fields"] : nullptr;
+        if (!fields || !fields->is_object() || !fields->contains("purchaseType")) {
+          engine::Log::Error("stand-in: " + entry.path().string() + " is no offer");
+          continue;
+        }
+        std::string item = fields->value("itemDataModel", json::object()).value("asset", "");
+        if (size_t slash = item.rfind('/'); slash != std::string::npos)
+          item = item.substr(slash + 1);
+        Offer offer;
+        offer.shop = shop;
+        offer.itemType = item;
+        offer.itemCount = fields->value("itemCount", int64_t{1});
+        offer.price = fields->value("price", int64_t{0});
+        offer.maxPurchaseCount = fields->value("maxPurchaseCount", int64_t{0});
+        read[fields->value("purchaseType", "")] = offer;
+      }
+    }
+    return read;
+  }();
+  return offers;
 }
 
 }  // namespace devserver

@@ -1,11 +1,39 @@
-// MansionController: rooms, furniture and room maids. Furniture is free here and every use of a
-// placed piece pays a fixed amount of silver (the furniture tables are the client's).
+// MansionController: rooms, furniture and room maids. A purchase charges the price of the
+// furniture's exported record (the compiled-in static data the client carries); every use of a
+// placed piece pays a fixed amount of silver. A placed piece cannot be destroyed.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "data/staticdata/FurnitureStaticData.h"
 #include "devserver/Records.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/JsonRecords.h"
+#include "engine/assets/Resources.h"
 
 namespace devserver {
 namespace {
 
 constexpr int64_t FURNITURE_REWARD_SILVER = 100;
+constexpr const char* FURNITURE_RECORDS = "TextAssets/JSON ScriptableObjects/Furniture/";
+
+// The exported record of a furniture key; none for a key that is no plain record name (the key
+// comes from the caller and names a resource path) or has no record.
+std::optional<Vestrel::Common::StaticData::FurnitureStaticData> FurnitureRecord(
+    const std::string& type) {
+  if (type.empty() || type.size() > 64 ||
+      !std::all_of(type.begin(), type.end(), [](unsigned char ch) {
+        return std::isupper(ch) || std::isdigit(ch) || ch == '_';
+      }))
+    return std::nullopt;
+  engine::Result<engine::TextAsset*> text =
+      engine::Resources::Load<engine::TextAsset>(FURNITURE_RECORDS + type);
+  if (!text || !text.value()) return std::nullopt;
+  auto record = engine::FromJson<Vestrel::Common::StaticData::FurnitureStaticData>(
+      text.value()->text(), FURNITURE_RECORDS + type);
+  if (!record) return std::nullopt;
+  return record.value();
+}
 
 Reply AddRoom(Context& c) {
   std::string name = c.in.Name("name");
@@ -26,6 +54,27 @@ Reply ChangeRoomName(Context& c) {
 Reply PurchaseFurniture(Context& c) {
   std::string type = c.in.Text("type");
   if (type.empty()) return Error(400, "INVALID_FURNITURE");
+  std::optional<Vestrel::Common::StaticData::FurnitureStaticData> record = FurnitureRecord(type);
+  if (!record) return Error(400, "INVALID_FURNITURE");
+  const int64_t price = record->Price;
+  if (record->Currency == "Silver") {
+    if (c.Int("SELECT silver FROM users WHERE id = ?", {c.userId}).value_or(0) < price)
+      return Error(400, "NOT_ENOUGH_SILVER");
+    c.Exec("UPDATE users SET silver = silver - ? WHERE id = ?", {price, c.userId});
+  } else if (record->Currency == "Garnet") {
+    const int64_t free =
+        c.Int("SELECT free_garnet FROM users WHERE id = ?", {c.userId}).value_or(0);
+    const int64_t paid =
+        c.Int("SELECT paid_garnet FROM users WHERE id = ?", {c.userId}).value_or(0);
+    if (free + paid < price) return Error(400, "NOT_ENOUGH_GARNET");
+    const int64_t fromFree = std::min(free, price);
+    c.Exec(
+        "UPDATE users SET free_garnet = free_garnet - ?, paid_garnet = paid_garnet - ? "
+        "WHERE id = ?",
+        {fromFree, price - fromFree, c.userId});
+  } else {
+    return Error(400, "INVALID_CURRENCY");
+  }
   return Json(FurnitureJson(
       c, c.Insert("INSERT INTO furnitures (user_id, type) VALUES (?, ?)", {c.userId, type})));
 }
@@ -77,6 +126,8 @@ Reply UseFurniture(Context& c) {
 Reply DestroyFurniture(Context& c) {
   int64_t furnitureId = c.in.Id("furnitureId");
   if (!c.Owns("furnitures", furnitureId)) return Error(404, "NOT_FOUND");
+  if (c.Int("SELECT 1 FROM room_furnitures WHERE furniture_id = ?", {furnitureId}))
+    return Error(400, "FURNITURE_PLACED");
   c.Exec("DELETE FROM furnitures WHERE id = ?", {furnitureId});
   return Text("");
 }

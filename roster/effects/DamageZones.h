@@ -25,6 +25,8 @@
 // ATK and MATK are the caster's field numbers; (f64) marks products in 64-bit floats. The
 // products are truncated toward zero.
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/framework/AOEBehaviour.h"

@@ -4,6 +4,7 @@
 // start, and stays up (one request only) while no reply comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -15,16 +16,22 @@
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
 #include "client/net/controllers/UserController.h"
+#include "client/ui/Localizer.h"
 #include "collection/ChipSorter.h"
+#include "collection/MaidPortraitsSorter.h"
 #include "collection/MaidSelectCanvasBehaviour.h"
+#include "collection/SortButton.h"
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/testing/LoopbackHttpServer.h"
+#include "engine/ui/Dropdown.h"
 #include "tests/collection/CollectionFixture.h"
 
 namespace collectiontest {
@@ -259,6 +266,22 @@ TEST_F(StandInTest, TheInventorySceneListsThePossessionsAndOpensThePopup) {
                  InventoryManager::Tiles(screen->maidCoresPanel.Get()).size();
   EXPECT_EQ(tiles, MyInfo::Inventory->items.size());
   ASSERT_FALSE(chips.empty());
+  // Every tile shows its item's or chip's picture.
+  for (ChipItemSlotBehaviour* chip : chips) {
+    ASSERT_NE(chip->itemImage->sprite(), nullptr) << chip->itemType;
+    EXPECT_EQ(chip->itemImage->sprite(), LoadedData::FindChipData(chip->itemType)->thumbnail.Get());
+  }
+  for (engine::GameObject* panel :
+       {screen->consumablesPanel.Get(), screen->materialsPanel.Get(), screen->maidCoresPanel.Get()})
+    for (ItemSlotBehaviour* tile : InventoryManager::Tiles(panel))
+      EXPECT_NE(tile->PictureChild()->sprite(), nullptr) << tile->itemType;
+  // Opening a package plays "packageOpen" on the screen's own sound source.
+  ItemDescriptionPopupBehaviour* opener = screen->itemDescriptionPopupBehaviour.Get();
+  ASSERT_NE(opener, nullptr);
+  EXPECT_NE(opener->transform()->parent()->gameObject()->GetComponent<engine::AudioSource>(),
+            nullptr);
+  EXPECT_TRUE(LoadedData::uiBundle->LoadAsset<engine::AudioClip>(
+      ItemDescriptionPopupBehaviour::PACKAGE_OPEN_SOUND));
   chips.front()->OnClick();
   ItemDescriptionPopupBehaviour* popup = screen->itemDescriptionPopupBehaviour.Get();
   ASSERT_NE(popup, nullptr);
@@ -300,6 +323,22 @@ TEST_F(StandInTest, TheSquadPickerSceneRestoresThreePicksAndShowsThemFirst) {
     EXPECT_EQ(button->MaidKey(), picked[static_cast<size_t>(i)]);
     EXPECT_EQ(button->selectionNumberText->text(), std::to_string(i + 1));
   }
+
+  // The sort dropdown: its four choices translated, each passed on to the picker's sorter.
+  auto* dropdown = GameObject::Find("Canvas/Picker/Sort")->GetComponent<engine::Dropdown>();
+  ASSERT_NE(dropdown, nullptr);
+  ASSERT_EQ(dropdown->options().size(), 4u);
+  for (const auto& option : dropdown->options())
+    EXPECT_TRUE(!option.text.empty() && !option.text.starts_with("MAID_SORT_")) << option.text;
+  auto* sorter = GameObject::Find("Canvas/Picker")->GetComponent<MaidPortraitsSorter>();
+  dropdown->SetValue(3);
+  EXPECT_EQ(sorter->maidSortCriteria(), MaidSortCriteria::abc);
+  std::vector<std::string> names;
+  for (const auto& button : sorter->maidPortraitButtonBehaviours())
+    names.push_back(Localizer::KeyToTerm(button->MaidKey()).value_or(button->MaidKey()));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), MaidPortraitsSorter::NameBefore));
+  dropdown->SetValue(1);
+  EXPECT_EQ(sorter->maidSortCriteria(), MaidSortCriteria::birthGrade);
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
 }
 

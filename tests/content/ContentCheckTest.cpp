@@ -39,6 +39,7 @@
 #include "data/logics/battle/BattleInspector.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
@@ -412,7 +413,10 @@ TEST_F(SampleContent, StagesChaptersAndFloorsAreComplete) {
         EXPECT_GE(entry.spawnBeaconNumber, 0) << stage->name();
         EXPECT_LE(entry.spawnBeaconNumber, 16) << stage->name();
         const Unit* unit = entry.enemyUnitType->GetComponent<UnitBehaviour>()->character.Get();
-        EXPECT_EQ(unit->species, Vestrel::Common::Species::nurse) << stage->name();
+        // Enemies, and maids fighting on the enemy side.
+        EXPECT_TRUE(unit->species == Vestrel::Common::Species::nurse ||
+                    unit->species == Vestrel::Common::Species::maid)
+            << stage->name();
         boss = boss || unit->name().starts_with("BOSS_");
       }
     EXPECT_EQ(boss, stage->isBossStage) << stage->name();
@@ -656,11 +660,14 @@ TEST_F(SampleContent, TheCatalogueLoadsTheSampleContentEndToEnd) {
   }
   for (const engine::Ref<ChipDataModel>& chip : LoadedData::chipDataModels)
     EXPECT_TRUE(BattleInspector::chips.contains(chip->itemType)) << chip->itemType;
-  for (const engine::Ref<ItemDataModel>& item : LoadedData::TotalItems)
+  for (const engine::Ref<ItemDataModel>& item : LoadedData::TotalItems) {
     EXPECT_EQ(LoadedData::FindItemData(item->itemType), item.Get());
+    // Every item and chip has its picture for the tiles, the popups and the reward lists.
+    EXPECT_TRUE(item->thumbnail && item->thumbnail->Decode()) << item->itemType;
+  }
   EXPECT_EQ(LoadedData::TierSprites.size(), 11u);
   EXPECT_EQ(LoadedData::ProfileSprites.size(), 40u);
-  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 40u);
+  EXPECT_EQ(LoadedData::HumanoidCatalogs.size(), 41u);  // the 40 maids and a nurse
   EXPECT_EQ(LoadedData::maidVoicePacks.size(), 40u);
   EXPECT_TRUE(LoadedData::Font);
   EXPECT_TRUE(LoadedData::audioMixer);

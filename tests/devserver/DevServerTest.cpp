@@ -50,6 +50,7 @@ class DevServerTest : public ::testing::Test {
 
   void StartServer(Options options) {
     options.clock = [this] { return now.load(); };
+    options.payments = false;  // these accounts pull and buy without funds
     server = std::make_unique<DevServer>(std::move(options));
     engine::Result<int> port = server->Start();
     ASSERT_TRUE(port.ok()) << port.errorMessage();
@@ -133,6 +134,8 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   tables.chips["CHIP_FOOL"].Stars = 3;
   tables.chips["CHIP_SWORDS_Q"].Stars = 2;
   tables.chips["CHIP_SWORDS_Q"].arcane = Vestrel::Common::StaticData::Arcane::minor;
+  tables.chips["CHIP_CUPS_10"].Stars = 6;
+  tables.chips["CHIP_CUPS_10"].arcane = Vestrel::Common::StaticData::Arcane::minor;
   options.checkerTables =
       std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(tables);
   StartServer(std::move(options));
@@ -171,7 +174,7 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
                               {{"purchaseType", "MATERIAL_MAIDCORE"}}, a);
   Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem",
                             {{"purchaseType", "MATERIAL_ELEMENTARYSKILLMANUAL"}}, a);
-  ASSERT_TRUE(server->service().database().Exec("UPDATE users SET silver = 100000").ok());
+  ASSERT_TRUE(server->service().database().Exec("UPDATE users SET silver = 10000000").ok());
   ExpectText(
       "PUT", "/api/Maid/LevelUp",
       {{"maidId", maid}, {"battleReportType", "MATERIAL_ELEMENTARYBATTLEREPORT"}, {"count", 1}}, a);
@@ -219,7 +222,7 @@ TEST_F(DevServerTest, EveryOperationAnswersWithTheClientsRecordShape) {
   json room = Expect<Mansion::Room>("POST", "/api/Mansion/AddRoom", {{"name", "Study"}}, a);
   ExpectText("POST", "/api/Mansion/ChangeRoomName", {{"roomId", room["id"]}, {"name", "Hall"}}, a);
   json piece = Expect<Mansion::Furniture>("POST", "/api/Mansion/PurchaseFurniture",
-                                          {{"type", "FURNITURE_LAMP"}}, a);
+                                          {{"type", "FURNITURE_FLOWERPOT"}}, a);
   json place = {
       {"roomId", room["id"]}, {"furnitureId", piece["id"]}, {"x", -2}, {"y", 3}, {"flipped", true}};
   Expect<MansionController::PlaceFurnitureResult>("POST", "/api/Mansion/PlaceFurniture", place, a);
@@ -582,6 +585,112 @@ TEST_F(DevServerTest, InputBeyondItsLimitsIsRefusedBeforeAnythingIsStored) {
                 .status,
             400);
   EXPECT_EQ(Call("POST", "/api/Mansion/AddRoom", {{"name", std::string(13, 'r')}}, a).status, 400);
+}
+
+// Growth by the shared rules and the exported records: what each step costs, the EXP bound,
+// the grade cap, open slots only and one major-arcana chip of a type per maid.
+TEST_F(DevServerTest, GrowthChargesByTheSharedRulesAndKeepsItsBounds) {
+  StopServer();
+  Options options;
+  options.chipPool = {"CHIP_FOOL"};
+  Vestrel::Common::Logics::Battle::InspectorTables tables;
+  tables.units["MAID_ROVEZOD_NAME"].BirthGrade = 4;
+  tables.chips["CHIP_FOOL"].Stars = 3;
+  tables.chips["CHIP_SWORDS_Q"].Stars = 2;
+  tables.chips["CHIP_SWORDS_Q"].arcane = Vestrel::Common::StaticData::Arcane::minor;
+  options.checkerTables =
+      std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(tables);
+  StartServer(std::move(options));
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto& db = server->service().database();
+  ASSERT_TRUE(db.Exec("UPDATE users SET silver = 100000").ok());
+  auto buy = [&](const char* item, int times) {
+    for (int i = 0; i < times; ++i)
+      Expect<Possessions::Item>("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", item}},
+                                a);
+  };
+  auto status = [&](const char* target, const json& body, const char* message = nullptr) {
+    Answer answer = Call("PUT", target, body, a);
+    if (message) EXPECT_NE(answer.body.find(message), std::string::npos) << target << answer.body;
+    return answer.status;
+  };
+  auto total = [&] { return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a); };
+  auto silver = [&] { return total()["user"]["silver"].get<int64_t>(); };
+
+  // Two advanced reports: 4000 EXP for 4000 silver; an item that is no report gives nothing.
+  buy("MATERIAL_ADVANCEDBATTLEREPORT", 2);
+  json level = {
+      {"maidId", maid}, {"battleReportType", "MATERIAL_ADVANCEDBATTLEREPORT"}, {"count", 2}};
+  EXPECT_EQ(status("/api/Maid/LevelUp", level), 200);
+  EXPECT_EQ(total()["maids"][0]["exp"], 4000);
+  EXPECT_EQ(silver(), 96000);
+  buy("MATERIAL_MAIDCORE", 1);
+  EXPECT_EQ(status("/api/Maid/LevelUp",
+                   {{"maidId", maid}, {"battleReportType", "MATERIAL_MAIDCORE"}, {"count", 1}},
+                   "NOT_A_BATTLE_REPORT"),
+            400);
+  // The EXP bound: 2,075,000 + 2,000 would pass level 80.
+  ASSERT_TRUE(db.Exec("UPDATE maids SET exp = 2075000").ok());
+  buy("MATERIAL_ADVANCEDBATTLEREPORT", 1);
+  level["count"] = 1;
+  EXPECT_EQ(status("/api/Maid/LevelUp", level, "MAX_LEVEL"), 400);
+
+  // A skill level: one elementary manual and 484 silver.
+  json skill = {{"maidId", maid}, {"skillType", "Passive"}};
+  EXPECT_EQ(status("/api/Maid/SkillLevelUp", skill, "NOT_ENOUGH_ITEM"), 400);
+  buy("MATERIAL_ELEMENTARYSKILLMANUAL", 1);
+  const int64_t before = silver();
+  EXPECT_EQ(status("/api/Maid/SkillLevelUp", skill), 200);
+  EXPECT_EQ(silver(), before - 484);
+  EXPECT_EQ(total()["maids"][0]["passiveLevel"], 2);
+
+  // Chips: four slots open before an overclock; one fool per maid, swords queens twice.
+  json chips =
+      Expect<std::vector<Vestrel::Chip>>("POST", "/api/Store/GachaChip10", json::object(), a);
+  auto equip = [&](int slot, int64_t chip, const char* message = nullptr) {
+    return status("/api/Maid/EquipChip", {{"maidId", maid}, {"slot", slot}, {"chipId", chip}},
+                  message);
+  };
+  EXPECT_EQ(equip(4, chips[0]["id"], "SLOT_CLOSED"), 400);
+  EXPECT_EQ(equip(0, chips[0]["id"]), 200);
+  EXPECT_EQ(equip(1, chips[1]["id"], "SAME_MAJOR_CHIP"), 400);
+  EXPECT_EQ(equip(0, chips[1]["id"]), 200);  // the same slot: a swap, no second fool
+  ASSERT_TRUE(db.Exec("UPDATE chips SET type = 'CHIP_SWORDS_Q' WHERE id IN (?, ?, ?)",
+                      chips[2]["id"].get<int64_t>(), chips[3]["id"].get<int64_t>(),
+                      chips[4]["id"].get<int64_t>())
+                  .ok());
+  EXPECT_EQ(equip(1, chips[2]["id"]), 200);
+  EXPECT_EQ(equip(2, chips[3]["id"]), 200);
+
+  // An overclock: ten cores for a four-star maid's first step; none past her grade.
+  json overclock = {{"maidId", maid}};
+  buy("MATERIAL_MAIDCORE", 8);  // nine owned
+  EXPECT_EQ(status("/api/Maid/UpgradeStar", overclock, "NOT_ENOUGH_ITEM"), 400);
+  buy("MATERIAL_MAIDCORE", 1);
+  EXPECT_EQ(status("/api/Maid/UpgradeStar", overclock), 200);
+  EXPECT_EQ(equip(4, chips[4]["id"]), 200);
+  ASSERT_TRUE(db.Exec("UPDATE maids SET upgrade_count = 4").ok());
+  EXPECT_EQ(status("/api/Maid/UpgradeStar", overclock, "MAX_UPGRADE"), 400);
+
+  // A chip upgrade: the fool in slot 0 (3 stars) fed two fools (3 stars: 100 EXP, 1000 silver
+  // each): 200 EXP reach one upgrade (100) but not two (300).
+  const int64_t upgraded = chips[1]["id"];
+  const int64_t silverBefore = silver();
+  EXPECT_EQ(status("/api/Chip/UpgradeStar",
+                   {{"chipId", upgraded}, {"materialChipIds", {chips[5]["id"], chips[6]["id"]}}}),
+            200);
+  EXPECT_EQ(silver(), silverBefore - 2000);
+  const json after = total();
+  for (const json& chip : after["chips"])
+    if (chip["id"] == upgraded) {
+      EXPECT_EQ(chip["exp"], 200);
+      EXPECT_EQ(chip["upgradeCount"], 1);
+    }
+  ASSERT_TRUE(db.Exec("UPDATE chips SET upgrade_count = 3 WHERE id = ?", upgraded).ok());
+  EXPECT_EQ(status("/api/Chip/UpgradeStar",
+                   {{"chipId", upgraded}, {"materialChipIds", {chips[7]["id"]}}}, "MAX_UPGRADE"),
+            400);
 }
 
 TEST_F(DevServerTest, ChipSlotsAndDisassemblyStayWithinBounds) {

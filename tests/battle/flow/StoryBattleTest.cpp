@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/flow/BattleInstantiationData.h"
 #include "battle/flow/BattleLogger.h"
 #include "battle/flow/PVEStageManager.h"
+#include "battle/framework/MaidBehaviour.h"
+#include "battle/framework/MaidButtonBehaviour.h"
 #include "battle/framework/NurseBehaviour.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "client/state/MyInfo.h"
@@ -149,6 +152,50 @@ TEST_F(StoryBattle, TheSameSquadStandsWhereItWasLeftAnotherOrderTakesTheSlots) {
   EXPECT_FLOAT_EQ(MyInfo::MyMaids->LastDeploymentPositions.positions[0][1], slot0.y);
 }
 
+TEST_F(StoryBattle, AFailedStartCallDeductsNothingAndTheWavesStillCome) {
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  const Vestrel::Client::LastDeploymentPositions saved = MyInfo::MyMaids->LastDeploymentPositions;
+  Children("MyUnits")[0]->transform()->SetPosition({-10.0f, 2.0f, 0.0f});
+  server->Stop();
+  manager->StartBattle();
+  ASSERT_TRUE(WaitUntil([&] { return !boxes->boxes.empty(); }, 30));
+  EXPECT_EQ(MyInfo::Wallet->CommandPower, commandPower);
+  EXPECT_EQ(MyInfo::MyMaids->LastDeploymentPositions, saved);
+  EXPECT_TRUE(engine::GameObject::Find("GreenArea")->activeSelf());
+  EXPECT_FALSE(engine::FindObjectsOfType<Vestrel::NurseBehaviour>().empty());
+}
+
+TEST_F(StoryBattle, SkinButtonsPlainButtonsAndSurrender) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  engine::GameObject* rovezod = Children("MyUnits")[0];
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"SKIN_ROVEZOD_SUMMER", "RovezodSkinSummerButton(Clone)"},
+      {"default", "RovezodButton(Clone)"},
+      {"", "RovezodButton(Clone)"},
+      {"SKIN_ROVEZOD_NOWHERE", "RovezodButton(Clone)"}};
+  for (const auto& [skin, button] : cases) {
+    const size_t before = Children("BattleControlCanvas/BottomPanel/MaidButtonPanel").size();
+    manager->CreateMaidButtons({{rovezod, skin}});
+    std::vector<engine::GameObject*> buttons =
+        Children("BattleControlCanvas/BottomPanel/MaidButtonPanel");
+    ASSERT_EQ(buttons.size(), before + 1) << skin;
+    EXPECT_EQ(buttons.back()->name(), button) << skin;
+  }
+  // No button template at all: reported, no button.
+  engine::GameObject* stranger = engine::GameObject::Create("Stranger");
+  manager->CreateMaidButtons({{stranger, ""}});
+  EXPECT_TRUE(messages->Contains("no button template StrangerButton"));
+
+  // Surrender at double speed: the next scene runs at speed 1; nothing is raised.
+  engine::Time::SetTimeScale(2);
+  manager->Surrender();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(wins + losses, 0);
+}
+
 TEST_F(StoryBattle, FiveSlotsAndAtMostFiveMaids) {
   const std::vector<std::string> six{"MAID_ACROBAT_NAME", "MAID_ADELHEID_NAME", AKINA,
                                      "MAID_ARACHNE_NAME", "MAID_BARDICHE_NAME", "MAID_BREE_NAME"};
@@ -211,6 +258,45 @@ TEST_F(StoryBattle, BadPiecesAreReportedAndTheRestIsSetUp) {
   EXPECT_FALSE(manager->hasStageInfo());
   EXPECT_TRUE(Children("MyUnits").empty());
   EXPECT_TRUE(messages->Contains("names no stage"));
+}
+
+TEST_F(StoryBattle, AnEnemyMaidFightsAtTheWaveLevelWithAHiddenButton) {
+  Vestrel::StageDataModel* stage3 = Stage("1-3");
+  ASSERT_NE(stage3, nullptr);
+  Vestrel::Phase wave = stage3->phases[1];
+  wave.startTime = 0;
+  wave.unitLevel = 7;
+  // The template keeps the player's values of an earlier battle: all are overwritten.
+  engine::GameObject* akina = nullptr;
+  for (const Vestrel::UnitTypeAndQuantity& entry : wave.unitTypesAndQuantities)
+    if (entry.enemyUnitType && entry.enemyUnitType->name() == "Akina")
+      akina = entry.enemyUnitType.Get();
+  ASSERT_NE(akina, nullptr);
+  auto* data = akina->GetComponent<Vestrel::BattleInstantiationData>();
+  ASSERT_NE(data, nullptr);
+  data->skinName = "SKIN_AKINA_SUMMER";
+  data->activeLevel = 9;
+  data->chips.resize(2);
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, StageWithPhases("1-3", {wave}));
+  ASSERT_NE(manager, nullptr);
+  manager->StartBattle();
+  StepFrames(3);
+  Vestrel::MaidBehaviour* enemy = nullptr;
+  for (auto* maid : engine::FindObjectsOfType<Vestrel::MaidBehaviour>())
+    if (!maid->faction) enemy = maid;
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->instantiationData->level, 7u);
+  EXPECT_TRUE(enemy->instantiationData->skinName.empty());
+  EXPECT_EQ(enemy->ActiveLevel(), 1u);
+  EXPECT_TRUE(enemy->instantiationData->chips.empty());
+  EXPECT_TRUE(enemy->maidButton);
+  EXPECT_EQ(Children("BattleControlCanvas/BottomPanel/HiddenMaidButtonPanel").size(), 1u);
+  BattleLogger* logger = Logger();
+  bool birth = false;
+  for (const auto& line : logger->battleLog.characterLogs)
+    birth = birth || (line.who == enemy->InstanceID() &&
+                      line.what == "EnemyUnitBirth " + std::string(AKINA));
+  EXPECT_TRUE(birth);
 }
 
 // Waves at 0 s and 30 s with no squad on the field: nothing clears it but the test.

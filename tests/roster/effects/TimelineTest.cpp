@@ -4,12 +4,23 @@
 
 #include <cmath>
 
+#include "engine/assets/AssetBundle.h"
 #include "roster/effects/CrowdControls.h"
 #include "roster/effects/DamageOverTime.h"
 #include "roster/effects/TimedBuffs.h"
 #include "tests/roster/effects/EffectWorld.h"
 
 using namespace Vestrel;
+
+// A unit whose ultimate bursts its bleeds (as Bardiche's class does); not a maid, so the burst's
+// level counts 0: 3 × attack.
+class TestBleeder : public TestFighter, public BleedSource {
+  VESTREL_OBJECT(TestBleeder, TestFighter)
+ public:
+  engine::Event<> burst;
+  engine::Event<>& BleedUltimateEvent() override { return burst; }
+};
+VESTREL_TYPE(TestBleeder) {}
 
 namespace {
 
@@ -38,6 +49,36 @@ TEST_F(Timelines, ARefreshedBleedTicksOnAndEndsFiveSecondsAfterTheRefresh) {
   ExpectSeconds(TimesOf(unit->InstanceID(), "Buff Off Bleed", start), {2.5f, 7});
   EXPECT_EQ(LinesOf(unit->InstanceID())[1],
             "Hit " + std::to_string(30 * 100 / 138) + by + " False");
+}
+
+TEST_F(Timelines, TheBurstHitsEveryBleedOfItsCasterAndStartsItAnew) {
+  engine::GameObject* go = engine::GameObject::Create("Bleeder");
+  go->SetActive(false);
+  go->transform()->SetParent(myUnits->transform());
+  go->transform()->SetPosition(engine::Vector3{-12, 6, 0});
+  auto* bardiche = go->AddComponent<TestBleeder>();
+  bardiche->character = LoadedData::unitBundle->LoadAsset<Unit>("NURSE_E2").value();
+  bardiche->startFight = false;
+  go->SetActive(true);
+  bardiche->fieldStat.attackPower = 100;
+  TestFighter* first = Holder(0, 0);
+  TestFighter* second = Holder(5, 0);
+  TestFighter* ended = Holder(-5, 0);
+  for (TestFighter* unit : {first, second, ended}) unit->AddBuff(std::make_shared<Bleed>(bardiche));
+  Kill(ended);
+  harness->RunFor(3.5f);
+  const float burst = engine::Time::time();
+  bardiche->burst.Invoke();
+  const std::string hit = "Hit " + std::to_string(300 * 100 / 138) + " By " +
+                          std::to_string(bardiche->InstanceID()) + " False";
+  for (TestFighter* unit : {first, second}) {
+    EXPECT_EQ(LinesOf(unit->InstanceID()).back(), hit);
+    EXPECT_EQ(static_pointer_cast<Bleed>(unit->buffs.at(0))->duration, Bleed::DURATION);
+  }
+  harness->RunFor(6);
+  // The wait after the 3 s tick ends at 4 s with 5 − 1 left: ticks at 4 to 7 s, the end at 8 s.
+  ExpectSeconds(TimesOf(first->InstanceID(), "Buff Off Bleed", burst), {4.5f});
+  EXPECT_EQ(TimesOf(ended->InstanceID(), "Hit ").size(), 2u);  // its tick and the kill
 }
 
 TEST_F(Timelines, TwoNormalBurnsTickSideBySideAndTheOlderTakesTheFireAway) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -57,6 +58,7 @@ class Strikers : public BattleTestWorld {
     if (still) unit->StopAllRoutines();
     return unit;
   }
+  void Kill(UnitBehaviour* unit) { unit->GetTrueDamage(nullptr, 100000000); }
   FixedRandom* Fixed() {
     auto source = std::make_unique<FixedRandom>();
     FixedRandom* fixed = source.get();
@@ -161,6 +163,29 @@ TEST_F(Strikers, U2HitsWithMagicOnly) {
   u2->ShootSmash();
   harness->RunFor(1.5f);
   EXPECT_EQ(hp - maid->fieldStat.hp, 2 * u2->fieldStat.magicAttackPower);
+}
+
+TEST_F(Strikers, AWalkFirstSkillWhoseTargetDiesWalksAgainToTheNextOne) {
+  Fixed()->roll = 0.999f;  // hits land, none critical
+  TestFighter* first = Maid("TestLancer", 6, 0);
+  TestFighter* second = Maid("TestLancer", 0, 0);
+  auto* e2 = SpawnStriker<E2Behaviour>("NurseE2", 10, 0);
+  e2->character->activeSkillStartCooldownTime = 0;  // due as it enters
+  ASSERT_TRUE(harness->RunUntil([&] { return e2->skillSet; }, 120));
+  harness->RunFor(0.5f);
+  Kill(first);
+  harness->StepFrames(2);
+  EXPECT_TRUE(e2->skillSet);  // still due, now on its way to the next target
+  const std::string smash = "Hit " + std::to_string(112 * 100 / 138) + " By " +
+                            std::to_string(e2->InstanceID()) + " False";
+  ASSERT_TRUE(harness->RunUntil(
+      [&] {
+        const std::vector<std::string> lines = LinesOf(second->InstanceID());
+        return std::find(lines.begin(), lines.end(), smash) != lines.end();
+      },
+      60 * 10));
+  EXPECT_FALSE(e2->skillSet);
+  EXPECT_EQ(e2->target.Get(), second);
 }
 
 // One fight per striker: the striker walks in from x = 10 against a maid-side fighter at -2 and

@@ -56,6 +56,9 @@ TEST_F(MaidNumbers, PassivesAtTheirLevels) {
   EXPECT_NEAR(static_cast<double>(akina->fieldStat.attackPower), atk * 1.3, 1.0);
   EXPECT_EQ(nero->fieldStat.agility,
             nero->runtimeStat.agility + MaidKit::LevelShare(nero->runtimeStat.agility, 0.03f, 5));
+  // Her ghost trail is found at her set-up and off until her dash.
+  ASSERT_TRUE(nero->skeletonGhost);
+  EXPECT_FALSE(nero->skeletonGhost->ghostingEnabled);
 
   // Syrinx at PL 10 starts full at 1.4 times the full HP of her level.
   const BattleNumber base = BaseHP("MAID_SYRINX", 10);

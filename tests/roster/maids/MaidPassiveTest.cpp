@@ -1,8 +1,10 @@
 // Passives that run over time on the manual clock: Rovezod's dexterity focus and the cloaks of
 // Nero and Akina.
 
+#include "battle/framework/MPbarBehaviour.h"
 #include "battle/framework/Party.h"
 #include "roster/maids/AkinaBehaviour.h"
+#include "roster/maids/LasaBehaviour.h"
 #include "roster/maids/NeroBehaviour.h"
 #include "roster/maids/RovezodBehaviour.h"
 #include "tests/roster/maids/RosterWorld.h"
@@ -55,6 +57,61 @@ TEST_F(MaidPassives, RovezodSharpensFiveTimesOnOneTargetAndTakesBackOnlyHerOwnGa
   EXPECT_EQ(rovezod->fieldStat.dexterity, MaidKit::Amount(k, start - 7));
 }
 
+TEST_F(MaidPassives, RovezodsUltimateHitsItsTargetTwiceAndItsNeighboursOnce) {
+  auto* rovezod = SpawnSample<RovezodBehaviour>("Rovezod", true, -3, 0, {.ultimate = 1});
+  ASSERT_NE(rovezod, nullptr);
+  TestFighter* aimed = Bag(3, 0);
+  TestFighter* near = Bag(3, 5);  // within 5.5 of the target
+  TestFighter* far = Bag(3, -6);  // beyond
+  harness->RunUntil([&] { return rovezod->target.Get() == aimed; }, 60);
+  const size_t before = LinesOf(aimed->InstanceID()).size();
+  const size_t nearBefore = LinesOf(near->InstanceID()).size();
+  const size_t farBefore = LinesOf(far->InstanceID()).size();
+  rovezod->StopFight();  // only the ultimate's shot
+  PressUltimate(rovezod);
+  harness->RunUntil([&] { return CountLines("Ultimate") > 0; }, 600);
+  harness->RunFor(1.0f);
+  const std::vector<std::string> lines = LinesOf(aimed->InstanceID());
+  ASSERT_EQ(lines.size() - before, 2u);
+  // UL 1 gives 4 × ATK, not 4.4 × ATK.
+  const BattleNumber plain = aimed->CalculateDamage(4 * rovezod->fieldStat.attackPower, 0, false);
+  const std::string mine = " By " + std::to_string(rovezod->InstanceID());
+  for (size_t i = before; i < lines.size(); ++i)
+    EXPECT_TRUE(lines[i] == "Hit " + std::to_string(plain) + mine + " False" ||
+                lines[i] == "Hit " + std::to_string(2 * plain) + mine + " True")
+        << lines[i];
+  EXPECT_EQ(LinesOf(near->InstanceID()).size() - nearBefore, 1u);
+  EXPECT_EQ(LinesOf(far->InstanceID()).size() - farBefore, 0u);
+}
+
+TEST_F(MaidPassives, RovezodsFirstSkillShotGivesNoMPAndTheLaterTwoDo) {
+  auto* rovezod = SpawnSample<RovezodBehaviour>("Rovezod", true, -3, 0);
+  ASSERT_NE(rovezod, nullptr);
+  MaidButtonBehaviour* button = MakeButton(rovezod);
+  ASSERT_TRUE(button && button->mpBar);
+  TestFighter* bag = Bag(2, 0);
+  harness->RunUntil([&] { return rovezod->target.Get() == bag; }, 60);
+  rovezod->StopFight();
+  harness->RunFor(2);  // any normal shot lands first
+  const int32_t onSkill = rovezod->character->mpGainOnSkill;
+  const int32_t onAttack = rovezod->character->mpGainOnAttack;
+  const auto mp = [&] { return button->mpBar->CurrentMp(); };
+  const size_t hits = LinesOf(bag->InstanceID()).size();
+  int32_t before = mp();
+  rovezod->OnAnimationSkill();
+  rovezod->StopFight();
+  EXPECT_EQ(mp(), before + onSkill);
+  harness->RunFor(1);
+  EXPECT_EQ(LinesOf(bag->InstanceID()).size(), hits + 1);
+  EXPECT_EQ(mp(), before + onSkill);  // the first shot landed without MP
+  before = mp();
+  rovezod->OnAnimationSkill2();
+  rovezod->OnAnimationSkill3();
+  harness->RunFor(1);
+  EXPECT_EQ(LinesOf(bag->InstanceID()).size(), hits + 3);
+  EXPECT_EQ(mp(), before + 2 * onAttack);
+}
+
 TEST_F(MaidPassives, RovezodAtDexterityZeroStaysAtZero) {
   auto* rovezod = SpawnSample<RovezodBehaviour>("Rovezod", true, -3, 0);
   ASSERT_NE(rovezod, nullptr);
@@ -92,6 +149,31 @@ TEST_F(MaidPassives, OverlappingCloaksEndAtTheFirstEnd) {
   EXPECT_EQ(akina->targetability, Targetability::normal);
   EXPECT_EQ(nero->targetability, Targetability::normal);
   EXPECT_EQ(akina->block.GetColor("_Black"), engine::Color::black());
+}
+
+TEST_F(MaidPassives, LasaStrikesWithAttack2WithinHerCloseRangeOnly) {
+  auto* lasa = SpawnSample<LasaBehaviour>("Lasa", true, 0, 0, {.passive = 6});
+  ASSERT_NE(lasa, nullptr);
+  EXPECT_EQ(lasa->passiveRadiusSquare,
+            LasaBehaviour::CloseRangeSquare(lasa->runtimeStat.attackRange));
+  // Just inside her attack range but outside the close range: the usual attack.
+  const float range = lasa->fieldStat.attackRange;
+  TestFighter* bag = Bag(range - 0.05f, 0);
+  ASSERT_GT((range - 0.05f) * (range - 0.05f), lasa->passiveRadiusSquare);
+  engine::Random::SetSource(std::make_unique<ScriptedRandom>(std::vector<float>{}, 3));
+  harness->RunUntil([&] { return lasa->animator->currentStateName() == "Attack"; }, 300);
+  EXPECT_EQ(lasa->animator->currentStateName(), "Attack");
+  // Within the close range: "Attack2", and its event strikes the target.
+  bag->transform()->SetPosition({0.2f, 0, 0});
+  lasa->StopFight();
+  lasa->ReFight();
+  harness->RunUntil([&] { return lasa->animator->currentStateName() == "Attack2"; }, 300);
+  EXPECT_EQ(lasa->animator->currentStateName(), "Attack2");
+  const size_t before = LinesOf(bag->InstanceID()).size();
+  harness->RunFor(0.6f);
+  const std::vector<std::string> lines = LinesOf(bag->InstanceID());
+  ASSERT_GT(lines.size(), before);
+  EXPECT_NE(lines[before].find(" By " + std::to_string(lasa->InstanceID())), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "roster/maids/BreeBehaviour.h"
 #include "roster/maids/FortunaBehaviour.h"
 #include "roster/maids/KotlinBehaviour.h"
+#include "roster/maids/NeroBehaviour.h"
 #include "roster/maids/SyrinxBehaviour.h"
 #include "tests/roster/maids/RosterWorld.h"
 
@@ -228,6 +229,82 @@ TEST_F(SummonLife, TheTurretTakesTargetsInItsRangeAndShootsAShareOfKotlinsMagic)
   in->targetability = Vestrel::Common::Targetability::cloacked;
   EXPECT_EQ(turret->FindTarget(), in);
   EXPECT_NE(out, nullptr);
+}
+
+TEST_F(SummonLife, ADoubleKilledEarlyExplodesOnceOnTheEnemiesAroundIt) {
+  auto* fortuna = SpawnSample<FortunaBehaviour>("Fortuna", true, -8, 0);
+  ASSERT_NE(fortuna, nullptr);
+  RunUltimate(fortuna);
+  SummonedFortunaBehaviour* twin = MadeUnder<SummonedFortunaBehaviour>(true).at(0);
+  const engine::Vector3 at = twin->transform()->position();
+  TestFighter* near = Bag(at.x + 3, at.y);
+  TestFighter* far = Bag(at.x + 5, at.y);
+  harness->Step();
+  const std::string mine = " By " + std::to_string(twin->InstanceID());
+  const auto hitsBy = [&](TestFighter* bag) {
+    size_t n = 0;
+    for (const std::string& line : Lines(bag)) n += line.find(mine) != std::string::npos;
+    return n;
+  };
+  const size_t nearBefore = hitsBy(near);
+  twin->GetTrueDamage(near, twin->fieldStat.hp);
+  EXPECT_FALSE(twin->isAlive);
+  EXPECT_TRUE(twin->alreadyExploded);
+  EXPECT_EQ(hitsBy(near), nearBefore + 1);
+  EXPECT_EQ(hitsBy(far), 0u);
+  // Its summoner's death afterwards does not make it explode again.
+  fortuna->GetTrueDamage(near, fortuna->fieldStat.hp);
+  harness->StepFrames(3);
+  EXPECT_EQ(hitsBy(near), nearBefore + 1);
+}
+
+TEST_F(SummonLife, SyrinxHealsHerLivingDollAndMakesANewOneOnlyAfterItsDeath) {
+  auto* syrinx = SpawnSample<SyrinxBehaviour>("Syrinx", true, -8, 0, {.active = 4});
+  ASSERT_NE(syrinx, nullptr);
+  syrinx->OnAnimationSkill();
+  SyrinxDollBehaviour* doll = syrinx->doll.Get();
+  ASSERT_NE(doll, nullptr);
+  EXPECT_EQ(syrinx->replicaCount, 1);
+  EXPECT_EQ(doll->activeConst, MaidKit::Constant(0.3f, 0.03f, 4));
+  TestFighter* bag = Bag(20, 9);
+  doll->GetTrueDamage(bag, doll->fieldStat.hp / 2);
+  syrinx->OnAnimationSkill();
+  EXPECT_EQ(doll->fieldStat.hp, doll->runtimeStat.hp);
+  EXPECT_EQ(MadeUnder<SyrinxDollBehaviour>(true).size(), 1u);
+  doll->GetTrueDamage(bag, doll->fieldStat.hp);
+  EXPECT_EQ(syrinx->replicaCount, 0);
+  syrinx->OnAnimationSkill();
+  EXPECT_EQ(MadeUnder<SyrinxDollBehaviour>(true).size(), 2u);
+  EXPECT_NE(syrinx->doll.Get(), doll);
+  EXPECT_EQ(syrinx->replicaCount, 1);
+}
+
+TEST_F(SummonLife, BreeHelpsTheLowestShareOfHPTiesToTheEarlier) {
+  auto* bree = SpawnSample<BreeBehaviour>("Bree", true, -8, 0);
+  auto* other = SpawnSample<SyrinxBehaviour>("Syrinx", true, -8, 3);
+  ASSERT_TRUE(bree && other);
+  EXPECT_EQ(bree->Weakest(), bree);  // all full: the first of the side
+  other->fieldStat.hp = other->runtimeStat.hp / 2;
+  EXPECT_EQ(bree->Weakest(), other);
+  bree->fieldStat.hp = bree->runtimeStat.hp / 2;
+  EXPECT_EQ(bree->Weakest(), bree);
+}
+
+TEST_F(SummonLife, NerosDashStrikesNothingOnATargetThatDiedAndStillCloaks) {
+  auto* nero = SpawnSample<NeroBehaviour>("Nero", true, -8, 0);
+  ASSERT_NE(nero, nullptr);
+  TestFighter* bag = Bag(4, 0);
+  nero->target = bag;
+  bag->GetTrueDamage(nero, bag->fieldStat.hp);
+  ASSERT_FALSE(bag->isAlive);
+  const size_t before = Lines(bag).size();
+  nero->StopFight();
+  nero->StartRoutine(nero->NyanNyanJump());
+  harness->StepFrames(30);
+  EXPECT_EQ(Lines(bag).size(), before);
+  EXPECT_EQ(nero->targetability, Vestrel::Common::Targetability::cloacked);
+  harness->RunFor(NeroBehaviour::CLOAKING_SECONDS);
+  EXPECT_EQ(nero->targetability, Vestrel::Common::Targetability::normal);
 }
 
 }  // namespace
