@@ -648,5 +648,54 @@ TEST_F(ManageMaidsPopupTest, ThePickerDisablesASecondMajorChipOfATypeAndSendsNot
   EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
 }
 
+// Slot taps: the tutorial event only while the tutorial is unfinished; a filled slot opens the
+// chip panel with its chip. The shared effect is one copy, moved from slot to slot; only the
+// upgrade and the unlock play a sound.
+TEST_F(ManageMaidsPopupTest, SlotTapsRaiseTheTutorialEventAndShareOneEffect) {
+  MakeMaids({{"TAP", 4, Common::JobEnum::fighter, 0, 0}});
+  Chip("CHIP_CUPS_2", AffectedStatType::hp, 5, 2, 3, ChipDataModel::Arcane::minor);
+  Vestrel::Chip worn;
+  worn.id = 5;
+  worn.type = "CHIP_CUPS_2";
+  worn.isEquipped = true;
+  MakeInventory({}, {worn});
+  MyInfo::MyMaids->TotalPlayerMaids[0].chipSlots[1] = 5;
+  MyInfo::Player = std::make_shared<Client::Player>(Client::Models::User{});
+  MyInfo::Player->FinishedTutorial = false;
+  PopupScreen s = Build();
+  GameObject* panelObject = UiFactory::CreateElement(canvas, "ChipPanel", {0, 0}, {300, 300});
+  panelObject->SetActive(false);
+  auto* chipPanel = panelObject->AddComponent<ChipPanelBehaviour>();
+  chipPanel->upgradeButton = UiFactory::CreateButton(panelObject, "Upgrade", "", {0, 0}, {60, 30});
+  s.popup->chipPanelBehaviour = chipPanel;
+  GameObject* effect = UiFactory::CreateElement(templates, "Effect", {0, 0}, {80, 80});
+  ChipsetSlotBehaviour::chipSlotEffect = effect;
+  s.popup->Show("MAID_TAP_NAME");
+  int raised = 0;
+  ChipsetSlotBehaviour::ClickEventForTutorial().Add([&] { ++raised; });
+
+  s.popup->chipsetSlots[1]->OnClick();
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(panelObject->activeSelf());
+  EXPECT_EQ(chipPanel->chip.id, 5);
+  EXPECT_TRUE(chipPanel->upgradeButton->interactable());  // 0 upgrades of 3 stars
+  MyInfo::Player->FinishedTutorial = true;
+  s.popup->chipsetSlots[1]->OnClick();
+  EXPECT_EQ(raised, 1);
+
+  s.popup->chipsetSlots[0]->ViewEffect(ChipsetSlotBehaviour::CHIP_EQUIP);
+  GameObject* copy = ChipsetSlotBehaviour::chipSlotEffectInstance.Get();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(ChipsetSlotBehaviour::lastEffectSound, "");
+  s.popup->chipsetSlots[1]->ViewEffect(ChipsetSlotBehaviour::CHIP_UPGRADE);
+  EXPECT_EQ(ChipsetSlotBehaviour::chipSlotEffectInstance.Get(), copy);
+  EXPECT_EQ(copy->transform()->position(), s.popup->chipsetSlots[1]->transform()->position());
+  EXPECT_EQ(ChipsetSlotBehaviour::lastEffectTrigger, ChipsetSlotBehaviour::CHIP_UPGRADE);
+  s.popup->ViewEffectOnOverclockedChipSetSlot(4);
+  EXPECT_EQ(ChipsetSlotBehaviour::lastEffectTrigger, ChipsetSlotBehaviour::UNLOCK_SLOT);
+  s.popup->ViewEffectOnOverclockedChipSetSlot(8);  // past the row: nothing
+  EXPECT_EQ(copy->transform()->position(), s.popup->chipsetSlots[4]->transform()->position());
+}
+
 }  // namespace
 }  // namespace collectiontest
