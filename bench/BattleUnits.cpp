@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -28,10 +29,13 @@
 #include "battle/framework/Party.h"
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
+#include "battle/framework/UnitAnimatorControllers.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -82,15 +86,19 @@ VESTREL_TYPE(BenchFighter) {}
 
 namespace {
 std::atomic<uint64_t> shots{0};
+std::atomic<uint64_t> allocationsInShots{0};  // made while a shot is fired
 }  // namespace
 
-// A ranged fighter whose shots are counted.
+// A ranged fighter whose shots, and the allocations made while firing them, are counted.
 class BenchShooter : public BenchFighter {
   VESTREL_OBJECT(BenchShooter, BenchFighter)
  public:
   void Shoot() override {
     shots.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t before = allocations.load(std::memory_order_relaxed);
     BenchFighter::Shoot();
+    allocationsInShots.fetch_add(allocations.load(std::memory_order_relaxed) - before,
+                                 std::memory_order_relaxed);
   }
 };
 VESTREL_TYPE(BenchShooter) {}
@@ -102,6 +110,14 @@ class BenchSpecialShooter : public BenchFighter {
  public:
   void Shoot() override {
     shots.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t before = allocations.load(std::memory_order_relaxed);
+    FireSpecial();
+    allocationsInShots.fetch_add(allocations.load(std::memory_order_relaxed) - before,
+                                 std::memory_order_relaxed);
+  }
+
+ private:
+  void FireSpecial() {
     engine::GameObject* missile = comingOut ? comingOut->NormalMissile() : nullptr;
     if (!missile || !HasTarget()) return;
     if (auto* rico = missile->GetComponent<RicochetMissileBehaviour>()) {
@@ -118,7 +134,6 @@ class BenchSpecialShooter : public BenchFighter {
     }
   }
 
- private:
   std::vector<UnitBehaviour*> hops_;
 };
 VESTREL_TYPE(BenchSpecialShooter) {}
@@ -261,6 +276,11 @@ struct ProjectileScene {
       ranged->attackType = Vestrel::Common::Attacktype::Ranged;
       ranged->initialStat->attackRange = 9;
     }
+    // The enemy shooters play the sample maid's controller, so every kind attacks on its clips.
+    if (auto controller = UnitAnimatorControllers::Find("AnimatorControllers/Rovezod"))
+      for (const char* name : {"Shooter", "Ricochet", "Piercer"})
+        engine::AnimatorControllerLibrary::Register(std::string("AnimatorControllers/") + name,
+                                                    controller.value());
     maid->normalMissile = MissileTemplate<MissileBehaviour>("Arc");
     shooter->normalMissile = MissileTemplate<MissileBehaviour>("EnemyArc");
     ricochet->normalMissile = MissileTemplate<RicochetMissileBehaviour>("Ricochet");
@@ -315,11 +335,14 @@ struct ProjectileScene {
 void BM_RangedFrameWithAreas(benchmark::State& state) {
   engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   ProjectileScene scene;
-  scene.harness.StepFrames(240);  // into the fight: every pool in use, every area touched
+  // Into the fight, long enough that every pooled missile has flown once (its first flight wakes
+  // it, which adds its listeners) and every area has been touched.
+  scene.harness.StepFrames(1800);
   std::vector<double> frames;
   frames.reserve(static_cast<size_t>(state.max_iterations));
   const uint64_t allocationsBefore = allocations.load();
   const uint64_t shotsBefore = shots.load();
+  const uint64_t inShotsBefore = allocationsInShots.load();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene.harness.Step();
@@ -335,8 +358,13 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
   state.counters["p99_us"] =
       frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["shots"] = static_cast<double>(shotCount);
-  state.counters["allocations/shot"] =
+  // All of the frames' allocations over the shots, and those made while firing a shot.
+  state.counters["frame_allocations/shot"] =
       shotCount ? static_cast<double>(allocations.load() - allocationsBefore) /
+                      static_cast<double>(shotCount)
+                : 0;
+  state.counters["allocations_in/shot"] =
+      shotCount ? static_cast<double>(allocationsInShots.load() - inShotsBefore) /
                       static_cast<double>(shotCount)
                 : 0;
   engine::Log::SetSink(quiet);
@@ -376,6 +404,8 @@ void BM_WaveOfTwentyEnemiesInOneFrame(benchmark::State& state) {
       }
       engine::GameObject::Create("Battle")->AddComponent<Party>();
       engine::GameObject* enemies = engine::GameObject::Create("EnemyUnits");
+      // A running battle has its compiled-in resources open (each engine opens them on first use).
+      engine::Resources::Exists("AnimatorControllers/E2");
       state.ResumeTiming();
       // The wave spawner's frame: twenty enemies made and put back under their container.
       for (int i = 0; i < 20; ++i) {

@@ -201,6 +201,11 @@ engine::Routine FurniturePlaceBehaviour::Drag(engine::Ref<engine::GameObject> pi
   bool green = true;
 
   while (piece) {
+    // Raw pointers do not outlive a frame: the scene may have changed meanwhile.
+    ghost = ghostObject.Get();
+    ghostSprite = ghostSpriteRenderer.Get();
+    manager = Manager();
+    if (!ghost || !manager) break;
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
       if (green) {
         piece->transform()->SetPosition(ghost->transform()->position());

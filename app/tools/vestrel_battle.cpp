@@ -59,6 +59,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -236,13 +237,16 @@ int main(int argc, char** argv) {
   if (!manager || !manager->hasStageInfo() || !logger)
     return Fail("the scene Battle has no stage manager with a stage, or no logger");
 
-  // Auto-play over the squad's buttons, at the chosen speed.
+  // Auto-play over the squad's buttons (switched on once it has started), at the chosen speed.
   engine::GameObject* autoHolder = engine::GameObject::Create("AutoPlay");
+  auto* autoToggle = autoHolder->AddComponent<engine::Toggle>();
   auto* autoPlay = autoHolder->AddComponent<Vestrel::AutoPlayBehaviour>();
-  for (auto* button : engine::FindObjectsOfType<Vestrel::MaidButtonBehaviour>())
-    autoPlay->maidButtons.emplace_back(button);
-  autoPlay->SwitchOn();
+  autoPlay->autoplayToggle = autoToggle;
+  autoPlay->maidButtonPanel = engine::GameObject::Find(Vestrel::StageManager::MAID_BUTTON_PANEL);
+  engine.Tick(FRAME);
+  autoToggle->SetIsOnWithoutNotify(true);
   Vestrel::MyTimeScale::unpausedTimeScale = options.speed;
+  Vestrel::MyTimeScale::battleSpeed = options.speed;
   engine::Time::SetTimeScale(options.speed);
 
   manager->StartBattle();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "battle/flow/MyTimeScale.h"
 #include "battle/flow/StageManager.h"
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/SummonedMaidBehaviour.h"
@@ -340,7 +341,12 @@ engine::Routine Party::CheckAgainBeforeResult(ResultConition resultConition) {
     }
   }
   co_await engine::NextFrame{};
-  engine::Time::SetTimeScale(1.0f);
+  // The slow motion of the last kill ends. When this check decided nothing the battle goes on at
+  // the chosen speed, and a pause begun meanwhile stays; after a result it is 1.
+  if (StageManager::result != StageManager::Result::notYet)
+    engine::Time::SetTimeScale(1.0f);
+  else if (!BattlePause::IsPauseOn())
+    engine::Time::SetTimeScale(MyTimeScale::battleSpeed);
 }
 
 void Party::ExcludeSummonedMaids() {

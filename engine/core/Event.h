@@ -158,16 +158,21 @@ class Event {
     });
   }
 
-  // Copy-on-write: an invoke in progress keeps the list it started with.
+  // Copy-on-write: an invoke in progress keeps the list it started with. With no invoke holding
+  // the list, it is changed in place (adding stays cheap on events with many listeners).
   template <typename F>
   void Modify(F&& change) {
+    if (listeners_ && listeners_.use_count() == 1) {
+      change(*listeners_);
+      return;
+    }
     auto next = listeners_ ? std::make_shared<std::vector<Listener>>(*listeners_)
                            : std::make_shared<std::vector<Listener>>();
     change(*next);
     listeners_ = std::move(next);
   }
 
-  std::shared_ptr<const std::vector<Listener>> listeners_;
+  std::shared_ptr<std::vector<Listener>> listeners_;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 // An exception escaping a routine is logged with its owner and ends that routine only.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -72,6 +73,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a per-thread pool of size classes, so starting routines in steady play
+    // allocates nothing (sanitized builds use the plain allocator, which checks each frame).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

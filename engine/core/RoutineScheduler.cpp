@@ -12,6 +12,39 @@
 namespace engine {
 namespace {
 
+// How many ended records and index nodes are kept for reuse, at most.
+constexpr size_t SPARE_LIMIT = 4096;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESTREL_ROUTINE_FRAMES_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VESTREL_ROUTINE_FRAMES_SANITIZED)
+#define VESTREL_POOL_ROUTINE_FRAMES 0
+#else
+#define VESTREL_POOL_ROUTINE_FRAMES 1
+#endif
+
+#if VESTREL_POOL_ROUTINE_FRAMES
+// Coroutine frames by size class of 64 bytes up to 2 KiB; larger frames use the heap directly.
+// Each thread keeps its own free lists, made once and never freed (frames may end during exit).
+constexpr size_t FRAME_CLASS = 64;
+constexpr size_t FRAME_CLASSES = 32;
+constexpr size_t FRAMES_KEPT_PER_CLASS = 1024;
+
+struct FramePool {
+  std::vector<void*> free[FRAME_CLASSES];
+};
+
+FramePool& ThreadFramePool() {
+  thread_local FramePool* pool = new FramePool();
+  return *pool;
+}
+
+size_t FrameClass(size_t size) { return (size + FRAME_CLASS - 1) / FRAME_CLASS; }
+#endif
+
 std::string OwnerName(const RoutineState* state) {
   if (!state || !state->owner) return "(no owner)";
   GameObject* go = state->owner->gameObject();
@@ -21,6 +54,41 @@ std::string OwnerName(const RoutineState* state) {
 }  // namespace
 
 // --- coroutine plumbing ---------------------------------------------------------------------
+
+void* Routine::promise_type::operator new(std::size_t size) {
+#if VESTREL_POOL_ROUTINE_FRAMES
+  const size_t c = FrameClass(size);
+  if (c > 0 && c <= FRAME_CLASSES) {
+    std::vector<void*>& list = ThreadFramePool().free[c - 1];
+    if (!list.empty()) {
+      void* frame = list.back();
+      list.pop_back();
+      return frame;
+    }
+    return ::operator new(c* FRAME_CLASS);
+  }
+#endif
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+#if VESTREL_POOL_ROUTINE_FRAMES
+  const size_t c = FrameClass(size);
+  if (c > 0 && c <= FRAME_CLASSES) {
+    std::vector<void*>& list = ThreadFramePool().free[c - 1];
+    if (list.size() < FRAMES_KEPT_PER_CLASS) {
+      try {
+        list.push_back(frame);
+        return;
+      } catch (...) {
+      }
+    }
+    ::operator delete(frame, c* FRAME_CLASS);
+    return;
+  }
+#endif
+  ::operator delete(frame, size);
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -81,7 +149,14 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  auto state = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> state;
+  if (spareStates_.empty()) {
+    state = std::make_unique<RoutineState>();
+  } else {
+    state = std::move(spareStates_.back());
+    spareStates_.pop_back();
+    *state = RoutineState{};
+  }
   RoutineState* s = state.get();
   s->id = nextId_++;
   s->owner = &owner;
@@ -89,7 +164,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   s->current = h;
   h.promise().state = s;
   routines_.push_back(std::move(state));
-  byId_[s->id] = s;
+  if (spareNodes_.empty()) {
+    byId_[s->id] = s;
+  } else {
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = s->id;
+    node.mapped() = s;
+    byId_.insert(std::move(node));
+  }
   owner.routines_.push_back(s);
   RoutineHandle handle{s->id};
   Resume(*s);
@@ -158,7 +241,8 @@ void RoutineScheduler::Finish(RoutineState& s) {
     owned.erase(std::remove(owned.begin(), owned.end(), &s), owned.end());
     s.owner = nullptr;
   }
-  byId_.erase(s.id);
+  if (auto node = byId_.extract(s.id); node && spareNodes_.size() < SPARE_LIMIT)
+    spareNodes_.push_back(std::move(node));
   needsCompact_ = true;
   root.destroy();  // frees the whole chain of awaited routines with it
 }
@@ -166,7 +250,17 @@ void RoutineScheduler::Finish(RoutineState& s) {
 void RoutineScheduler::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return !s->root; });
+  // Keeps the start order of the live ones; the ended records go to the spares.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->root) {
+      if (kept != i) routines_[kept] = std::move(routines_[i]);
+      ++kept;
+    } else if (spareStates_.size() < SPARE_LIMIT) {
+      spareStates_.push_back(std::move(routines_[i]));
+    }
+  }
+  routines_.resize(kept);
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class RoutineScheduler {
 
   std::vector<std::unique_ptr<RoutineState>> routines_;  // start order
   std::unordered_map<uint64_t, RoutineState*> byId_;
+  // Records and index nodes of ended routines, reused by later starts.
+  std::vector<std::unique_ptr<RoutineState>> spareStates_;
+  std::vector<std::unordered_map<uint64_t, RoutineState*>::node_type> spareNodes_;
   uint64_t nextId_ = 1;
   bool needsCompact_ = false;
 };

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +26,7 @@ class MansionCameraTest : public MansionTest {
   engine::InputSystem input;
   engine::EventSystem events;
   engine::RenderSystem render{std::make_unique<engine::NullRenderBackend>(1280, 720)};
+  engine::PhysicsWorld2D physics;
 
   void SetUp() override {
     OpenMansion(Mansion({{{"FURNITURE_SOFA", 0, 0}}}));
@@ -99,6 +102,38 @@ TEST_F(MansionCameraTest, StillDuringADragAndFromTheInterface) {
   EXPECT_EQ(camera->transform()->position(), at);
   input.InjectTouchUp(1, {onButton.x + 300, onButton.y});
   engine.Step();
+}
+
+TEST_F(MansionCameraTest, ATouchOnAPieceDragsItsGhostAndTheDropMovesIt) {
+  engine::testing::LoopbackHttpServer server;
+  PointAt(server.Url());
+  server.Route("POST", "/api/Mansion/MoveFurniture", {.body = ""});
+  auto* mode =
+      engine::GameObject::Find("PlaceMode")->GetComponent<Vestrel::FurniturePlaceBehaviour>();
+  mode->SetEnabled(true);
+  engine.StepFrames(2);
+  RoomManager* room = Manager();
+  RoomFurnitureBehaviour* sofa = Piece("FURNITURE_SOFA");
+  auto screenOf = [&](engine::Vector3Int cell) {
+    const engine::Vector3 p = camera->WorldToScreenPoint(room->AnchorWorldPosition(cell));
+    return engine::Vector2{p.x, p.y};
+  };
+  const engine::Vector3 before = camera->transform()->position();
+  input.InjectTouchDown(1, screenOf({0, 0, 0}));
+  engine.Step();
+  EXPECT_TRUE(Vestrel::FurniturePlaceBehaviour::furnitureDragging());
+  ASSERT_TRUE(mode->currentMovingFurniture);
+  EXPECT_EQ(mode->currentMovingFurniture.Get(), sofa->gameObject());
+  input.InjectTouchMove(1, screenOf({2, -2, 0}));
+  engine.StepFrames(2);
+  input.InjectTouchUp(1, screenOf({2, -2, 0}));
+  engine.StepFrames(2);
+  EXPECT_FALSE(Vestrel::FurniturePlaceBehaviour::furnitureDragging());
+  EXPECT_EQ(camera->transform()->position(), before);  // the camera stood still
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(sofa->roomFurniture().x, 2);
+  EXPECT_EQ(sofa->roomFurniture().y, -2);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ VESTREL_TYPE(TestFighter) {
   type.Field("level", &TestFighter::level);
   type.Field("startFight", &TestFighter::startFight);
 }
+VESTREL_TYPE(TestBoss) {}
 VESTREL_TYPE(TestSummon) {}
 VESTREL_TYPE(TestTower) {}
 VESTREL_TYPE(TestSupplyBox) {}

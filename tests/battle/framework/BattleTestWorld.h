@@ -23,6 +23,7 @@
 #include "battle/flow/StageManager.h"
 #include "battle/framework/AOEBehaviour.h"
 #include "battle/framework/AttackingUnitBehaviour.h"
+#include "battle/framework/BossBehaviour.h"
 #include "battle/framework/MissileBehaviour.h"
 #include "battle/framework/Party.h"
 #include "battle/framework/SummonedMaidBehaviour.h"
@@ -51,6 +52,16 @@ class TestFighter : public AttackingUnitBehaviour {
   engine::Routine ActiveSkill() override;
   void OnTargetFound() override { ++targetsFound; }
   void OnTargetHit() override { ++targetHits; }
+};
+
+// A boss with the usual skill list 1, 2, 3 (the fixture "TestBoss").
+class TestBoss : public Vestrel::BossBehaviour {
+  VESTREL_OBJECT(TestBoss, Vestrel::BossBehaviour)
+ public:
+  void Awake() override {
+    Vestrel::BossBehaviour::Awake();
+    skillSequence = {1, 2, 3};
+  }
 };
 
 class TestSummon : public SummonedMaidBehaviour {

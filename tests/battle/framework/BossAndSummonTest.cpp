@@ -21,17 +21,6 @@
 
 using namespace Vestrel;
 
-// A boss with the usual list 1, 2, 3.
-class TestBoss : public BossBehaviour {
-  VESTREL_OBJECT(TestBoss, BossBehaviour)
- public:
-  void Awake() override {
-    BossBehaviour::Awake();
-    skillSequence = {1, 2, 3};
-  }
-};
-VESTREL_TYPE(TestBoss) {}
-
 namespace {
 
 bool IsSkillState(const std::string& s) { return s.rfind("Skill", 0) == 0; }

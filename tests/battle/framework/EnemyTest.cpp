@@ -364,6 +364,7 @@ TEST_F(SampleEnemies, TheSampleTemplatesWork) {
   };
   EXPECT_TRUE(load("NurseDummy")->GetComponent<DummyBehaviour>());
   EXPECT_TRUE(load("NurseAngelRU")->GetComponent<NurseWithSkillBehaviour>());
+  EXPECT_TRUE(load("NurseE2Specter")->GetComponent<NurseBehaviour>()->isSpecter);
   EXPECT_TRUE(load("Golem")->GetComponent<SummonedMaidBehaviour>());
   EXPECT_TRUE(load("TowerSpire")->GetComponent<TowerBehaviour>()->faction);
   EXPECT_FALSE(load("TowerBastion")->GetComponent<TowerBehaviour>()->faction);

@@ -8,6 +8,7 @@
 #include "battle/flow/StageManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Toggle.h"
 #include "tests/battle/framework/MaidTestWorld.h"
 
 namespace {
@@ -343,9 +344,13 @@ TEST_F(MaidButtonTest, AutoPlayPressesReadyUltimateButtons) {
   auto [maid, button] = MaidWithButton();
   StageManager::BattleStart.Invoke();
   engine::GameObject* hud = engine::GameObject::Create("AutoPlay");
+  auto* toggle = hud->AddComponent<engine::Toggle>();
   auto* autoPlay = hud->AddComponent<AutoPlayBehaviour>();
-  autoPlay->maidButtons.emplace_back(button);
-  autoPlay->SwitchOn();
+  autoPlay->autoplayToggle = toggle;
+  autoPlay->maidButtonPanel = buttonPanel;
+  harness->Step();
+  toggle->SetIsOnWithoutNotify(true);
+  StageManager::BattleStart.Invoke();
   Fill(maid);
   RunReal(0.3f);
   EXPECT_EQ(maid->state, EState::ultimate);

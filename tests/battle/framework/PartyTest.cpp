@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "battle/flow/MyTimeScale.h"
 #include "battle/flow/StageManager.h"
 #include "battle/framework/Party.h"
 #include "engine/core/Time.h"
@@ -216,6 +217,27 @@ TEST_F(PartyEnd, AStandingEnemyTowerBlocksTheWinAndTimeReturnsToOne) {
   EXPECT_EQ(wins, 0);
   RunGameSeconds(0.2f);
   EXPECT_EQ(wins, 1);
+}
+
+TEST_F(PartyEnd, AnUndecidedFinalCheckReturnsToTheChosenSpeedAndKeepsAPause) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused as the check ends" : "at double speed");
+    MyTimeScale::battleSpeed = 2;
+    engine::Time::SetTimeScale(2);
+    SpawnUnit<TestTower>("TestTower", false, 10, 0);
+    TestFighter* enemy = Still("TestNurse", false, 3, 0);
+    party->OnLastPhase();
+    Kill(enemy);
+    ASSERT_EQ(engine::Time::timeScale(), 0.5f);
+    // Frames until the check's second of game time is over; it ends on the next frame.
+    const float killed = engine::Time::time();
+    while (engine::Time::time() - killed < Party::RESULT_DELAY) harness->Step();
+    if (paused) BattlePause::SetPauseOn(true);
+    harness->Step();
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(engine::Time::timeScale(), paused ? 0.0f : 2.0f);
+    BattlePause::pauseOn = false;
+  }
 }
 
 TEST_F(PartyEnd, TheLossWaitsForTheSummonsAndThenTheySufferTheSummonerDead) {

@@ -236,6 +236,28 @@ TEST_F(RoutineTest, RoutinesResumeInTheOrderTheyWereStartedEvenAtTimeScaleZero) 
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
 }
 
+Routine WaitsFrames(Trace* trace, std::string name, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  trace->Add(name);
+}
+
+// Ended routines' records are reused by later starts: an old handle never reaches the routine
+// that took its record, and start order holds among survivors and newcomers.
+TEST_F(RoutineTest, AnEndedRoutinesHandleNeverStopsTheOneThatReusesItsRecord) {
+  std::vector<RoutineHandle> old;
+  for (int i = 0; i < 8; ++i) old.push_back(host->StartRoutine(WaitsFrames(&trace, "old", 1)));
+  RoutineHandle survivor = host->StartRoutine(WaitsFrames(&trace, "survivor", 3));
+  engine.StepFrames(2);  // the eight end and their records are set aside
+  ASSERT_EQ(trace.lines.size(), 8u);
+  trace.lines.clear();
+  RoutineHandle fresh = host->StartRoutine(WaitsFrames(&trace, "fresh", 1));
+  for (RoutineHandle handle : old) host->StopRoutine(handle);
+  engine.StepFrames(2);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"survivor", "fresh"}));
+  EXPECT_NE(fresh, survivor);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
 Routine Throws(Trace* trace) {
   co_await NextFrame{};
   trace->Add("about to fail");
