@@ -1,0 +1,151 @@
+// A scripted fight per close-range, control or support maid, as the summoning maids' fights: the
+// sample maid with her button against the test strikers, a fixed random source, her skill on its
+// timer and her ultimate pressed through the button, to the end of the battle; the log against its
+// golden file, scored by the battle-log checker. Each maid also plays as the enemy side's copy.
+
+#include <cstdio>
+#include <map>
+
+#include "battle/flow/BattleLog.h"
+#include "battle/flow/StageManager.h"
+#include "data/logics/battle/BattleInspector.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/JsonRecords.h"
+#include "engine/assets/Resources.h"
+#include "tests/roster/maids/RosterWorld.h"
+
+namespace {
+
+using Vestrel::Common::Logics::Battle::BattleInspector;
+using Vestrel::Common::Logics::Battle::BattleLog;
+using Vestrel::Common::Logics::Battle::LogElement;
+
+struct FightCase {
+  const char* maid;
+  const char* summon;  // a summon the fight must field, or null
+};
+
+void PrintTo(const FightCase& c, std::ostream* out) { *out << c.maid; }
+
+class CloseRangeFights : public RosterWorld, public ::testing::WithParamInterface<FightCase> {
+ protected:
+  void SetUp() override {
+    RosterWorld::SetUp();
+    FillUnitRecords();
+    BattleInspector::log = [this](std::string_view text) { checkerLines.emplace_back(text); };
+  }
+  void TearDown() override {
+    BattleInspector::log = nullptr;
+    BattleInspector::units.clear();
+    RosterWorld::TearDown();
+  }
+  std::vector<std::string> checkerLines;
+
+  // The checker's unit records, from the compiled-in static data.
+  static void FillUnitRecords() {
+    BattleInspector::units.clear();
+    engine::Result<std::vector<engine::TextAsset*>> texts =
+        engine::Resources::LoadAll<engine::TextAsset>("TextAssets/JSON ScriptableObjects/Units");
+    ASSERT_TRUE(texts.ok()) << texts.errorMessage();
+    for (const engine::TextAsset* text : texts.value()) {
+      engine::Result<BattleInspector::UnitStaticData> record =
+          engine::FromJson<BattleInspector::UnitStaticData>(text->text(), text->name());
+      ASSERT_TRUE(record.ok()) << record.errorMessage();
+      BattleInspector::units.insert_or_assign(text->name(), record.value());
+    }
+  }
+
+  // Every unit made under either side, named by its template and a number.
+  std::map<int32_t, std::string> Names(MaidBehaviour* maid) {
+    std::map<int32_t, std::string> names{{maid->InstanceID(), "maid"}, {0, "none"}};
+    std::map<std::string, int> counts;
+    for (bool side : {true, false})
+      for (UnitBehaviour* unit : MadeUnder<UnitBehaviour>(side)) {
+        if (names.contains(unit->InstanceID())) continue;
+        std::string name = unit->gameObject()->name();
+        if (const size_t clone = name.find("(Clone)"); clone != std::string::npos)
+          name.resize(clone);
+        names[unit->InstanceID()] = name + std::to_string(++counts[name]);
+      }
+    return names;
+  }
+
+  int Score() const {
+    BattleLog record;
+    // Scored as an arena log: the fight follows no stage of the static data.
+    record.clearedStageName = "PVP";
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", logTimes.empty() ? 0.0f : logTimes.back());
+    record.elapsedTime = elapsed;
+    for (size_t i = 0; i < log.size(); ++i) {
+      char when[32];
+      std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
+      record.characterLogs.push_back({log[i].who, log[i].what, when});
+    }
+    BattleInspector inspector;
+    const int score = inspector.Inspect(&record, {});
+    return score;
+  }
+
+  MaidBehaviour* Fight(bool mySide) {
+    engine::Random::SetSource(std::make_unique<ScriptedRandom>(std::vector<float>{}, 29));
+    const float x = mySide ? -6.0f : 6.0f;
+    auto* maid = SpawnSample<MaidBehaviour>(GetParam().maid, mySide, x, 0,
+                                            {.level = 5, .passive = 3, .active = 3, .ultimate = 3});
+    if (!maid) return nullptr;
+    for (float y : {2.0f, -2.0f, 0.0f, 3.5f})
+      if (mySide)
+        SpawnStriker(4.0f + y, y);
+      else
+        SpawnNurse(-4.0f - y, y, true);
+    MaidButtonBehaviour* button = MakeButton(maid);
+    if (!mySide) button->Nanip();
+    party->OnLastPhase();
+    StageManager::BattleStart.Invoke();
+    harness->RunFor(7);
+    PressUltimate(maid);
+    harness->RunUntil([&] { return wins + losses > 0; }, 60 * 90);
+    harness->RunFor(2);
+    return maid;
+  }
+};
+
+TEST_P(CloseRangeFights, ScriptedFightGivesTheGoldenLog) {
+  MaidBehaviour* maid = Fight(true);
+  ASSERT_NE(maid, nullptr);
+  const std::string text = LogText(Names(maid));
+  ExpectGolden(text, std::string("roster/") + GetParam().maid + "Fight.log");
+  EXPECT_EQ(wins + losses, 1);
+  EXPECT_NE(text.find("\tmaid\tSkill\n"), std::string::npos);
+  EXPECT_NE(text.find("\tmaid\tUltimate\n"), std::string::npos);
+  if (const char* summon = GetParam().summon) {
+    EXPECT_NE(text.find(std::string("\tMyUnitBirth ") + summon), std::string::npos) << summon;
+  }
+  EXPECT_LT(Score(), 50) << ::testing::PrintToString(checkerLines);
+  // The test button has no frames or sounds; everything of the maid's own is there.
+  for (const engine::LogLine& line : messages->lines())
+    if (line.text.rfind("maid button:", 0) != 0) {
+      EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+}
+
+TEST_P(CloseRangeFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
+  MaidBehaviour* maid = Fight(false);
+  ASSERT_NE(maid, nullptr);
+  EXPECT_FALSE(maid->faction);
+  const std::string text = LogText(Names(maid));
+  EXPECT_NE(text.find("\tmaid\tSkill\n"), std::string::npos);
+  EXPECT_NE(text.find("\tmaid\tUltimate\n"), std::string::npos);
+  if (const char* summon = GetParam().summon) {
+    EXPECT_NE(text.find(std::string("\tEnemyUnitBirth ") + summon), std::string::npos) << summon;
+    EXPECT_EQ(text.find(std::string("\tMyUnitBirth ") + summon), std::string::npos) << summon;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, CloseRangeFights,
+                         ::testing::Values(FightCase{"Bardiche", nullptr}),
+                         [](const ::testing::TestParamInfo<FightCase>& info) {
+                           return std::string(info.param.maid);
+                         });
+
+}  // namespace
