@@ -1,6 +1,8 @@
 #pragma once
-// BattleVoiceManager: plays the maids' battle voices on its own audio source (on the battle
-// scene's object "GameManager"), one voice at a time.
+// BattleVoiceManager: the battle's single voice channel (on the battle scene's object
+// "GameManager", beside the roster): every maid line goes through Play, one line at a time. It also
+// speaks a random squad unit's start line at BattleStart and her victory line at Win (nothing when
+// that unit has no voice pack; there is no second pick).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -8,6 +10,8 @@
 #include "engine/core/Ref.h"
 
 namespace Vestrel {
+
+class Party;
 
 class BattleVoiceManager : public engine::Behaviour {
   VESTREL_OBJECT(BattleVoiceManager, engine::Behaviour)
@@ -17,14 +21,21 @@ class BattleVoiceManager : public engine::Behaviour {
   // The chance that an `Active` voice plays when no voice is playing.
   static constexpr float ACTIVE_VOICE_CHANCE = 0.3f;
 
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<Party> party;
+
   // `Ultimate` always plays, cutting a voice that plays; the other kinds do nothing while a voice
   // plays; otherwise `None` plays and `Active` plays when a draw in [0, 1] is below 0.3.
   void Play(engine::Ref<engine::AudioClip> audioClip, VoiceType voiceType);
 
   void Awake() override;
+  void OnBattleStart();
+  void OnWin();
 
  private:
-  engine::Ref<engine::AudioSource> audioSource_;
+  // A random own unit's voice pack clip picked by `pick`, played as a plain line.
+  template <typename Pick>
+  void PlayRandomUnitLine(const char* line, Pick pick);
 };
 
 }  // namespace Vestrel
