@@ -7,9 +7,9 @@
 #include "battle/flow/BattleVoiceManager.h"
 #include "battle/flow/StageManager.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/NullAudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "tests/battle/framework/MaidTestWorld.h"
 
