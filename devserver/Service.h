@@ -59,7 +59,7 @@ const PackageContents& SamplePackages();
 
 // One shop offer: what a purchase grants, costs and how often a day it may be bought.
 struct Offer {
-  std::string shop;      // "silver" or "paidGarnet"
+  std::string shop;      // "silver", "paidGarnet", or "skin" (keyed by the skin it sells)
   std::string itemType;  // the item (or chip) granted
   int64_t itemCount = 1;
   int64_t price = 0;

@@ -165,11 +165,22 @@ Reply UnequipChip(Context& c) {
   return Text("");
 }
 
+// A skin is sold for paid garnets at its skin offer's price; with payments on, a skin without an
+// offer is refused.
 Reply BuySkin(Context& c) {
   std::string type = c.in.Text("type");
   if (type.empty()) return Error(400, "INVALID_SKIN");
   if (c.Int("SELECT 1 FROM skins WHERE user_id = ? AND type = ?", {c.userId, type}))
     return Error(400, "SKIN_OWNED");
+  const Options& o = c.service.options();
+  if (o.payments) {
+    auto offer = o.offers.find(type);
+    if (offer == o.offers.end() || offer->second.shop != "skin") return Error(400, "INVALID_SKIN");
+    const int64_t price = offer->second.price;
+    if (c.Int("SELECT paid_garnet FROM users WHERE id = ?", {c.userId}).value_or(0) < price)
+      return Error(400, "NOT_ENOUGH_GARNET");
+    c.Exec("UPDATE users SET paid_garnet = paid_garnet - ? WHERE id = ?", {price, c.userId});
+  }
   return Json(
       SkinJson(c, c.Insert("INSERT INTO skins (user_id, type) VALUES (?, ?)", {c.userId, type})));
 }
@@ -566,6 +577,23 @@ const Offers& SampleOffers() {
         offer.maxPurchaseCount = fields->value("maxPurchaseCount", int64_t{0});
         read[fields->value("purchaseType", "")] = offer;
       }
+    }
+    // The skin offers, by the skin they sell (bought through Maid/BuySkin, never a shop).
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "skinoffers", error)) {
+      std::ifstream in(entry.path());
+      json asset = json::parse(in, nullptr, false);
+      const json* fields =
+          asset.is_object() && asset.contains("fields") ? &asset["fields"] : nullptr;
+      if (!fields || !fields->is_object() || !fields->contains("skinType")) {
+        engine::Log::Error("stand-in: " + entry.path().string() + " is no skin offer");
+        continue;
+      }
+      Offer offer;
+      offer.shop = "skin";
+      offer.itemType = fields->value("skinType", "");
+      offer.price = fields->value("price", int64_t{0});
+      read[offer.itemType] = offer;
     }
     return read;
   }();

@@ -413,11 +413,15 @@ TEST_F(ManageMaidsStandInTest, ASkinOfferIsPaidWithPaidGarnetsOnly) {
   PurchaseSkinDataModel offer;
   offer.skinType = "SKIN_YUKI_FESTIVAL";
   offer.maidType = "MAID_YUKI_NAME";
-  offer.price = 1200;
+  offer.price = 1500;  // the sample skin offer's price, which the stand-in charges
   ASSERT_TRUE(MyInfo::MyMaids->HasUnit(offer.maidType));
   ASSERT_FALSE(MyInfo::MySkins->HasSkin(offer.skinType));
-  MyInfo::Wallet->PaidGarnet = 1199;
+  MyInfo::Wallet->PaidGarnet = 1499;
   MyInfo::Wallet->FreeGarnet = 100000;
+  ASSERT_TRUE(server->service()
+                  .database()
+                  .Exec("UPDATE users SET paid_garnet = 1500, free_garnet = 100000")
+                  .ok());
   GameObject* o = UiFactory::CreateElement(GameObject::Find("Canvas"), "Offer", {0, 0}, {100, 40});
   o->SetActive(false);
   auto* button = o->AddComponent<engine::Button>();
@@ -425,7 +429,7 @@ TEST_F(ManageMaidsStandInTest, ASkinOfferIsPaidWithPaidGarnetsOnly) {
   buy->purchaseSkinDataModel = &offer;
   o->SetActive(true);
   EXPECT_FALSE(button->interactable());
-  MyInfo::Wallet->PaidGarnet = 1200;
+  MyInfo::Wallet->PaidGarnet = 1500;
   Client::MyWallet::propertyChanged().Invoke();
   EXPECT_TRUE(button->interactable());
   button->Click();
@@ -435,6 +439,9 @@ TEST_F(ManageMaidsStandInTest, ASkinOfferIsPaidWithPaidGarnetsOnly) {
   EXPECT_TRUE(MyInfo::MySkins->HasSkin(offer.skinType));
   EXPECT_EQ(MyInfo::Wallet->PaidGarnet, 0);
   EXPECT_EQ(MyInfo::Wallet->FreeGarnet, 100000);
+  const Client::MyWallet charged(Snapshot().user);  // the stand-in took the same price
+  EXPECT_EQ(charged.PaidGarnet, 0);
+  EXPECT_EQ(charged.FreeGarnet, 100000);
   EXPECT_EQ(boxes.alerts.back(), BuySkinButtonBehaviour::PURCHASED_ALERT);
   EXPECT_FALSE(button->interactable());
   buy->Buy();

@@ -22,7 +22,8 @@ class StoreTest : public ::testing::Test {
         std::make_shared<const Vestrel::Common::Logics::Battle::InspectorTables>(tables);
     options.offers = {{"CHEAP", {"silver", "MATERIAL_ELEMENTARYBATTLEREPORT", 5, 100, 2}},
                       {"PAID", {"paidGarnet", "MATERIAL_GACHATICKET_MAID", 1, 300, 1}},
-                      {"CHIPS", {"silver", "CHIP_FOOL", 1, 50, 3}}};
+                      {"CHIPS", {"silver", "CHIP_FOOL", 1, 50, 3}},
+                      {"SKIN_ROVEZOD_SUMMER", {"skin", "SKIN_ROVEZOD_SUMMER", 1, 1200, 0}}};
     service = std::make_unique<Service>(options);
     ASSERT_TRUE(service->Open());
     json auth =
@@ -81,6 +82,22 @@ TEST_F(StoreTest, OffersChargeTheirPriceAndStopAtTheDailyLimit) {
   json start = Call("GET", "/api/Game/Start");
   EXPECT_EQ(start["todaySilverItemPurchaseRecords"].size(), 2u);
   EXPECT_EQ(start["chips"].size(), 1u) << "the chip offer grants a chip, not an item stack";
+}
+
+// A skin costs its offer's price in paid garnets (free ones never count); a skin without an offer,
+// or one of the shops' offers named as a skin, is refused.
+TEST_F(StoreTest, SkinsArePaidWithPaidGarnetsAtTheirOffersPrice) {
+  Fund(0, 5000, 1199);
+  Call("PUT", "/api/Maid/BuySkin", {{"type", "SKIN_ROVEZOD_SUMMER"}}, 400);  // short by one
+  Fund(0, 5000, 1300);
+  json skin = Call("PUT", "/api/Maid/BuySkin", {{"type", "SKIN_ROVEZOD_SUMMER"}});
+  EXPECT_EQ(skin["type"], "SKIN_ROVEZOD_SUMMER");
+  EXPECT_EQ(User()["paidGarnet"], 100);
+  EXPECT_EQ(User()["freeGarnet"], 5000);
+  Call("PUT", "/api/Maid/BuySkin", {{"type", "SKIN_ROVEZOD_SUMMER"}}, 400);  // owned
+  Call("PUT", "/api/Maid/BuySkin", {{"type", "SKIN_NOBODY"}}, 400);
+  Call("PUT", "/api/Maid/BuySkin", {{"type", "PAID"}}, 400);
+  EXPECT_EQ(User()["paidGarnet"], 100);
 }
 
 TEST_F(StoreTest, PullsTakeTicketsForTheWholePullElseGarnetsAndRepeatsBecomeTheirOwnCores) {
