@@ -1,0 +1,180 @@
+// The story battle's result screen against the stand-in server: a won battle's stars, end call and
+// reply (clear, silver, command power, EXP, intimacy, garnets, loot); a refused end call; a loss.
+
+#include <gtest/gtest.h>
+
+#include "battle/flow/BattleLogger.h"
+#include "battle/flow/BattleResultView.h"
+#include "battle/flow/PVEStageManager.h"
+#include "battle/framework/NurseBehaviour.h"
+#include "battle/framework/Party.h"
+#include "battle/framework/UnitBehaviour.h"
+#include "client/state/MyInfo.h"
+#include "data/logics/Utility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/battle/flow/BattleFlowWorld.h"
+
+namespace flowtest {
+namespace {
+
+using Vestrel::BattleLogger;
+using Vestrel::PVEResultViewBehaviour;
+using Vestrel::PVEStageManager;
+using Vestrel::TimerView;
+using Vestrel::Client::MyInfo;
+using Vestrel::Common::Logics::Utility;
+
+class StoryResult : public BattleFlowWorld {
+ protected:
+  // The result panel beside the clock "Timer", made as the scene would carry it.
+  PVEResultViewBehaviour* MakeResultScreen() {
+    engine::GameObject* canvas = engine::GameObject::Create("ResultCanvas");
+    engine::GameObject* timer = engine::GameObject::Create("Timer");
+    timer->transform()->SetParent(canvas->transform());
+    timer->AddComponent<engine::Text>();
+    timer->AddComponent<TimerView>();
+    engine::GameObject* holder = engine::GameObject::Create("Result");
+    holder->transform()->SetParent(canvas->transform());
+    auto* view = holder->AddComponent<PVEResultViewBehaviour>();
+    engine::GameObject* panel = engine::GameObject::Create("Panel");
+    panel->transform()->SetParent(holder->transform());
+    panel->SetActive(false);
+    view->panel = panel;
+    view->battleLogger = Logger();
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* star = engine::GameObject::Create("Star" + std::to_string(i));
+      star->transform()->SetParent(panel->transform());
+      view->stars.emplace_back(star);
+    }
+    for (int i = 0; i < 5; ++i) {
+      engine::GameObject* slot = engine::GameObject::Create("Slot" + std::to_string(i));
+      slot->transform()->SetParent(panel->transform());
+      view->itemImages.emplace_back(slot->AddComponent<engine::Image>());
+      engine::GameObject* count = engine::GameObject::Create("Count");
+      count->transform()->SetParent(slot->transform());
+      view->itemCounts.emplace_back(count->AddComponent<engine::Text>());
+    }
+    StepFrames(1);
+    return view;
+  }
+  void Start(PVEStageManager* manager) {
+    manager->StartBattle();
+    engine::Ref<engine::GameObject> greenArea(engine::GameObject::Find("GreenArea"));
+    ASSERT_TRUE(WaitUntil([&] { return greenArea && !greenArea->activeSelf(); }, 30));
+  }
+  void WinByClearingTheField() {
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          for (auto* enemy : engine::FindObjectsOfType<Vestrel::NurseBehaviour>())
+            if (enemy->isAlive) enemy->GetTrueDamage(nullptr, 1000000);
+          return wins + losses > 0;
+        },
+        60 * 60));
+    ASSERT_EQ(wins, 1);
+  }
+};
+
+TEST_F(StoryResult, AWinIsRecordedAndRewardedOnTheEndReply) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD, AKINA}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  const Vestrel::StageDataModel& stage = *manager->stageInfo();
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  EXPECT_EQ(view->maidEntry, (std::vector<std::string>{ROVEZOD, AKINA}));
+  EXPECT_EQ(view->startMaidCount, 2);
+  ASSERT_TRUE(view->timerView);
+
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  const int32_t silver = MyInfo::Wallet->Silver;
+  const int32_t garnets = MyInfo::Wallet->FreeGarnet;
+  const int64_t exp = MyInfo::Player->PlayerEXP;
+  const uint32_t best = MyInfo::StageClearManager->GetStageStar("1-1");
+  const uint32_t intimacy = MyInfo::MyMaids->GetMaidInstantiationData(ROVEZOD)->intimacy;
+  auto itemCount = [] {
+    uint64_t total = 0;
+    for (const auto& item : MyInfo::Inventory->items) total += item.count;
+    return total;
+  };
+  const uint64_t items = itemCount();
+  Start(manager);
+  StepFrames(120);
+  WinByClearingTheField();
+  EXPECT_TRUE(view->panel->activeSelf());
+  // The verdict comes the same frame; the stars the next one.
+  StepFrames(1);
+  ASSERT_EQ(Logger()->InspectResult, BattleLogger::Result::success);
+  const uint32_t stars = Vestrel::StarCounter::GetStarCount(
+      2, static_cast<int32_t>(view->party->myUnits.size()), static_cast<float>(stage.timeLimit),
+      view->timerView->ElapsedTime());
+  EXPECT_EQ(view->starCount, stars);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(view->stars[i]->activeSelf(), i < stars) << i;
+  // Nothing granted before the reply: not even the garnets of the new stars.
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets);
+  // The end reply takes the rest of the command power.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return MyInfo::Wallet->CommandPower <=
+               commandPower - static_cast<int32_t>(stage.requiredCommandPower);
+      },
+      30));
+  EXPECT_EQ(MyInfo::StageClearManager->GetStageStar("1-1"), std::max(best, stars));
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet,
+            garnets + static_cast<int32_t>(best < stars ? (stars - best) * 4 : 0));
+  // The drop is an item (no silver reward): the stage's silver only.
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver + static_cast<int32_t>(stage.silverEarned));
+  EXPECT_EQ(MyInfo::Wallet->CommandPower,
+            commandPower - static_cast<int32_t>(stage.requiredCommandPower));
+  EXPECT_EQ(MyInfo::Player->PlayerEXP, exp + stage.playerExpEarned);
+  EXPECT_EQ(MyInfo::MyMaids->GetMaidInstantiationData(ROVEZOD)->intimacy,
+            std::min<uint32_t>(intimacy + 1, 100));
+  // The stand-in's drop: one item, stored and shown in the first slot without a count.
+  EXPECT_EQ(itemCount(), items + 1);
+  EXPECT_EQ(view->itemCounts[0]->text(), "");
+}
+
+TEST_F(StoryResult, ARefusedEndCallGrantsNothingAndWritesTheLogAgain) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD, AKINA}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  const int32_t garnets = MyInfo::Wallet->FreeGarnet;
+  const int32_t silver = MyInfo::Wallet->Silver;
+  const uint32_t best = MyInfo::StageClearManager->GetStageStar("1-1");
+  Start(manager);
+  server->Stop();
+  WinByClearingTheField();
+  ASSERT_TRUE(WaitUntil([&] { return !boxes->boxes.empty(); }, 30));
+  EXPECT_GT(view->starCount, 0u);
+  EXPECT_EQ(MyInfo::StageClearManager->GetStageStar("1-1"), best);
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets);
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver);
+  EXPECT_EQ(LogFiles().size(), 2u);
+}
+
+TEST_F(StoryResult, ALossShowsDefeatAndMakesNoEndCall) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  const uint32_t best = MyInfo::StageClearManager->GetStageStar("1-1");
+  const int32_t commandPower = MyInfo::Wallet->CommandPower;
+  Start(manager);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        for (auto* unit : engine::FindObjectsOfType<Vestrel::UnitBehaviour>())
+          if (unit->isAlive && unit->faction) unit->GetTrueDamage(nullptr, 1000000);
+        return wins + losses > 0;
+      },
+      60 * 60));
+  ASSERT_EQ(losses, 1);
+  EXPECT_TRUE(view->panel->activeSelf());
+  for (const auto& star : view->stars) EXPECT_FALSE(star->activeSelf());
+  StepFrames(30);
+  EXPECT_EQ(MyInfo::StageClearManager->GetStageStar("1-1"), best);
+  // Only the tenth taken at the start.
+  EXPECT_EQ(MyInfo::Wallet->CommandPower,
+            commandPower - static_cast<int32_t>(Utility::GetCommandPowerOnLost(
+                               manager->stageInfo()->requiredCommandPower)));
+  EXPECT_EQ(view->starCount, 0u);
+}
+
+}  // namespace
+}  // namespace flowtest
