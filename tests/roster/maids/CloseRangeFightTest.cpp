@@ -143,7 +143,9 @@ TEST_P(CloseRangeFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roster, CloseRangeFights,
-                         ::testing::Values(FightCase{"Bardiche", nullptr}),
+                         ::testing::Values(FightCase{"Bardiche", nullptr},
+                                           FightCase{"Claymore", nullptr},
+                                           FightCase{"Elena", nullptr}),
                          [](const ::testing::TestParamInfo<FightCase>& info) {
                            return std::string(info.param.maid);
                          });
