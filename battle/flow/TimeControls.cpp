@@ -39,8 +39,12 @@ void FasterToggleBehaviour::Start() {
     engine::Log::Error(gameObject()->name() + ": no toggle for the battle speed");
   if (engine::Transform* image = transform()->Find("NormalSpeedImage"))
     onImage = image->GetComponent<engine::Image>();
-  if (std::optional<float> wrong = MyTimeScale::RestoreStoredSpeed(dataName))
-    AlertBoxCreator::CreateErrorAlertBox("", "Time scale is wrong : " + MyTimeScale::Text(*wrong));
+  if (std::optional<float> wrong = MyTimeScale::RestoreStoredSpeed(dataName)) {
+    // A text of its own with the stored value, not a key of the error tables: the box shows it
+    // as it is.
+    const std::string message = "Time scale is wrong : " + MyTimeScale::Text(*wrong);
+    AlertBoxCreator::CreateErrorAlertBox("", message);
+  }
   if (fasterToggle) fasterToggle->SetIsOnWithoutNotify(engine::Time::timeScale() != 1.0f);
   StartRoutine(MonitorUltimateUsage());
 }
