@@ -144,18 +144,17 @@ TEST_P(MaidFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roster, MaidFights,
-                         ::testing::Values(FightCase{"Rovezod", nullptr},
-                                           FightCase{"Akina", nullptr},
-                                           FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
-                                           FightCase{"Bree", "SUMMON_BREECAT_NAME"},
-                                           FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
-                                           FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
-                                           FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
-                                           FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"},
-                                           FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}),
-                         [](const ::testing::TestParamInfo<FightCase>& info) {
-                           return std::string(info.param.maid);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roster, MaidFights,
+    ::testing::Values(FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
+                      FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
+                      FightCase{"Bree", "SUMMON_BREECAT_NAME"},
+                      FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
+                      FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
+                      FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
+                      FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"},
+                      FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}, FightCase{"Bardiche", nullptr},
+                      FightCase{"Claymore", nullptr}, FightCase{"Elena", nullptr}),
+    [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.maid); });
 
 }  // namespace
