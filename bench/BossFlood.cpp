@@ -116,8 +116,8 @@ struct FloodScene {
     boss->fieldStat.hp = ENDLESS_HP / 2 - 1;  // below half: six a call
     if (!harness.RunUntil([&] { return boss->isRegistered; }, 600)) return;
     harness.StepFrames(2);  // the half-HP change
-    while (party->enemyUnits.size() < FLOOD) Call();
-    harness.StepFrames(120);  // into the fight
+    while (boss->summoner->summonerDeadEvents.size() + 1 < FLOOD) Call();
+    harness.StepFrames(180);  // they walk onto the battleground and fight
     ok = true;
   }
 
@@ -136,7 +136,6 @@ struct FloodScene {
         unit->runtimeStat.hp = ENDLESS_HP;
         unit->fieldStat.hp = ENDLESS_HP;
       }
-    harness.StepFrames(2);  // they stand on the battleground
   }
 
   ~FloodScene() { LoadedData::unitBundle = nullptr; }
@@ -172,3 +171,5 @@ void BM_BossFloodFrame(benchmark::State& state) {
 BENCHMARK(BM_BossFloodFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
+
+BENCHMARK_MAIN();
