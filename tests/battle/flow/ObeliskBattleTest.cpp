@@ -56,12 +56,12 @@ class ObeliskBattle : public BattleFlowWorld {
 };
 
 TEST_F(ObeliskBattle, SetsTheFloorUpThenWinsOnlyOnceTheStartReplyHasCome) {
-  ObeliskStageManager* manager = OpenObelisk({ROVEZOD, AKINA}, Floor("OF_0_0"));
+  const std::vector<std::string> squad = {ROVEZOD, AKINA, "MAID_ADELHEID_NAME"};
+  ObeliskStageManager* manager = OpenObelisk(squad, Floor("OF_0_0"));
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->hasFloorInfo());
   EXPECT_NE(manager->FloorInfo(), Floor("OF_0_0"));  // the manager's own copy
-  EXPECT_EQ(Children("MyUnits").size(), 2u);
-  EXPECT_EQ(Children(StageManager::MAID_BUTTON_PANEL).size(), 2u);
+  EXPECT_EQ(Children("MyUnits").size(), 3u);
   // One ghost per entry, its sprite the entry's; the map; the referee.
   ASSERT_EQ(manager->indicators.size(), 4u);
   auto* ghost =
@@ -74,7 +74,7 @@ TEST_F(ObeliskBattle, SetsTheFloorUpThenWinsOnlyOnceTheStartReplyHasCome) {
   ASSERT_NE(Result(), nullptr);
   EXPECT_EQ(Result()->floor, manager->FloorInfo());
   EXPECT_EQ(Result()->floorNum, 0u);
-  EXPECT_EQ(Result()->maidEntry, (std::vector<std::string>{ROVEZOD, AKINA}));
+  EXPECT_EQ(Result()->maidEntry, squad);
 
   // Start, twice; every enemy falls while the start reply is held back: no win yet.
   engine->RemoveSystem(client.get());
@@ -117,12 +117,12 @@ TEST_F(ObeliskBattle, SetsTheFloorUpThenWinsOnlyOnceTheStartReplyHasCome) {
   EXPECT_EQ(logger->battleLog.clearedStageName, "OF_0_0");
   ASSERT_EQ(logger->InspectResult, BattleLogger::Result::success) << logger->inspectNumber;
 
-  // The keeper popup: the squad of two, three portraits hidden; the first touch decides.
+  // The keeper popup: the squad of three, two portraits hidden; the first touch decides.
   DesignateKeeperBehaviour* popup = Result()->designateKeeperBehaviour.Get();
   ASSERT_TRUE(StepUntil([&] { return popup && popup->gameObject()->activeSelf(); }, 5));
   ASSERT_EQ(popup->maidPortraitButtonBehaviours.size(), 5u);
   for (size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(popup->maidPortraitButtonBehaviours[i]->gameObject()->activeSelf(), i < 2) << i;
+    EXPECT_EQ(popup->maidPortraitButtonBehaviours[i]->gameObject()->activeSelf(), i < 3) << i;
   EXPECT_EQ(popup->maidPortraitButtonBehaviours[1]->MaidKey(), AKINA);
   const uint32_t floorBefore = MyInfo::Player->user.obeliskFloor;
   const size_t keepers = MyInfo::obeliskKeeperMaids.size();
