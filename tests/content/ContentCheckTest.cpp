@@ -152,7 +152,7 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
     units[unit->name()] = unit;
   }
   // Every maid, summon, enemy, boss, tower, the referee and the dummy.
-  const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 23},
+  const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 25},
                                                    {"BOSS", 6},  {"TOWER", 2},  {"REFEREE", 1}};
   for (const auto& [kind, count] : counts)
     EXPECT_EQ(std::count_if(
@@ -165,10 +165,12 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
 
   // Templates carry their unit; a maid's template is named by her English name.
   std::map<std::string, engine::GameObject*> templates;
-  // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers.
+  // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers,
+  // and the room maids' speech bubble.
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
-      "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
+      "CommonHit",       "CommonHeal",       "Death",        "TargetView",
+      "SpeechBubble"};
   // It also holds the projectiles with their hit effects, the areas they leave, and the effects
   // that buffs and crowd controls show on their holders.
   std::set<std::string> effects;
