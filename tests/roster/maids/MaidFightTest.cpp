@@ -146,15 +146,19 @@ TEST_P(MaidFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roster, MaidFights,
-    ::testing::Values(FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
-                      FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
-                      FightCase{"Bree", "SUMMON_BREECAT_NAME"},
-                      FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
-                      FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
-                      FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
-                      FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"},
-                      FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}, FightCase{"Bardiche", nullptr},
-                      FightCase{"Claymore", nullptr}, FightCase{"Elena", nullptr}),
+    ::testing::Values(
+        FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
+        FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"}, FightCase{"Bree", "SUMMON_BREECAT_NAME"},
+        FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
+        FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
+        FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
+        FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"}, FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"},
+        FightCase{"Bardiche", nullptr}, FightCase{"Claymore", nullptr}, FightCase{"Elena", nullptr},
+        FightCase{"Mei", nullptr}, FightCase{"Panini", nullptr}, FightCase{"Acrobat", nullptr},
+        FightCase{"Razuvu", nullptr}, FightCase{"Flamberge", nullptr}, FightCase{"Liber", nullptr},
+        FightCase{"Machina", nullptr}, FightCase{"Maetel", nullptr}, FightCase{"Preiya", nullptr},
+        FightCase{"Seia", nullptr}, FightCase{"Undine", nullptr},
+        FightCase{"Yirgacheffe", nullptr}),
     [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.maid); });
 
 }  // namespace
