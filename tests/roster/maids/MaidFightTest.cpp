@@ -157,8 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         FightCase{"Mei", nullptr}, FightCase{"Panini", nullptr}, FightCase{"Acrobat", nullptr},
         FightCase{"Razuvu", nullptr}, FightCase{"Flamberge", nullptr}, FightCase{"Liber", nullptr},
         FightCase{"Machina", nullptr}, FightCase{"Maetel", nullptr}, FightCase{"Preiya", nullptr},
-        FightCase{"Seia", nullptr}, FightCase{"Undine", nullptr},
-        FightCase{"Yirgacheffe", nullptr}),
+        FightCase{"Seia", nullptr}, FightCase{"Undine", nullptr}, FightCase{"Yirgacheffe", nullptr},
+        FightCase{"Arachne", nullptr}, FightCase{"Chaconne", nullptr},
+        FightCase{"Hemiola", nullptr}, FightCase{"Ellan", nullptr}, FightCase{"Gaspard", nullptr},
+        FightCase{"Grace", nullptr}, FightCase{"Igna", nullptr}, FightCase{"Partisan", nullptr},
+        FightCase{"Passacaglia", nullptr}, FightCase{"Sylvia", nullptr},
+        FightCase{"Rudovu", nullptr}, FightCase{"Minuet", nullptr},
+        FightCase{"Nightingale", nullptr}, FightCase{"Seraph", nullptr},
+        FightCase{"Nikkie", nullptr}, FightCase{"Yuki", nullptr}),
     [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.maid); });
 
 }  // namespace

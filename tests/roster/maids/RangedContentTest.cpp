@@ -1,6 +1,6 @@
-// The clips the ranged maids rely on: the events of Razuvu's skill and ultimate, the hawk's states,
-// and the borrowed controllers of Acrobat (Nero's) and Machina (Maetel's); and the pools and
-// sounds their templates carry.
+// Beyond the template table of MaidContentTest: the order and number of the events of Razuvu's
+// skill and ultimate, the hawk's states, and the pools, clips and borrowed controllers the
+// ranged maids' templates carry.
 
 #include <algorithm>
 #include <string>
@@ -38,19 +38,13 @@ class RangedContent : public RosterWorld {
   }
 };
 
-TEST_F(RangedContent, ClipsRaiseTheEventsTheMaidsNeed) {
+TEST_F(RangedContent, RazuvusClipsRaiseTheirEventsInOrderAndTheHawkHasItsStates) {
   EXPECT_EQ(Events("Razuvu", "Skill"),
             (std::vector<std::string>{"OnAnimationSkill", "OnAnimationSkill2"}));
   std::vector<std::string> ultimate{"OnAnimationUltimate"};
   ultimate.insert(ultimate.end(), 16, "OnAnimationUltimate2");
   EXPECT_EQ(Events("Razuvu", "Ultimate"), ultimate);
   for (const char* state : {"Fly", "Attack", "Birth"}) Events("Hawk", state);
-  for (const char* borrowed : {"Nero", "Maetel"}) {
-    SCOPED_TRACE(borrowed);
-    EXPECT_EQ(Events(borrowed, "Attack"), (std::vector<std::string>{"OnAnimationAttack"}));
-    EXPECT_EQ(Events(borrowed, "Skill"), (std::vector<std::string>{"OnAnimationSkill"}));
-    EXPECT_EQ(Events(borrowed, "Ultimate"), (std::vector<std::string>{"OnAnimationUltimate"}));
-  }
 }
 
 TEST_F(RangedContent, TemplatesCarryTheirPoolsClipsAndBorrowedControllers) {
