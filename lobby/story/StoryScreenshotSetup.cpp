@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
 #include "lobby/story/DialogueManager.h"
 
 namespace Vestrel {
@@ -36,7 +37,13 @@ void StoryScreenshotSetup::Start() {
   }
   if (mode == "tutorialMaid") GiveTutorialMaid(0);
   if (mode == "grownMaid") GiveTutorialMaid(120);
-  if (mode == "finishedTutorial" && Client::MyInfo::Player) Client::MyInfo::Player->TutorialDone();
+  if (mode == "finishedTutorial" && Client::MyInfo::Player) {
+    Client::MyInfo::Player->TutorialDone();
+    // The secretary alone: today's login reward taken and the newest notice seen.
+    Client::MyInfo::takenDailyLoginReward = false;
+    engine::Preferences::Shared().SetString("NewestNoticeID",
+                                            std::to_string(Client::MyInfo::newestNoticeID));
+  }
   if (!nextScene.empty()) engine::SceneManager::LoadScene(nextScene);
 }
 
