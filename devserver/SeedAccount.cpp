@@ -114,6 +114,7 @@ void ApplySeedAccount(Context& c, const json& seed) {
         {c.userId, TextOf(chip, "type"), IntOf(chip, "exp"), FlagOf(chip, "isLocked"),
          IntOf(chip, "upgradeCount"), c.now});
   }
+  std::map<std::string, int64_t> maidIds;  // unit key -> the seeded maid's id
   for (const json& maid : ListOf(seed, "maids")) {
     const int64_t maidId = c.Insert(
         "INSERT INTO maids (user_id, type, skin_type, exp, passive_level, active_level, "
@@ -123,6 +124,7 @@ void ApplySeedAccount(Context& c, const json& seed) {
          IntOf(maid, "passiveLevel", 1), IntOf(maid, "activeLevel", 1),
          IntOf(maid, "ultimateLevel", 1), IntOf(maid, "upgradeCount"), IntOf(maid, "intimacy"),
          c.now});
+    maidIds.emplace(TextOf(maid, "type"), maidId);
     for (const json& slot : ListOf(maid, "chips")) {
       c.Exec("INSERT INTO maid_chips (maid_id, slot, chip_id) VALUES (?, ?, ?)",
              {maidId, IntOf(slot, "slot"), chipIds[TextOf(slot, "chip")]});
@@ -144,6 +146,15 @@ void ApplySeedAccount(Context& c, const json& seed) {
           "INSERT INTO room_furnitures (room_id, furniture_id, x, y, flipped) "
           "VALUES (?, ?, ?, ?, ?)",
           {roomId, furnitureId, IntOf(piece, "x"), IntOf(piece, "y"), FlagOf(piece, "flipped")});
+    }
+    // "maids": the unit keys of seeded maids living in the room, in order; a maid lives in one
+    // room, so a later room takes her over.
+    for (const json& maid : ListOf(room, "maids")) {
+      if (!maid.is_string()) continue;
+      const auto found = maidIds.find(maid.get<std::string>());
+      if (found == maidIds.end()) continue;
+      c.Exec("DELETE FROM room_maids WHERE maid_id = ?", {found->second});
+      c.Exec("INSERT INTO room_maids (room_id, maid_id) VALUES (?, ?)", {roomId, found->second});
     }
   }
   for (const json& piece : ListOf(seed, "furnitures"))

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "mansion/FurniturePlaceBehaviour.h"
+#include "mansion/RoomMaidDragger.h"
 
 namespace Vestrel {
 
@@ -32,7 +33,8 @@ bool MansionCameraBehaviour::OverInterface(int fingerId) const {
 
 void MansionCameraBehaviour::Update() {
   engine::Camera* camera = cam.Get();
-  if (!camera || FurniturePlaceBehaviour::furnitureDragging()) return;
+  if (!camera || FurniturePlaceBehaviour::furnitureDragging() || RoomMaidDragger::maidDragging())
+    return;
   const int count = engine::Input::touchCount();
   if (count == 0) {
     const float wheel = engine::Input::mouseScrollDelta().y;

@@ -3,8 +3,8 @@
 // under it; two fingers zoom (view size += (previous distance - current distance) * 0.1 pixels,
 // then kept within 7 .. 20); on the desktop the mouse wheel zooms by one size unit per notch
 // within the same bounds. The position stays within x -18 .. 18 and y -11 .. 11. Nothing moves
-// while a piece is dragged in placement mode or the first finger is over the interface. A pan
-// needs a fresh touch: a second finger ends it.
+// while a piece is dragged in placement mode, a room maid is carried, or the first finger is over
+// the interface. A pan needs a fresh touch: a second finger ends it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

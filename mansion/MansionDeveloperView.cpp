@@ -1,5 +1,7 @@
 #include "mansion/MansionDeveloperView.h"
 
+#include <vector>
+
 #include "client/net/Config.h"
 #include "client/state/MyInfo.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "mansion/FurniturePlaceBehaviour.h"
 #include "mansion/MansionFloors.h"
 #include "mansion/RoomFurnitureBehaviour.h"
+#include "mansion/RoomMaidBehaviour.h"
 #include "mansion/RoomManager.h"
 
 namespace Vestrel {
@@ -60,6 +63,28 @@ engine::Routine MansionDeveloperView::OpenLater(std::string view) {
     mode->DragFurniture(dragged->gameObject());
     co_await engine::NextFrame{};
     mode->touch = engine::Touch{0, {to.x, to.y}, {}, engine::TouchPhase::Moved, 1};
+  } else if (view == "maids") {
+    engine::GameObject* button = engine::GameObject::Find("Canvas/MaidsButton");
+    if (auto* press = button ? button->GetComponent<engine::Button>() : nullptr)
+      press->onClick().Invoke();
+  } else if (view == "activities") {
+    // The room's first maid rests on the first free piece offering it, the second waters the
+    // pots, the third says a line and goes on saying one every few seconds.
+    RoomManager* manager = RoomManager::Find();
+    std::vector<RoomMaidBehaviour*> maids = engine::FindObjectsOfType<RoomMaidBehaviour>();
+    if (!manager || maids.size() < 3) {
+      engine::Log::Error("developer view: the activities need a room with three maids");
+      co_return;
+    }
+    std::vector<engine::Ref<RoomMaidBehaviour>> held;
+    for (RoomMaidBehaviour* maid : maids) held.emplace_back(maid);
+    for (auto& maid : held) maid->StopActivity();
+    held[0]->StartSpecialty("Rest", manager->GetAvailableFurniture("Rest"));
+    held[1]->StartSpecialty("Water", -1);
+    while (held[2]) {
+      held[2]->Speak(held[2]->speechKeys.empty() ? std::string() : held[2]->speechKeys[0]);
+      co_await engine::WaitForSeconds(2.5f);
+    }
   } else {
     engine::Log::Error("developer view: unknown view " + view);
   }

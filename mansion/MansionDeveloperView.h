@@ -1,8 +1,10 @@
 #pragma once
 // MansionDeveloperView: a developer tool of the mansion scene (developer builds only). With the
-// setting "developer.mansionView" set to "shop", "ghost" or "addroom" it opens the furniture
-// shop, starts a drag of the room's first piece held over another piece (a red ghost), or opens
-// the add-room canvas of the next floor, a few frames after the room is entered ("room": none),
+// setting "developer.mansionView" set to "shop", "ghost", "addroom", "maids" or "activities" it
+// opens the furniture shop, starts a drag of the room's first piece held over another piece (a
+// red ghost), opens the add-room canvas of the next floor, opens the room maid picker, or sets
+// the room's first three maids resting, watering and speaking, a few frames after the room is
+// entered ("room": none),
 // so that `vestrel --scene Mansion --screenshot PATH` can picture each:
 //
 //   VESTREL_DEVELOPER_MANSIONVIEW=shop vestrel --scene Mansion --screenshot shop.png

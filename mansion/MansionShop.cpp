@@ -12,6 +12,7 @@
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/FurnitureDataModel.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "mansion/Mansion.h"
+#include "mansion/RoomMaidBehaviour.h"
 #include "mansion/RoomManager.h"
 
 namespace Vestrel {
@@ -126,9 +128,31 @@ void FurnitureShopSlotBehaviour::OnClick() {
   popup->Set(*this);
 }
 
+void FurnitureDetailsPopupBehaviour::Awake() { GatherRoomMaids(); }
+
+void FurnitureDetailsPopupBehaviour::GatherRoomMaids() {
+  roomMaidBehaviours.clear();
+  engine::AssetBundle* bundle = LoadedData::mansionBundle;
+  if (!bundle) return;
+  for (const std::string& name : bundle->GetAllAssetNames()) {
+    if (name.rfind("mansion", 0) != 0) continue;
+    engine::Result<engine::GameObject*> found = bundle->LoadAsset<engine::GameObject>(name);
+    if (!found) continue;
+    if (auto* maid = found.value()->GetComponent<RoomMaidBehaviour>())
+      roomMaidBehaviours.emplace_back(maid);
+  }
+}
+
 std::vector<std::string> FurnitureDetailsPopupBehaviour::GetInteractableMaids(
-    std::string_view) const {
-  return {};
+    std::string_view interactivity) const {
+  std::vector<std::string> names;
+  for (const engine::Ref<RoomMaidBehaviour>& ref : roomMaidBehaviours) {
+    const RoomMaidBehaviour* maid = ref.Get();
+    if (!maid) continue;
+    for (const RoomSpecialty& specialty : maid->roomSpecialties)
+      if (specialty.type == interactivity) names.push_back(maid->gameObject()->name());
+  }
+  return names;
 }
 
 std::string FurnitureDetailsPopupBehaviour::MansionMaidToLocalizedName(
@@ -157,6 +181,7 @@ std::string FurnitureDetailsPopupBehaviour::Description(
 }
 
 void FurnitureDetailsPopupBehaviour::Set(FurnitureDataModel* definition) {
+  if (roomMaidBehaviours.empty()) GatherRoomMaids();  // the bundle opened after the scene
   furnitureDataModel = engine::Ref<FurnitureDataModel>(definition);
   if (!definition) return;
   if (engine::Image* picture = furnitureImage.Get()) {
@@ -173,6 +198,7 @@ void FurnitureDetailsPopupBehaviour::Set(FurnitureDataModel* definition) {
 }
 
 void ShopFurnitureDetailsPopupBehaviour::Awake() {
+  FurnitureDetailsPopupBehaviour::Awake();
   if (engine::Button* button = buyButton.Get())
     button->onClick().Add(this, &ShopFurnitureDetailsPopupBehaviour::Buy);
 }

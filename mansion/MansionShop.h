@@ -88,6 +88,8 @@ class FurnitureShopSlotBehaviour : public engine::Behaviour {
   void OnClick();
 };
 
+class RoomMaidBehaviour;
+
 class FurnitureDetailsPopupBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(FurnitureDetailsPopupBehaviour, engine::Behaviour)
  public:
@@ -99,10 +101,15 @@ class FurnitureDetailsPopupBehaviour : public engine::Behaviour {
   engine::Ref<FurnitureDataModel> furnitureDataModel;
   engine::Vector3 normalImageSize{0.8f, 0.8f, 1};
   engine::Vector3 wallImageSize{0.4f, 0.4f, 1};
+  // The mansion bundle's room maid templates ("Mansion<Name>"), in bundle order, gathered when
+  // the popup is made.
+  std::vector<engine::Ref<RoomMaidBehaviour>> roomMaidBehaviours;
 
+  void Awake() override;
+  void GatherRoomMaids();
   void Set(FurnitureDataModel* definition);
-  // The room maid templates whose room activities include `interactivity`, by template name.
-  // The room maid templates carry no activity lists yet, so none is listed.
+  // The room maid templates with a specialty of that type, by template name, once per specialty
+  // (a maid with two such specialties is listed twice).
   std::vector<std::string> GetInteractableMaids(std::string_view interactivity) const;
   // "MansionRovezod" -> the translation of "MAID_ROVEZOD_NAME".
   static std::string MansionMaidToLocalizedName(std::string_view templateName);

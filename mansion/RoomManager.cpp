@@ -67,7 +67,10 @@ bool& RoomManager::surfaceInstantiated() {
 
 RoomManager* RoomManager::Find() { return engine::FindObjectOfType<RoomManager>(); }
 
-void RoomManager::DefineLayers() { engine::Layers::Define(FURNITURE_LAYER_INDEX, FURNITURE_LAYER); }
+void RoomManager::DefineLayers() {
+  engine::Layers::Define(FURNITURE_LAYER_INDEX, FURNITURE_LAYER);
+  engine::Layers::Define(MAIDS_LAYER_INDEX, MAIDS_LAYER);
+}
 
 void CompressTilemapBounds::Awake() {
   if (auto* map = gameObject()->GetComponent<engine::Tilemap>()) map->CompressBounds();

@@ -82,6 +82,8 @@ class RoomManager : public engine::Behaviour {
   static constexpr const char* MAIDS_PANEL = "Maids";
   static constexpr const char* FURNITURE_LAYER = "Furniture";
   static constexpr int FURNITURE_LAYER_INDEX = 10;
+  static constexpr const char* MAIDS_LAYER = "Maids";  // the battle's index too
+  static constexpr int MAIDS_LAYER_INDEX = 8;
   static constexpr const char* MISSING_FURNITURE_MESSAGE = "The furniture doesn't exist.";
 
   static engine::Event<>& RoomEntered();
@@ -89,7 +91,7 @@ class RoomManager : public engine::Behaviour {
   static bool& surfaceInstantiated();
   // The scene's room manager, or null.
   static RoomManager* Find();
-  // Names the "Furniture" physics layer (harmless again).
+  // Names the "Furniture" and "Maids" physics layers (harmless again).
   static void DefineLayers();
 
   engine::Ref<engine::Tilemap> tilemap;

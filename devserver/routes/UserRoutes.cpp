@@ -17,6 +17,9 @@ constexpr int64_t START_SILVER = 10000;
 constexpr int64_t START_FREE_GARNET = 3000;
 constexpr int64_t START_COMMAND_POWER = 60;
 constexpr int64_t START_ARENA_TICKETS = 5;
+// A few battle reports, so the first-time path's level-up step can be taken.
+constexpr const char* START_BATTLE_REPORT = "MATERIAL_ELEMENTARYBATTLEREPORT";
+constexpr int64_t START_BATTLE_REPORTS = 5;
 
 // A fresh access and refresh token pair; only their hashes are stored.
 Reply IssueTokens(Context& c, int64_t userId) {
@@ -73,10 +76,10 @@ Reply Auth(Context& c) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {c.in.Text("platform"), platformUserId, c.in.Text("email"), guest, START_SILVER,
          START_FREE_GARNET, START_COMMAND_POWER, c.now, START_ARENA_TICKETS, c.now, c.now, c.now});
-    if (const std::optional<json>& seed = c.service.options().seedAccount) {
-      c.userId = *user;
+    c.userId = *user;
+    c.AddItem(START_BATTLE_REPORT, START_BATTLE_REPORTS);
+    if (const std::optional<json>& seed = c.service.options().seedAccount)
       ApplySeedAccount(c, *seed);
-    }
   }
   if (Banned(c, *user)) return Error(403, "BANNED");
   return IssueTokens(c, *user);

@@ -165,10 +165,12 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
 
   // Templates carry their unit; a maid's template is named by her English name.
   std::map<std::string, engine::GameObject*> templates;
-  // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers.
+  // Besides the units, the bundle holds the battle's shared effects, bars and damage numbers,
+  // and the room maids' speech bubble.
   const std::set<std::string> shared{
       "MaidHPbarCanvas", "NurseHPbarCanvas", "DamageCanvas", "CriticalDamageCanvas",
-      "CommonHit",       "CommonHeal",       "Death",        "TargetView"};
+      "CommonHit",       "CommonHeal",       "Death",        "TargetView",
+      "SpeechBubble"};
   // It also holds the projectiles with their hit effects, the areas they leave, and the effects
   // that buffs and crowd controls show on their holders.
   std::set<std::string> effects;

@@ -126,12 +126,17 @@ TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
   EXPECT_EQ(again.maids.size(), snapshot.maids.size());
 }
 
-TEST_F(SeedAccountTest, WithoutASeedANewAccountStartsEmpty) {
+TEST_F(SeedAccountTest, WithoutASeedANewAccountHasOnlyItsFirstBattleReports) {
   Start(std::nullopt);
   const Total snapshot = Snapshot(SignInGuest("guest-plain"));
   EXPECT_TRUE(snapshot.user.guest);
+  EXPECT_FALSE(snapshot.user.doneTutorial);
   EXPECT_TRUE(snapshot.maids.empty());
   EXPECT_TRUE(snapshot.chips.empty());
+  // Enough for the first-time level-up, and nothing else.
+  ASSERT_EQ(snapshot.items.size(), 1u);
+  EXPECT_EQ(snapshot.items[0].type, "MATERIAL_ELEMENTARYBATTLEREPORT");
+  EXPECT_EQ(snapshot.items[0].count, 5u);
 }
 
 TEST_F(SeedAccountTest, ABadSeedIsRefusedWithItsReason) {

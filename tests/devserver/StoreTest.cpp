@@ -66,9 +66,9 @@ TEST_F(StoreTest, OffersChargeTheirPriceAndStopAtTheDailyLimit) {
   Fund(250, 0, 300);
   json first = Call("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", "CHEAP"}});
   EXPECT_EQ(first["type"], "MATERIAL_ELEMENTARYBATTLEREPORT");
-  EXPECT_EQ(first["count"], 5);
+  EXPECT_EQ(first["count"], 10) << "the five every new account starts with and five bought";
   json second = Call("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", "CHEAP"}});
-  EXPECT_EQ(second["count"], 10) << "the new total";
+  EXPECT_EQ(second["count"], 15) << "the new total";
   Call("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", "CHEAP"}}, 400);  // limit
   EXPECT_EQ(User()["silver"], 50);
   Call("POST", "/api/Store/PurchaseSilverItem", {{"purchaseType", "CHIPS"}});  // exactly covered

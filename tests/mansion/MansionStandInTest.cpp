@@ -22,7 +22,10 @@
 #include "mansion/FurniturePages.h"
 #include "mansion/FurniturePlaceBehaviour.h"
 #include "mansion/MansionFloors.h"
+#include "mansion/MansionMaidSelectCanvasBehaviour.h"
 #include "mansion/MansionShop.h"
+#include "mansion/RoomMaidBehaviour.h"
+#include "mansion/RoomPetBehaviour.h"
 #include "tests/mansion/MansionFixture.h"
 
 namespace mansiontest {
@@ -244,6 +247,55 @@ TEST_F(MansionStandInTest, AddAndRenameARoom) {
   ASSERT_TRUE(after);
   ASSERT_EQ(after->rooms.size(), rooms + 1);
   EXPECT_EQ(after->rooms.back().name, "Study");
+  EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
+}
+
+TEST_F(MansionStandInTest, ThePickerMovesAMaidIntoTheRoomAndSheWalksThere) {
+  StartWithCatalogue();
+  std::optional<Total> start = SignInAndStart();
+  ASSERT_TRUE(start);
+  OpenMansion(*start);
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Manager()->room()->name, "Hall");
+  // The seeded Hall's four maids stand in the room, from their templates.
+  auto maidObjects = [] {
+    std::vector<std::string> names;
+    engine::Transform* maids = engine::GameObject::Find("Maids")->transform();
+    for (int i = 0; i < maids->childCount(); ++i)
+      if (maids->GetChild(i)->gameObject()->activeSelf())
+        names.push_back(maids->GetChild(i)->gameObject()->name());
+    return names;
+  };
+  EXPECT_EQ(maidObjects(), (std::vector<std::string>{"MansionRovezod", "MansionAkina",
+                                                     "MansionBree", "MansionYuki"}));
+  engine.RunFor(2);
+  EXPECT_EQ(engine::FindObjectsOfType<Vestrel::RoomMaidBehaviour>().size(), 4u);
+  EXPECT_EQ(engine::FindObjectsOfType<Vestrel::RoomPetBehaviour>().size(), 1u);  // Bree's cat
+
+  // Elena lives in the Library: not listed here. Adelheid joins the Hall, last.
+  engine::GameObject::Find("Canvas/MaidsButton")
+      ->GetComponent<engine::Button>()
+      ->onClick()
+      .Invoke();
+  engine.Step();
+  auto* picker = engine::FindObjectOfType<Vestrel::MansionMaidSelectCanvasBehaviour>();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->GetMaidPortraitButton("MAID_ELENA_NAME")->gameObject()->activeSelf());
+  EXPECT_EQ(picker->PickedIds().size(), 4u);
+  picker->SlotClicked(picker->GetMaidPortraitButton("MAID_ADELHEID_NAME"));
+  picker->BackButtonClicked();
+  ASSERT_TRUE(Settle());
+  engine.Step();
+  EXPECT_FALSE(picker->gameObject()->activeSelf());
+  ASSERT_EQ(Manager()->room()->roomMaids.size(), 5u);
+  EXPECT_EQ(maidObjects().back(), "MansionAdelheid");
+
+  // The server kept it: the next snapshot has her in the Hall.
+  std::optional<Total> after = SignInAndStart();
+  ASSERT_TRUE(after);
+  const auto& hall = after->rooms.front().roomMaids;
+  ASSERT_EQ(hall.size(), 5u);
+  EXPECT_EQ(MyInfo::MyMaids->GetMaidType(hall.back().maidId), "MAID_ADELHEID_NAME");
   EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
 }
 

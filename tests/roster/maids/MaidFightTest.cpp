@@ -146,15 +146,21 @@ TEST_P(MaidFights, AnEnemySideCopyFieldsHerSummonsOnTheEnemySide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roster, MaidFights,
-    ::testing::Values(FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
-                      FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"},
-                      FightCase{"Bree", "SUMMON_BREECAT_NAME"},
-                      FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
-                      FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
-                      FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
-                      FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"},
-                      FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"}, FightCase{"Bardiche", nullptr},
-                      FightCase{"Claymore", nullptr}, FightCase{"Elena", nullptr}),
+    ::testing::Values(
+        FightCase{"Rovezod", nullptr}, FightCase{"Akina", nullptr},
+        FightCase{"Adelheid", "SUMMON_GENTLELAMB_NAME"}, FightCase{"Bree", "SUMMON_BREECAT_NAME"},
+        FightCase{"Fortuna", "SUMMON_FORTUNADOUBLE_NAME"},
+        FightCase{"Nero", "SUMMON_NERODOUBLE_NAME"},
+        FightCase{"Kotlin", "SUMMON_KOTLINTURRET_NAME"},
+        FightCase{"Lasa", "SUMMON_LASASOLDIER_NAME"}, FightCase{"Syrinx", "SUMMON_SYRINXDOLL_NAME"},
+        FightCase{"Bardiche", nullptr}, FightCase{"Claymore", nullptr}, FightCase{"Elena", nullptr},
+        FightCase{"Arachne", nullptr}, FightCase{"Chaconne", nullptr},
+        FightCase{"Hemiola", nullptr}, FightCase{"Ellan", nullptr}, FightCase{"Gaspard", nullptr},
+        FightCase{"Grace", nullptr}, FightCase{"Igna", nullptr}, FightCase{"Partisan", nullptr},
+        FightCase{"Passacaglia", nullptr}, FightCase{"Sylvia", nullptr},
+        FightCase{"Rudovu", nullptr}, FightCase{"Minuet", nullptr},
+        FightCase{"Nightingale", nullptr}, FightCase{"Seraph", nullptr},
+        FightCase{"Nikkie", nullptr}, FightCase{"Yuki", nullptr}),
     [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.maid); });
 
 }  // namespace
