@@ -2,13 +2,17 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "battle/flow/SceneData.h"
 #include "client/net/AuthConstants.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
 #include "client/net/controllers/UserController.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -73,5 +77,25 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
   co_await ready;
   if (progress->failed) co_return;
   Vestrel::Client::MyInfo::ApplySnapshot(*progress->snapshot);
+  // The battle scenes of the modes read their carrier: a squad of the player's first maids (and
+  // the first obelisk floor), as the lobbies would hand them.
+  if (sceneName == "Arena" || sceneName == "Obelisk") {
+    std::vector<std::string> squad;
+    if (const auto& maids = Vestrel::Client::MyInfo::MyMaids)
+      for (const auto& maid : maids->TotalPlayerMaids)
+        if (maid.unit && squad.size() < 3) squad.push_back(maid.unit->unitKey);
+    if (sceneName == "Arena") {
+      Vestrel::SceneData::Carrier<Vestrel::ArenaSceneData>().myTeam = squad;
+    } else {
+      StartRoutine(LoadedData::LoadStageBundle());
+      engine::WaitUntil opened([] { return LoadedData::stageBundle != nullptr; });
+      co_await opened;
+      engine::Result<Vestrel::ObeliskFloorDataModel*> floor =
+          LoadedData::stageBundle->LoadAsset<Vestrel::ObeliskFloorDataModel>("OF_0_0");
+      Vestrel::ObeliskSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::ObeliskSceneData>();
+      carrier.maids = squad;
+      carrier.floor = floor ? floor.value() : nullptr;
+    }
+  }
   engine::SceneManager::LoadScene(sceneName);
 }

@@ -39,6 +39,12 @@ std::string CheckKinds(const json& seed) {
   }
   if (auto user = seed.find("user"); user != seed.end() && !user->is_object())
     return "user: not an object";
+  if (auto opponent = seed.find("arenaOpponent"); opponent != seed.end()) {
+    if (!opponent->is_object() || opponent->contains("arenaOpponent"))
+      return "arenaOpponent: not an object of its own";
+    if (std::string problem = CheckKinds(*opponent); !problem.empty())
+      return "arenaOpponent: " + problem;
+  }
   static const char* TEXT_LISTS[] = {"skins", "furnitures"};
   for (const char* name : TEXT_LISTS) {
     for (const json& entry : ListOf(seed, name)) {
@@ -91,6 +97,27 @@ engine::Result<json> ReadSeedAccount(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return ParseSeedAccount(text.str(), path);
+}
+
+static void ApplyArenaOpponent(Context& c, const json& opponent) {
+  const int64_t owner = c.userId;
+  const int64_t opponentId = c.Insert(
+      "INSERT INTO users (platform, platform_user_id, join_time, last_play_time) "
+      "VALUES ('', ?, ?, ?)",
+      {"seed-arena-opponent-" + std::to_string(owner), c.now, c.now});
+  c.userId = opponentId;
+  json own = opponent;
+  own.erase("arenaOpponent");
+  ApplySeedAccount(c, own);
+  // The team: the opponent's maids in seed order, each at its "x", "y".
+  std::vector<int64_t> maidIds;
+  c.Each("SELECT id FROM maids WHERE user_id = ? ORDER BY id", {opponentId},
+         [&](const Row& r) { maidIds.push_back(r.Int(0)); });
+  const json& maids = ListOf(own, "maids");
+  for (size_t i = 0; i < maids.size() && i < maidIds.size(); ++i)
+    c.Exec("INSERT INTO arena_maids (user_id, maid_id, x, y) VALUES (?, ?, ?, ?)",
+           {opponentId, maidIds[i], maids[i].value("x", 0.0), maids[i].value("y", 0.0)});
+  c.userId = owner;
 }
 
 void ApplySeedAccount(Context& c, const json& seed) {
@@ -187,6 +214,9 @@ void ApplySeedAccount(Context& c, const json& seed) {
           {mailId, TextOf(reward, "category"), TextOf(reward, "type"), IntOf(reward, "count", 1)});
     }
   }
+  // Another player with a stored arena team, whom the new account meets in the arena.
+  if (auto opponent = seed.find("arenaOpponent"); opponent != seed.end() && opponent->is_object())
+    ApplyArenaOpponent(c, *opponent);
   // A coupon grants its own category, type and count, or each entry of its "rewards".
   for (const json& coupon : ListOf(seed, "coupons")) {
     std::vector<json> rewards;

@@ -16,6 +16,8 @@
 //   "mails":      [{"title", "content", "rewards": [{"category", "type", "count"}]}] (to the
 //                 account alone)
 //   "coupons":    [{"code", "category", "type", "count"}] (open to every account)
+//   "arenaOpponent": a seed of the same form (without "arenaOpponent") for another player made
+//                 with each new account, whose maids (each with "x", "y") form a stored arena team
 //
 // Later needs add rows to the file, not options.
 

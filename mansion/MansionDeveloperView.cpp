@@ -78,7 +78,18 @@ engine::Routine MansionDeveloperView::OpenLater(std::string view) {
     }
     std::vector<engine::Ref<RoomMaidBehaviour>> held;
     for (RoomMaidBehaviour* maid : maids) held.emplace_back(maid);
-    for (auto& maid : held) maid->StopActivity();
+    for (auto& maid : held) {  // back on their feet, on free floor
+      maid->StopActivity();
+      maid->transform()->SetPosition(manager->GetRandomPositionInsideRoom());
+      maid->OnPut();
+      maid->StopActivity();
+    }
+    // The waterer starts beside the first pot, so that the watering comes soon.
+    std::vector<RoomManager::RoomFurniture> pots = manager->GetAvailableRoomFurnitures("Water");
+    if (!pots.empty())
+      held[1]->transform()->SetPosition(
+          manager->AnchorWorldPosition({pots.front().x + 1, pots.front().y + 1, 0}));
+    manager->occupiedFurniturePieces.clear();  // the spawned maids' own choices give way
     held[0]->StartSpecialty("Rest", manager->GetAvailableFurniture("Rest"));
     held[1]->StartSpecialty("Water", -1);
     while (held[2]) {

@@ -113,9 +113,16 @@ void RoomMaidBehaviour::LookAt(float x) {
   const float scaleX = position().x > x ? -1.0f : 1.0f;
   if (engine::SkeletonAnimation* figure = skeletonAnimation.Get())
     figure->skeleton().scaleX = scaleX;
-  for (const engine::Ref<engine::Renderer>& renderer : figureRenderers_)
-    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer.Get()))
-      sprite->SetFlipX(scaleX < 0);
+  // The sprites mirror, and so do their places beside her (a watering can in front of her).
+  for (const engine::Ref<engine::Renderer>& renderer : figureRenderers_) {
+    auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer.Get());
+    if (!sprite) continue;
+    sprite->SetFlipX(scaleX < 0);
+    if (sprite->gameObject() == gameObject()) continue;
+    engine::Vector3 local = sprite->transform()->localPosition();
+    local.x = std::abs(local.x) * scaleX;
+    sprite->transform()->SetLocalPosition(local);
+  }
 }
 
 void RoomMaidBehaviour::SetFigureOrder(int order) {

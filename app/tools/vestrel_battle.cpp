@@ -1,12 +1,14 @@
-// vestrel_battle: plays one story stage headless on auto against the stand-in server.
+// vestrel_battle: plays one battle headless on auto against the stand-in server: a story stage,
+// an arena match against the stand-in's seeded opponent, or an obelisk floor's first chamber.
 //
-//   vestrel_battle --stage 1-1 [--squad KEY,...] [--seed N] [--speed 2] [--limit SECONDS]
+//   vestrel_battle --stage 1-1 | --arena | --obelisk FLOOR
+//                  [--squad KEY,...] [--seed N] [--speed 2] [--limit SECONDS]
 //
 // Starts the stand-in server (seeded account, in memory) on a free loopback port, signs in a
-// stand-in guest, takes the snapshot, the catalogue and the stage bundle, fills the story carrier
-// (the squad given, else the first five maids of the player's list) and opens "Battle"; presses
-// ready with auto-play on and steps 60 frames a second, as fast as it can, until the battle
-// logger's verdict. Its last line is
+// stand-in guest, takes the snapshot, the catalogue and the stage bundle, fills the mode's carrier
+// (the squad given, else the first five maids of the player's list) and opens "Battle", "Arena"
+// or "Obelisk" (floor "OF_<FLOOR>_0"); presses ready with auto-play on and steps 60 frames a
+// second, as fast as it can, until the battle logger's verdict. Its last line is
 //
 //   result WIN|LOSE score N frames F
 //
@@ -28,9 +30,11 @@
 #include <thread>
 #include <vector>
 
+#include "battle/flow/ArenaStageManager.h"
 #include "battle/flow/AutoPlayBehaviour.h"
 #include "battle/flow/BattleLogger.h"
 #include "battle/flow/MyTimeScale.h"
+#include "battle/flow/ObeliskStageManager.h"
 #include "battle/flow/PVEStageManager.h"
 #include "battle/flow/SceneData.h"
 #include "battle/framework/MaidButtonBehaviour.h"
@@ -81,8 +85,12 @@ VESTREL_TYPE(BattleRunner) {}
 
 namespace {
 
+enum class Mode { story, arena, obelisk };
+
 struct Options {
+  Mode mode = Mode::story;
   std::string stage;
+  uint32_t floor = 0;
   std::vector<std::string> squad;
   std::optional<uint32_t> seed;
   float speed = 1;
@@ -91,8 +99,8 @@ struct Options {
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: vestrel_battle --stage ID [--squad KEY,...] [--seed N] [--speed 1|2] "
-               "[--limit SECONDS]\n");
+               "usage: vestrel_battle --stage ID | --arena | --obelisk FLOOR [--squad KEY,...] "
+               "[--seed N] [--speed 1|2] [--limit SECONDS]\n");
 }
 
 bool ParseNumber(const char* text, double& out) {
@@ -102,11 +110,22 @@ bool ParseNumber(const char* text, double& out) {
 }
 
 bool Parse(int argc, char** argv, Options& options) {
+  int modes = 0;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     double number = 0;
     if (std::strcmp(argv[i], "--stage") == 0 && hasValue) {
       options.stage = argv[++i];
+      ++modes;
+    } else if (std::strcmp(argv[i], "--arena") == 0) {
+      options.mode = Mode::arena;
+      ++modes;
+    } else if (std::strcmp(argv[i], "--obelisk") == 0 && hasValue &&
+               ParseNumber(argv[++i], number) && number >= 0 && number <= 4294967295.0 &&
+               number == static_cast<double>(static_cast<uint32_t>(number))) {
+      options.mode = Mode::obelisk;
+      options.floor = static_cast<uint32_t>(number);
+      ++modes;
     } else if (std::strcmp(argv[i], "--squad") == 0 && hasValue) {
       std::stringstream keys(argv[++i]);
       for (std::string key; std::getline(keys, key, ',');)
@@ -124,7 +143,8 @@ bool Parse(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  return !options.stage.empty();
+  if (modes != 1) return false;
+  return options.mode != Mode::story || !options.stage.empty();
 }
 
 // Frames, a millisecond apart, until `done` or `seconds` of wall time.
@@ -214,42 +234,68 @@ int main(int argc, char** argv) {
           engine, [] { return LoadedData::stageBundle != nullptr; }, 120))
     return Fail("the stage bundle did not open");
 
-  engine::Result<Vestrel::StageDataModel*> stage =
-      LoadedData::stageBundle->LoadAsset<Vestrel::StageDataModel>(options.stage);
-  if (!stage) return Fail("no stage " + options.stage + ": " + stage.errorMessage());
   if (options.squad.empty() && MyInfo::MyMaids)
     for (const auto& maid : MyInfo::MyMaids->TotalPlayerMaids)
       if (maid.unit && options.squad.size() < Vestrel::StageManager::MAX_SQUAD)
         options.squad.push_back(maid.unit->unitKey);
-  Vestrel::BattleSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::BattleSceneData>();
-  carrier.maids = options.squad;
-  carrier.stage = stage.value();
+  const char* sceneName = "Battle";
+  if (options.mode == Mode::story) {
+    engine::Result<Vestrel::StageDataModel*> stage =
+        LoadedData::stageBundle->LoadAsset<Vestrel::StageDataModel>(options.stage);
+    if (!stage) return Fail("no stage " + options.stage + ": " + stage.errorMessage());
+    Vestrel::BattleSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::BattleSceneData>();
+    carrier.maids = options.squad;
+    carrier.stage = stage.value();
+  } else if (options.mode == Mode::arena) {
+    sceneName = "Arena";
+    Vestrel::SceneData::Carrier<Vestrel::ArenaSceneData>().myTeam = options.squad;
+  } else {
+    sceneName = "Obelisk";
+    const std::string name = "OF_" + std::to_string(options.floor) + "_0";
+    engine::Result<Vestrel::ObeliskFloorDataModel*> floor =
+        LoadedData::stageBundle->LoadAsset<Vestrel::ObeliskFloorDataModel>(name);
+    if (!floor) return Fail("no obelisk floor " + name + ": " + floor.errorMessage());
+    Vestrel::ObeliskSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::ObeliskSceneData>();
+    carrier.maids = options.squad;
+    carrier.floor = floor.value();
+  }
 
   if (options.seed) {
     const uint32_t value = *options.seed;
     engine::Random::InitState(value);
     Vestrel::Party::randomSeedSource = [value] { return value; };
   }
-  if (engine::Result<void> opened = engine::SceneManager::LoadSceneNow("Battle"); !opened)
-    return Fail("the scene Battle does not open: " + opened.errorMessage());
-  auto* manager = engine::FindObjectOfType<Vestrel::PVEStageManager>();
+  if (engine::Result<void> opened = engine::SceneManager::LoadSceneNow(sceneName); !opened)
+    return Fail(std::string("the scene ") + sceneName + " does not open: " + opened.errorMessage());
+  auto* manager = engine::FindObjectOfType<Vestrel::StageManager>();
   auto* logger = engine::FindObjectOfType<Vestrel::BattleLogger>();
-  if (!manager || !manager->hasStageInfo() || !logger)
-    return Fail("the scene Battle has no stage manager with a stage, or no logger");
+  if (!manager || !logger)
+    return Fail(std::string("the scene ") + sceneName + " has no stage manager or no logger");
+  if (auto* story = dynamic_cast<Vestrel::PVEStageManager*>(manager);
+      story && !story->hasStageInfo())
+    return Fail("the story stage manager has no stage");
 
-  // Auto-play over the squad's buttons (switched on once it has started), at the chosen speed.
-  engine::GameObject* autoHolder = engine::GameObject::Create("AutoPlay");
-  auto* autoToggle = autoHolder->AddComponent<engine::Toggle>();
-  auto* autoPlay = autoHolder->AddComponent<Vestrel::AutoPlayBehaviour>();
-  autoPlay->autoplayToggle = autoToggle;
-  autoPlay->maidButtonPanel = engine::GameObject::Find(Vestrel::StageManager::MAID_BUTTON_PANEL);
+  // Auto-play: the arena and obelisk scenes carry theirs; the story runner adds one over the
+  // squad's buttons. Switched on once it has started, at the chosen speed.
+  Vestrel::AutoPlayBehaviour* autoPlay = engine::FindObjectOfType<Vestrel::AutoPlayBehaviour>();
+  if (!autoPlay) {
+    engine::GameObject* autoHolder = engine::GameObject::Create("AutoPlay");
+    auto* autoToggle = autoHolder->AddComponent<engine::Toggle>();
+    autoPlay = autoHolder->AddComponent<Vestrel::AutoPlayBehaviour>();
+    autoPlay->autoplayToggle = autoToggle;
+    autoPlay->maidButtonPanel = engine::GameObject::Find(Vestrel::StageManager::MAID_BUTTON_PANEL);
+  }
   engine.Tick(FRAME);
-  autoToggle->SetIsOnWithoutNotify(true);
+  if (engine::Toggle* toggle = autoPlay->autoplayToggle.Get()) toggle->SetIsOnWithoutNotify(true);
   Vestrel::MyTimeScale::unpausedTimeScale = options.speed;
   Vestrel::MyTimeScale::battleSpeed = options.speed;
   engine::Time::SetTimeScale(options.speed);
 
-  manager->StartBattle();
+  if (auto* arena = dynamic_cast<Vestrel::ArenaStageManager*>(manager)) {
+    arena->ReadyButtonClicked();
+  } else {
+    manager->StartBattle();
+  }
   const float start = engine::Time::time();
   int64_t frames = 0;
   engine::HttpClient& http = engine::HttpClient::Shared();
@@ -269,7 +315,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vestrel_battle: no verdict after %.0f s of game time; counted as lost\n",
                  static_cast<double>(options.limit));
     logger->battleLog.elapsedTime = Vestrel::BattleLogger::ClockText(logger->elapsedTime);
-    score = Vestrel::Common::Logics::Battle::BattleInspector().Inspect(&logger->battleLog, {});
+    score =
+        logger->battleType == Vestrel::BattleLogger::BattleType::obelisk
+            ? Vestrel::Common::Logics::Battle::ObeliskInspector().Inspect(&logger->battleLog, {})
+            : Vestrel::Common::Logics::Battle::BattleInspector().Inspect(&logger->battleLog, {});
   }
   const bool won = !timedOut && Vestrel::StageManager::result == Vestrel::StageManager::Result::win;
   if (!logger->lastLogFile.empty()) std::printf("log %s\n", logger->lastLogFile.c_str());

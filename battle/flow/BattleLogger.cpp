@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/flow/ArenaStageManager.h"
+#include "battle/flow/ObeliskStageManager.h"
 #include "battle/flow/StageManager.h"
 #include "client/net/ErrorHandler.h"
 #include "client/state/MyInfo.h"
@@ -72,6 +74,14 @@ void BattleLogger::OnBattleStart() {
       }
     }
     battleType = BattleType::pve;
+  } else if (scene == "Obelisk") {
+    for (ObeliskStageManager* manager : engine::FindObjectsOfType<ObeliskStageManager>()) {
+      if (const ObeliskFloorDataModel* floor = manager->FloorInfo()) {
+        battleLog.clearedStageName = floor->name();
+        break;
+      }
+    }
+    battleType = BattleType::obelisk;
   }
 }
 
@@ -106,6 +116,10 @@ void BattleLogger::Inpect() {
                            " does not convert: " + read.errorMessage());
     }
   }
+  // An arena log may name the chips the opponent's team wears.
+  if (battleType == BattleType::pvp)
+    chips.insert(chips.end(), ArenaStageManager::battleOpponentChips.begin(),
+                 ArenaStageManager::battleOpponentChips.end());
   if (battleType == BattleType::obelisk)
     inspectNumber = checker::ObeliskInspector().Inspect(&battleLog, std::move(chips));
   else

@@ -11,7 +11,8 @@
 // The scene makes the logger before the stage manager spawns the squad, so that the squad's
 // birth lines are recorded. The clock runs in scaled time from BattleStart to the first Win or
 // Lose. At each Win or Lose the log gets its finish time and duration and is scored with the
-// checker (BattleInspector; ObeliskInspector for obelisk battles) over the player's chips; the
+// checker (BattleInspector; ObeliskInspector for obelisk battles) over the player's chips (and in
+// the arena the opponent's, ArenaStageManager::battleOpponentChips); the
 // log is written to "Logs/<file time>.txt" under the persistent data folder (again whenever an
 // end call fails), then InspectResult becomes success (score below 50) or fail. A log file that
 // cannot be written is reported; the verdict and the log stay as they are.

@@ -256,6 +256,16 @@ void PVEResultViewBehaviour::EndBattleCallback(const BattleResult& result) {
 }
 
 void PVEResultViewBehaviour::ShowLoot(const std::vector<Client::Models::BattleReward>& rewards) {
+  ShowLootIn(itemImages, itemCounts, rewards);
+}
+
+void PVEResultViewBehaviour::AddRewards(const std::vector<Client::Models::BattleReward>& rewards) {
+  StoreRewards(rewards);
+}
+
+void BattleResultViewManager::ShowLootIn(const std::vector<engine::Ref<engine::Image>>& itemImages,
+                                         const std::vector<engine::Ref<engine::Text>>& itemCounts,
+                                         const std::vector<Client::Models::BattleReward>& rewards) {
   const size_t slots = std::min(itemImages.size(), itemCounts.size());
   for (size_t i = 0; i < rewards.size(); ++i) {
     const Client::Models::BattleReward& reward = rewards[i];
@@ -281,7 +291,8 @@ void PVEResultViewBehaviour::ShowLoot(const std::vector<Client::Models::BattleRe
   }
 }
 
-void PVEResultViewBehaviour::AddRewards(const std::vector<Client::Models::BattleReward>& rewards) {
+void BattleResultViewManager::StoreRewards(
+    const std::vector<Client::Models::BattleReward>& rewards) {
   for (const Client::Models::BattleReward& reward : rewards) {
     const std::string category = reward.Category.value_or("");
     if (category == "Item") {

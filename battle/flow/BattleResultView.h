@@ -61,6 +61,14 @@ class BattleResultViewManager : public engine::Behaviour {
   virtual void OnGameOver();
   virtual void OnBackButtonPressed() {}
 
+  // Reward i into slot i of `images` and `counts` (thumbnail at native size, the count, empty for
+  // 1); rewards past the slots are logged and shown nowhere.
+  static void ShowLootIn(const std::vector<engine::Ref<engine::Image>>& images,
+                         const std::vector<engine::Ref<engine::Text>>& counts,
+                         const std::vector<Client::Models::BattleReward>& rewards);
+  // Every reward into the local caches (the server has granted them already).
+  static void StoreRewards(const std::vector<Client::Models::BattleReward>& rewards);
+
  protected:
   // The interface bundle's sound `name`, or null with a debug error naming it.
   static engine::AudioClip* LoadSound(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/flow/BattleInstantiationData.h"
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/MaidButtonBehaviour.h"
 #include "client/scene/AnimatorResources.h"
@@ -234,6 +235,37 @@ void StageManager::CreateMaidButtons(
     engine::GameObject* made = engine::Instantiate(*button, panel);
     maid->SetMaidButton(made);
   }
+}
+
+engine::GameObject* StageManager::SpawnOwnMaid(const std::string& key, size_t index, bool isPVP,
+                                               std::string& skinName) {
+  Client::MyMaids* maids = Client::MyInfo::MyMaids.get();
+  engine::Transform* parent = MyUnits();
+  if (!maids || !parent) {
+    engine::Log::Error("battle: no player maids or no MyUnits container for " + key);
+    return nullptr;
+  }
+  engine::GameObject* original = LoadedData::FindMaidPrefab(key);
+  if (!original) return nullptr;  // the lookup reports the key
+  Client::MaidInstantiationData* record = maids->GetMaidInstantiationData(key);
+  if (!record) return nullptr;  // the lookup's box names the key
+  auto* data = original->GetComponent<BattleInstantiationData>();
+  if (!data) data = original->AddComponent<BattleInstantiationData>();
+  data->level = record->Level();
+  data->skinName = record->skinName;
+  data->passiveLevel = record->passiveLevel();
+  data->activeLevel = record->activeLevel();
+  data->ultimateLevel = record->ultimateLevel();
+  data->chips = Client::MyInfo::Inventory
+                    ? Client::MyInfo::Inventory->GetChipsFromIDs(record->chipSlots)
+                    : std::vector<Chip>{};
+  skinName = data->skinName;
+  engine::GameObject* maid = engine::Instantiate(*original, parent);
+  engine::Vector3 position = GetMaidSpawnPosition(index, isPVP);
+  if (!InsideDeploymentGround(position)) position = RandomPositionInsideDeploymentGround();
+  maid->transform()->SetLocalPosition(position);
+  maid->transform()->SetLocalRotation(cameraAngle);
+  return maid;
 }
 
 engine::Vector3 StageManager::GetMaidSpawnPosition(size_t index, bool isPVP) const {

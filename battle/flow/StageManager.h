@@ -137,6 +137,12 @@ class StageManager : public engine::Behaviour {
   engine::Vector3 GetMaidSpawnPosition(size_t index, bool isPVP) const;
   // The template name of a created unit: its name without "(Clone)".
   static std::string TemplateNameOf(const engine::GameObject& unit);
+  // One maid of the player's squad: her template's BattleInstantiationData filled from her record
+  // (every field, every time), created under the own container at place `index`'s spawn position
+  // (a random point of the deployment area when that is outside it), turned to the camera. Null
+  // (reported by the lookups) when the key has no template or the player no record.
+  engine::GameObject* SpawnOwnMaid(const std::string& key, size_t index, bool isPVP,
+                                   std::string& skinName);
 
  protected:
   engine::Routine Timer();

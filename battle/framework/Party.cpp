@@ -97,7 +97,9 @@ void Party::RegisterUnit(UnitBehaviour* unit, bool giveSideBuffs) {
 }
 
 void Party::RegisterAsTotalEnemy(UnitBehaviour* enemyUnit) {
-  if (enemyUnit) totalEnemyUnits.push_back(enemyUnit);
+  if (!enemyUnit) return;
+  ++enemiesRegistered_;
+  totalEnemyUnits.push_back(enemyUnit);
 }
 
 void Party::RegisterTower(TowerBehaviour* tower) {
@@ -295,7 +297,24 @@ void Party::OnTowerDestroyed(TowerBehaviour* tower) {
                                                      : ResultConition::enemyTowersEliminated));
 }
 
-void Party::OnLastPhase() { isLastPhase = true; }
+void Party::OnLastPhase() {
+  isLastPhase = true;
+  // The enemies may all have died before the last wave was announced (an obelisk chamber cleared
+  // before the server's start reply): no death is left to run the final check, so it runs now.
+  if (totalEnemyUnits.empty() && StageManager::result == StageManager::Result::notYet)
+    StartRoutine(CheckBeforeResultWithoutKill());
+}
+
+engine::Routine Party::CheckBeforeResultWithoutKill() {
+  co_await engine::WaitForSeconds(RESULT_DELAY);
+  // Units created meanwhile (an arena team spawned after the announcement) are registered by now.
+  // A field that never held an enemy (a team that could not be spawned) is not won.
+  if (StageManager::result == StageManager::Result::notYet && totalEnemyUnits.empty() &&
+      enemiesRegistered_ > 0 && enemyTowers.empty()) {
+    ExcludeSummonedMaids();
+    RaiseResult(StageManager::Win);
+  }
+}
 
 void Party::OnWin() {
   for (UnitBehaviour* unit : Living(enemyUnits)) {

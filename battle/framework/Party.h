@@ -6,7 +6,8 @@
 // battle:
 // - a loss when the player's side has no unit left, one game second after the last death;
 // - a win when every enemy of the last wave is dead (game time runs at half speed meanwhile: 2
-//   real seconds), provided the enemy has no tower left;
+//   real seconds), provided the enemy has no tower left; also when the last wave is announced
+//   with every enemy already dead (checked a second later, at the speed of the moment);
 // - by towers: the loss of the player's last tower, or of the enemy's last tower.
 // A side is a unit's `faction` (true: the player's). The result itself is StageManager's; the
 // end checks raise Win or Lose only while StageManager::result is `notYet`, and deaths after a
@@ -120,6 +121,9 @@ class Party : public engine::Behaviour {
   void OnWin();
   void OnLose();
   engine::Routine CheckAgainBeforeResult(ResultConition resultConition);
+  // The final check of a last wave announced with no enemy left: a win when still none is left
+  // RESULT_DELAY later (no slow-down, the time scale is left alone).
+  engine::Routine CheckBeforeResultWithoutKill();
   void ExcludeSummonedMaids();
 
   void OnEnable() override;
@@ -135,6 +139,7 @@ class Party : public engine::Behaviour {
   void FillTargetSide(UnitBehaviour* attacker);
   void RaiseResult(engine::Event<>& event);
   bool subscribed_ = false;
+  size_t enemiesRegistered_ = 0;
 };
 
 }  // namespace Vestrel

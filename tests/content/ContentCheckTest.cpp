@@ -152,7 +152,7 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
     units[unit->name()] = unit;
   }
   // Every maid, summon, enemy, boss, tower, the referee and the dummy.
-  const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 23},
+  const std::pair<const char*, size_t> counts[] = {{"MAID", 40}, {"SUMMON", 9}, {"NURSE", 25},
                                                    {"BOSS", 6},  {"TOWER", 2},  {"REFEREE", 1}};
   for (const auto& [kind, count] : counts)
     EXPECT_EQ(std::count_if(

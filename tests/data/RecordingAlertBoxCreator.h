@@ -3,6 +3,7 @@
 // lifetime (the previous creator comes back when it goes). Shows nothing, so it returns no box.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/AlertBoxCreator.h"
@@ -20,13 +21,15 @@ class RecordingAlertBoxCreator : public Vestrel::AlertBoxCreator {
   RecordingAlertBoxCreator(const RecordingAlertBoxCreator&) = delete;
   RecordingAlertBoxCreator& operator=(const RecordingAlertBoxCreator&) = delete;
 
-  engine::GameObject* ShowAlertBox(const std::string& translationKey, Action) override {
+  engine::GameObject* ShowAlertBox(const std::string& translationKey, Action action) override {
     alerts.push_back(translationKey);
+    alertActions.push_back(std::move(action));
     return nullptr;
   }
   engine::GameObject* ShowErrorAlertBox(const std::string& errorCode, const std::string& message,
-                                        Action) override {
+                                        Action action) override {
     boxes.push_back({errorCode, message});
+    boxActions.push_back(std::move(action));
     return nullptr;
   }
   engine::GameObject* ShowDialogBox(const std::string& translationKey, Action, Action) override {
@@ -42,6 +45,9 @@ class RecordingAlertBoxCreator : public Vestrel::AlertBoxCreator {
   std::vector<std::string> alerts;   // alert boxes by key
   std::vector<std::string> dialogs;  // dialog boxes by key
   std::vector<Box> bans;             // ban notices: days, reason
+  // The button action of each error box and alert box, in the same order (may be empty).
+  std::vector<Action> boxActions;
+  std::vector<Action> alertActions;
 
  private:
   AlertBoxCreator* previous_;

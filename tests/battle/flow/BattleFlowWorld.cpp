@@ -117,6 +117,7 @@ void BattleFlowWorld::TearDown() {
   messages.reset();
   boxes.reset();
   privateStages.clear();
+  privateFloors.clear();
   std::error_code error;
   std::filesystem::remove_all(dataFolder, error);
   unsetenv("VESTREL_DATA_DIR");
@@ -148,6 +149,45 @@ Vestrel::PVEStageManager* BattleFlowWorld::OpenBattle(const std::vector<std::str
   EXPECT_TRUE(loaded.ok()) << loaded.errorMessage();
   if (!loaded) return nullptr;
   return engine::FindObjectOfType<Vestrel::PVEStageManager>();
+}
+
+Vestrel::ArenaStageManager* BattleFlowWorld::OpenArena(const std::vector<std::string>& team) {
+  Vestrel::SceneData::Carrier<Vestrel::ArenaSceneData>().myTeam = team;
+  engine::Result<void> loaded = engine::SceneManager::LoadSceneNow("Arena");
+  EXPECT_TRUE(loaded.ok()) << loaded.errorMessage();
+  if (!loaded) return nullptr;
+  return engine::FindObjectOfType<Vestrel::ArenaStageManager>();
+}
+
+Vestrel::ObeliskStageManager* BattleFlowWorld::OpenObelisk(const std::vector<std::string>& squad,
+                                                           Vestrel::ObeliskFloorDataModel* floor) {
+  Vestrel::ObeliskSceneData& carrier = Vestrel::SceneData::Carrier<Vestrel::ObeliskSceneData>();
+  carrier.maids = squad;
+  carrier.floor = floor;
+  engine::Result<void> loaded = engine::SceneManager::LoadSceneNow("Obelisk");
+  EXPECT_TRUE(loaded.ok()) << loaded.errorMessage();
+  if (!loaded) return nullptr;
+  StepFrames(1);
+  return engine::FindObjectOfType<Vestrel::ObeliskStageManager>();
+}
+
+Vestrel::ObeliskFloorDataModel* BattleFlowWorld::Floor(const std::string& name) {
+  engine::Result<Vestrel::ObeliskFloorDataModel*> floor =
+      LoadedData::stageBundle->LoadAsset<Vestrel::ObeliskFloorDataModel>(name);
+  EXPECT_TRUE(floor.ok()) << floor.errorMessage();
+  return floor ? floor.value() : nullptr;
+}
+
+Vestrel::ObeliskFloorDataModel* BattleFlowWorld::FloorCopy(const std::string& name,
+                                                           const std::string& rename,
+                                                           uint32_t timeLimit) {
+  Vestrel::ObeliskFloorDataModel* original = Floor(name);
+  if (!original) return nullptr;
+  std::unique_ptr<Vestrel::ObeliskFloorDataModel> copy = original->CreateObeliskFloorInstance();
+  copy->SetName(rename.empty() ? original->name() : rename);
+  if (timeLimit) copy->timeLimit = timeLimit;
+  privateFloors.push_back(std::move(copy));
+  return privateFloors.back().get();
 }
 
 bool BattleFlowWorld::WaitUntil(const std::function<bool()>& done, double seconds) {

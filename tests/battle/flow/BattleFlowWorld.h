@@ -2,7 +2,8 @@
 // The story battle on the null renderer against the stand-in server: a seeded stand-in account
 // signed in as a guest, its snapshot applied, the sample content's catalogue and stage bundle
 // loaded from the built bundles, the compiled-in scene files, and the persistent data folder in a
-// temporary folder of the test's own. OpenBattle fills the story carrier and loads "Battle".
+// temporary folder of the test's own. OpenBattle fills the story carrier and loads "Battle";
+// OpenArena and OpenObelisk do the same for "Arena" and "Obelisk".
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/ArenaStageManager.h"
 #include "battle/flow/BattleLogger.h"
+#include "battle/flow/ObeliskStageManager.h"
 #include "battle/flow/PVEStageManager.h"
 #include "devserver/DevServer.h"
 #include "engine/core/Behaviour.h"
@@ -41,6 +44,15 @@ class BattleFlowWorld : public ::testing::Test {
   Vestrel::PVEStageManager* OpenBattle(const std::vector<std::string>& squad,
                                        Vestrel::StageDataModel* stage);
   Vestrel::StageDataModel* Stage(const std::string& name);
+  // Fills the arena carrier and loads "Arena"; the manager, or null.
+  Vestrel::ArenaStageManager* OpenArena(const std::vector<std::string>& team);
+  // Fills the obelisk carrier and loads "Obelisk"; one frame runs the manager's start step.
+  Vestrel::ObeliskStageManager* OpenObelisk(const std::vector<std::string>& squad,
+                                            Vestrel::ObeliskFloorDataModel* floor);
+  Vestrel::ObeliskFloorDataModel* Floor(const std::string& name);
+  // A private copy of floor `name`, renamed `rename` when given, with `timeLimit` when not 0.
+  Vestrel::ObeliskFloorDataModel* FloorCopy(const std::string& name, const std::string& rename,
+                                            uint32_t timeLimit);
   // A private stage like `name` with its own wave list.
   Vestrel::StageDataModel* StageWithPhases(const std::string& name,
                                            std::vector<Vestrel::Phase> phases);
@@ -62,6 +74,7 @@ class BattleFlowWorld : public ::testing::Test {
   std::unique_ptr<engine::LogCapture> messages;
   std::filesystem::path dataFolder;
   std::vector<std::unique_ptr<Vestrel::StageDataModel>> privateStages;
+  std::vector<std::unique_ptr<Vestrel::ObeliskFloorDataModel>> privateFloors;
   int battleStarts = 0;
   int wins = 0;
   int losses = 0;

@@ -194,11 +194,6 @@ class StrikerFights : public Strikers, public ::testing::WithParamInterface<cons
 
 TEST_P(StrikerFights, FightsAsTheGoldenLogSays) {
   const std::string name = GetParam();
-  if (name == "NurseNSniper1") {
-    // Its area shell comes with its own content; the sample area shell stands in.
-    Unit* unit = engine::AssetBundle::Find("unitbundle")->LoadAsset<Unit>("NURSE_NSNIPER1").value();
-    unit->skillMissile = LoadedData::FindCharacterComeout("AreaShell");
-  }
   TestFighter* maid = Maid("TestLancer", -2, 0, false);
   maid->level = 1;
   auto* striker = SpawnStriker<NurseWithSkillBehaviour>(name, 10, 0);

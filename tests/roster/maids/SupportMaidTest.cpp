@@ -20,7 +20,9 @@
 #include "roster/maids/PassacagliaBehaviour.h"
 #include "roster/maids/RovezodBehaviour.h"
 #include "roster/maids/RudovuBehaviour.h"
+#include "roster/maids/SeraphBehaviour.h"
 #include "roster/maids/SylviaBehaviour.h"
+#include "roster/maids/YukiBehaviour.h"
 #include "tests/roster/maids/RosterWorld.h"
 
 namespace {
@@ -311,6 +313,182 @@ TEST_F(SupportMaids, HemiolasSleepEndsWithAHit) {
   EXPECT_TRUE(other->IsCrowdControlled());
   EXPECT_EQ(CountOf(sleeper->InstanceID(), "CC Removed By hit"), 1u);
   EXPECT_EQ(CountOf(other->InstanceID(), "CC Removed By "), 0u);
+}
+
+TEST_F(SupportMaids, EllansCutLowersNoDefenseBeyondItsHitAndHerLineReachesBothWays) {
+  auto* ellan = SpawnSample<EllanBehaviour>("Ellan", true, -10, 0, {.level = 5, .passive = 10});
+  ASSERT_NE(ellan, nullptr);
+  ellan->StopFight();
+  Face(*ellan, 1);
+  TestFighter* doomed = Idle(SpawnNurse(-8, 0));
+  TestFighter* next = Idle(SpawnNurse(-8, 2));
+  for (TestFighter* unit : {doomed, next}) unit->fieldStat.agility = 0;
+  doomed->fieldStat.defense = 100;
+  doomed->fieldStat.hp = 1;
+  const BattleNumber nextDefense = next->fieldStat.defense;
+  ellan->target = doomed;
+  ellan->GiveDamage(ellan->fieldStat.attackPower, 0);  // kills it: she may retarget at once
+  EXPECT_FALSE(doomed->isAlive);
+  EXPECT_EQ(doomed->fieldStat.defense, 100);
+  EXPECT_EQ(next->fieldStat.defense, nextDefense);
+  next->fieldStat.defense = 0;  // nothing to cut
+  ellan->target = next;
+  ellan->GiveDamage(ellan->fieldStat.attackPower, 0);
+  EXPECT_EQ(next->fieldStat.defense, 0);
+
+  // The ultimate: a line 30 each way from the target along her facing, at its height.
+  TestFighter* aimed = Idle(SpawnNurse(0, -4));
+  TestFighter* ahead = Idle(SpawnNurse(25, -4));
+  TestFighter* behind = Idle(SpawnNurse(-25, -4));
+  TestFighter* beyond = Idle(SpawnNurse(35, -4));
+  TestFighter* above = Idle(SpawnNurse(5, -2.5f));
+  for (TestFighter* unit : {aimed, ahead, behind, beyond, above}) unit->fieldStat.agility = 0;
+  ellan->target = aimed;
+  ellan->OnAnimationUltimate();
+  for (TestFighter* unit : {aimed, ahead, behind})
+    EXPECT_EQ(CountOf(unit->InstanceID(), "Hit "), 1u) << X(unit);
+  for (TestFighter* unit : {beyond, above})
+    EXPECT_EQ(CountOf(unit->InstanceID(), "Hit "), 0u) << X(unit);
+}
+
+TEST_F(SupportMaids, HealersPickTheirUnits) {
+  auto* minuet = SpawnSample<MinuetBehaviour>("Minuet", true, -6, 0, {.level = 5});
+  auto* nightingale = SpawnSample<NightingaleBehaviour>("Nightingale", true, -6, 3, {.level = 5});
+  auto* seraph = SpawnSample<SeraphBehaviour>("Seraph", true, -6, -3, {.level = 5});
+  ASSERT_TRUE(minuet && nightingale && seraph);
+  auto* summon = SpawnUnit<TestSummon>("TestSummon", true, -8, 0);
+  ASSERT_NE(summon, nullptr);
+  for (MaidBehaviour* maid : std::initializer_list<MaidBehaviour*>{minuet, nightingale, seraph})
+    maid->StopFight();
+  // Every maid above Minuet's HP: she refreshes herself; the wounded summon does not count.
+  minuet->fieldStat.hp = 300;
+  nightingale->fieldStat.hp = nightingale->runtimeStat.hp;
+  seraph->fieldStat.hp = 400;
+  summon->fieldStat.hp = 1;
+  EXPECT_EQ(minuet->LowestHPMaid(), minuet);
+  seraph->fieldStat.hp = 299;
+  EXPECT_EQ(minuet->LowestHPMaid(), seraph);
+  // Nightingale goes by the share of HP and counts the summon.
+  EXPECT_EQ(nightingale->LowestShareUnit(), summon);
+  // On a side at full HP the first unit of the list.
+  for (const engine::Ref<UnitBehaviour>& ref : party->myUnits)
+    if (UnitBehaviour* unit = ref.Get()) unit->fieldStat.hp = unit->runtimeStat.hp;
+  EXPECT_EQ(nightingale->LowestShareUnit(), party->myUnits.front().Get());
+  // Seraph's landed normal hit heals every unit of her side once, full ones included.
+  const std::string heal = "Heal " + std::to_string(MaidKit::Amount(
+                                         seraph->passiveConst, seraph->fieldStat.magicAttackPower));
+  seraph->OnTargetHit();
+  for (const engine::Ref<UnitBehaviour>& ref : party->myUnits)
+    EXPECT_EQ(CountOf(ref->InstanceID(), heal), 1u) << ref->gameObject()->name();
+}
+
+TEST_F(SupportMaids, HitsOnTheirOwnTerms) {
+  // Partisan's lone target takes her true damage exactly on a critical landed hit.
+  auto* partisan = SpawnSample<PartisanBehaviour>("Partisan", true, -10, 0, {.level = 5});
+  ASSERT_NE(partisan, nullptr);
+  partisan->StopFight();
+  TestFighter* speared = Idle(SpawnNurse(-9, 0));
+  speared->fieldStat.agility = 0;
+  partisan->target = speared;
+  const std::string extra = "Hit " + std::to_string(MaidKit::Amount(partisan->passiveConst, 100)) +
+                            " By " + std::to_string(partisan->InstanceID()) + " False";
+  partisan->fieldStat.dexterity = 1;  // landed, (almost surely) not critical
+  partisan->GiveDamage(100, 0);
+  EXPECT_EQ(CountOf(speared->InstanceID(), "Hit "), 1u);
+  partisan->fieldStat.dexterity = 1'000'000'000;  // landed and critical
+  partisan->GiveDamage(100, 0);
+  EXPECT_EQ(CountOf(speared->InstanceID(), "Hit "), 3u);
+  EXPECT_EQ(LinesOf(speared->InstanceID()).back(), extra);
+
+  // Gaspard's drain that lands nothing heals 0, and says so.
+  auto* gaspard = SpawnSample<GaspardBehaviour>("Gaspard", true, -10, 6, {.level = 5});
+  ASSERT_NE(gaspard, nullptr);
+  gaspard->StopFight();
+  gaspard->OnAnimationSkill();
+  EXPECT_EQ(CountOf(gaspard->InstanceID(), "Heal 0"), 1u);
+
+  // Grace at AL 0 strikes by the missing share alone: nothing for an unharmed enemy.
+  auto* grace = SpawnSample<GraceBehaviour>("Grace", false, 10, -6, {.level = 5, .active = 0});
+  ASSERT_NE(grace, nullptr);
+  grace->StopFight();
+  TestFighter* whole = Idle(SpawnNurse(8, -6, true));
+  TestFighter* half = Idle(SpawnNurse(12, -6, true));
+  for (TestFighter* unit : {whole, half}) {
+    unit->fieldStat.agility = 0;
+    unit->fieldStat.defense = 0;
+  }
+  half->fieldStat.hp = half->runtimeStat.hp / 2;
+  grace->fieldStat.dexterity = 1;
+  const float share = static_cast<float>(half->runtimeStat.hp - half->fieldStat.hp) /
+                      static_cast<float>(half->runtimeStat.hp);
+  grace->OnAnimationSkill();
+  EXPECT_EQ(CountOf(whole->InstanceID(), "Hit 0 "), 1u);
+  EXPECT_EQ(CountOf(half->InstanceID(),
+                    "Hit " + std::to_string(MaidKit::Amount(share, grace->fieldStat.attackPower))),
+            1u);
+
+  // Yuki's chill reaches the enemies that dodged her hit.
+  auto* yuki = SpawnSample<YukiBehaviour>("Yuki", true, -10, -6, {.level = 5});
+  ASSERT_NE(yuki, nullptr);
+  yuki->StopFight();
+  TestFighter* nimble = Idle(SpawnNurse(-6, -6));
+  nimble->fieldStat.agility = 1'000'000'000;
+  yuki->target = nimble;
+  yuki->OnAnimationSkill();
+  // Her hit and the debuff's opening hit.
+  EXPECT_EQ(CountOf(nimble->InstanceID(), "Dodge By " + std::to_string(yuki->InstanceID())), 2u);
+  EXPECT_EQ(CountOf(nimble->InstanceID(), "Buff On Refrigerant Charge"), 1u);
+
+  // Rudovu's Dedication halves computed damage only: true damage hurts in full.
+  auto* rudovu = SpawnSample<RudovuBehaviour>("Rudovu", true, -10, 10, {.level = 5});
+  ASSERT_NE(rudovu, nullptr);
+  rudovu->StopFight();
+  rudovu->OnAnimationUltimate();
+  rudovu->StopFight();
+  const BattleNumber hp = rudovu->fieldStat.hp;
+  rudovu->GetTrueDamage(nullptr, 100);
+  EXPECT_EQ(rudovu->fieldStat.hp, hp - 100);
+}
+
+TEST_F(SupportMaids, PassacagliasLeapStopsAtADeadTargetAndHerOverheatTakesNoHit) {
+  auto* passacaglia =
+      SpawnSample<PassacagliaBehaviour>("Passacaglia", true, -10, 0, {.level = 5, .ultimate = 0});
+  ASSERT_NE(passacaglia, nullptr);
+  passacaglia->StopFight();
+  TestFighter* goal = Idle(SpawnNurse(10, 0));
+  TestFighter* beside = Idle(SpawnNurse(11, 1));
+  beside->fieldStat.agility = 0;
+  passacaglia->target = goal;
+  passacaglia->originalTargetPosition = goal->transform()->position();
+  passacaglia->StartRoutine(passacaglia->LeapAttack());
+  harness->StepFrames(3);
+  const float stopped = X(passacaglia);
+  EXPECT_GT(stopped, -10.0f);
+  goal->isAlive = false;
+  harness->StepFrames(3);
+  EXPECT_FLOAT_EQ(X(passacaglia), stopped);
+  passacaglia->OnAnimationSkill();  // the landing strikes around the remembered position
+  passacaglia->StopFight();
+  EXPECT_EQ(CountOf(beside->InstanceID(), "Hit "), 1u);
+  EXPECT_TRUE(beside->IsCrowdControlled());
+
+  MaidButtonBehaviour* button = MakeButton(passacaglia);
+  TestFighter* attacker = Idle(SpawnNurse(-9, 0));
+  attacker->fieldStat.dexterity = 1'000'000'000;
+  const BattleNumber attack = passacaglia->fieldStat.attackPower;
+  passacaglia->OnAnimationUltimate();
+  passacaglia->StopFight();
+  EXPECT_EQ(passacaglia->fieldStat.attackPower, 2 * attack);
+  const BattleNumber hp = passacaglia->fieldStat.hp;
+  passacaglia->Attacked(500, 500, attacker, true);
+  EXPECT_EQ(LinesOf(passacaglia->InstanceID()).back(),
+            "Hit 0 By " + std::to_string(attacker->InstanceID()) + " False");
+  EXPECT_EQ(passacaglia->fieldStat.hp, hp);
+  EXPECT_EQ(passacaglia->fieldStat.attackPower, 2 * attack);  // no passive gain from a 0
+  EXPECT_EQ(button->mpBar->CurrentMp(), passacaglia->character->mpGainOnDamaged);
+  harness->RunFor(3.2f);
+  EXPECT_FALSE(passacaglia->overHeatOn);
+  EXPECT_EQ(passacaglia->fieldStat.attackPower, attack);
 }
 
 }  // namespace
