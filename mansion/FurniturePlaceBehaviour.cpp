@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "mansion/FurniturePages.h"
 #include "mansion/RoomFurnitureBehaviour.h"
+#include "mansion/RoomMaidBehaviour.h"
 #include "mansion/RoomManager.h"
 
 namespace Vestrel {
@@ -75,10 +76,23 @@ bool FurniturePlaceBehaviour::MaidOnCells(const RoomManager& room, const engine:
                                           const std::vector<engine::Vector3Int>& cells) {
   if (!maids) return false;
   const engine::Transform* t = maids->transform();
-  for (int i = 0; i < t->childCount(); ++i) {
-    const engine::Vector3Int at = room.WorldToCell(t->GetChild(i)->position());
+  auto onCells = [&](engine::Vector3 position) {
+    const engine::Vector3Int at = room.WorldToCell(position);
     for (const engine::Vector3Int& cell : cells)
       if (cell.x == at.x && cell.y == at.y) return true;
+    return false;
+  };
+  for (int i = 0; i < t->childCount(); ++i) {
+    // A spawned group (a maid with her pet) stands where its maids stand, not where it was made.
+    const engine::GameObject* child = t->GetChild(i)->gameObject();
+    const std::vector<RoomMaidBehaviour*> inside =
+        child->GetComponentsInChildren<RoomMaidBehaviour>();
+    if (inside.empty()) {
+      if (onCells(child->transform()->position())) return true;
+      continue;
+    }
+    for (const RoomMaidBehaviour* maid : inside)
+      if (onCells(maid->transform()->position())) return true;
   }
   return false;
 }

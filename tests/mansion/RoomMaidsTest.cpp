@@ -502,6 +502,21 @@ TEST_F(RoomMaidsTest, ATapOnAPieceOpensItsBarButNotInPlacementMode) {
   EXPECT_EQ(bed->infoPanelInstance.Get(), nullptr);  // the placement drag took the touch
 }
 
+TEST_F(RoomMaidsTest, TheGhostSeesAMaidWhereSheStandsNotWhereHerGroupWasMade) {
+  OpenMansion(Mansion({{}}));
+  engine::GameObject* maids = engine::GameObject::Find("Maids");
+  engine::GameObject* group = engine::GameObject::Create("MansionBree");
+  group->transform()->SetParent(maids->transform());
+  group->transform()->SetPosition(Manager()->AnchorWorldPosition({0, 0, 0}));
+  RoomMaidBehaviour* bree = AddMaid("Bree", {2, 2, 0}, {});
+  bree->transform()->SetParent(group->transform());
+  engine.Step();
+  bree->StopActivity();
+  using Vestrel::FurniturePlaceBehaviour;
+  EXPECT_TRUE(FurniturePlaceBehaviour::MaidOnCells(*Manager(), maids, {{2, 2, 0}}));
+  EXPECT_FALSE(FurniturePlaceBehaviour::MaidOnCells(*Manager(), maids, {{0, 0, 0}}));
+}
+
 TEST_F(RoomMaidsTest, PetsFollowBeyondSevenUnitsAndStopWithinThree) {
   OpenMansion(Mansion({{}}));
   engine::GameObject* group = engine::GameObject::Create("MansionBree");

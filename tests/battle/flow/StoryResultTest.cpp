@@ -9,10 +9,15 @@
 #include "battle/framework/NurseBehaviour.h"
 #include "battle/framework/Party.h"
 #include "battle/framework/UnitBehaviour.h"
+#include "client/net/controllers/BattleController.h"
 #include "client/state/MyInfo.h"
 #include "data/logics/Utility.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/Settings.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "tests/battle/flow/BattleFlowWorld.h"
 
 namespace flowtest {
@@ -148,6 +153,69 @@ TEST_F(StoryResult, ARefusedEndCallGrantsNothingAndWritesTheLogAgain) {
   EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets);
   EXPECT_EQ(MyInfo::Wallet->Silver, silver);
   EXPECT_EQ(LogFiles().size(), 2u);
+}
+
+TEST_F(StoryResult, AnUndecodableEndReplyGrantsNothingAndWritesTheLogAgain) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD, AKINA}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  const int32_t garnets = MyInfo::Wallet->FreeGarnet;
+  const int32_t silver = MyInfo::Wallet->Silver;
+  const uint32_t best = MyInfo::StageClearManager->GetStageStar("1-1");
+  Start(manager);
+  // From here on the server answers the end call with a body that is no reply.
+  engine::testing::LoopbackHttpServer garbled;
+  ASSERT_TRUE(garbled.running()) << garbled.startError();
+  const std::string base = garbled.Url("");
+  engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, base);
+  garbled.Route("POST",
+                Vestrel::Client::Controllers::BattleController::URL("End").substr(base.size()),
+                engine::testing::ScriptedReply{.body = "{\"Star\": [unclosed"});
+  WinByClearingTheField();
+  ASSERT_TRUE(WaitUntil([&] { return garbled.RequestCount() > 0 && !boxes->boxes.empty(); }, 30));
+  EXPECT_GT(view->starCount, 0u);
+  EXPECT_EQ(MyInfo::StageClearManager->GetStageStar("1-1"), best);
+  EXPECT_EQ(MyInfo::Wallet->FreeGarnet, garnets);
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver);
+  EXPECT_EQ(LogFiles().size(), 2u);
+}
+
+TEST_F(StoryResult, MoreRewardsThanSlotsFillTheSlotsAndStoreEveryReward) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD, AKINA}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  std::vector<Vestrel::Client::Models::BattleReward> rewards;
+  for (uint32_t count = 1; count <= 6; ++count) {
+    Vestrel::Client::Models::BattleReward reward;
+    reward.Category = "Item";
+    reward.Type = "MATERIAL_ELEMENTARYBATTLEREPORT";
+    reward.Count = count;
+    reward.rewardId = 900 + count;
+    rewards.push_back(reward);
+  }
+  Vestrel::Client::Models::BattleReward silverReward;
+  silverReward.Category = "Silver";
+  silverReward.Type = "SILVER";
+  silverReward.Count = 500;
+  rewards.push_back(silverReward);
+  auto itemCount = [] {
+    uint64_t total = 0;
+    for (const auto& item : MyInfo::Inventory->items) total += item.count;
+    return total;
+  };
+  const uint64_t items = itemCount();
+  const int32_t silver = MyInfo::Wallet->Silver;
+  const engine::LogLevel level = engine::Log::MinimumLevel();
+  engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+  view->ShowLoot(rewards);
+  view->AddRewards(rewards);
+  engine::Log::SetMinimumLevel(level);
+  const std::vector<std::string> shown = {"", "2", "3", "4", "5"};
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(view->itemCounts[i]->text(), shown[i]) << i;
+  EXPECT_TRUE(messages->Contains("result screen: no slot for MATERIAL_ELEMENTARYBATTLEREPORT x6"));
+  EXPECT_TRUE(messages->Contains("result screen: no slot for SILVER x500"));
+  EXPECT_EQ(itemCount(), items + 21);
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver + 500);
 }
 
 TEST_F(StoryResult, ALossShowsDefeatAndMakesNoEndCall) {

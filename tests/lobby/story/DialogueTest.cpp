@@ -444,5 +444,29 @@ TEST_F(BattleLinesTest, TheTypeWriterTypesCharactersAndANewTextReplacesTheOld) {
   EXPECT_EQ(Final(), "xy");
 }
 
+TEST_F(BattleLinesTest, TheIntroSwitchesToItsMusicAndTypesTheLinesItsAnimationAsksFor) {
+  std::vector<std::string> playlists;
+  const engine::ListenerId listening = Vestrel::MusicPlayer::playlistChangeEvent.Add(
+      [&](std::string name) { playlists.push_back(std::move(name)); });
+  GameObject* intro = GameObject::Create("IntroCanvas");
+  intro->SetActive(false);
+  intro->AddComponent<Vestrel::IntroSoundCue>();
+  auto* viewer = intro->AddComponent<Vestrel::IntroTextViewer>();
+  viewer->typeWriter = writer;
+  box->SetActive(true);
+  intro->SetActive(true);  // made: the cue switches the music at once
+  Vestrel::MusicPlayer::playlistChangeEvent.Remove(listening);
+  EXPECT_EQ(playlists, std::vector<std::string>{"IntroMusic"});
+
+  // The animation's events call the viewer by name with the key of each line.
+  const engine::MethodInfo* method =
+      Vestrel::IntroTextViewer::StaticType().FindMethod("TranslateAndTypeWrite");
+  ASSERT_NE(method, nullptr);
+  method->invoke(static_cast<engine::Object*>(viewer), engine::MethodArg::String("B"));
+  EXPECT_EQ(Final(), "second");
+  viewer->TranslateAndTypeWrite("C");
+  EXPECT_EQ(Final(), "third");
+}
+
 }  // namespace
 }  // namespace storytest
