@@ -169,6 +169,8 @@ void SupplyTutorialViewBehaviour::OnDialogButtonClick() {
 
 void SupplyTutorialViewBehaviour::OnGachaConfirm() {
   tutorialIndex = GetTutorialIndex();
+  // The new step starts at its first text even when the draw came before the last text.
+  textIndex = 0;
   ShowBox();
   OnDialogButtonClick();
 }
