@@ -165,6 +165,7 @@ void BM_FiveRangedMaidsAgainstSixtyStrikers(benchmark::State& state) {
       frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["units"] = static_cast<double>(scene.party->myUnits.size());
   state.counters["enemies"] = static_cast<double>(scene.party->enemyUnits.size());
+  state.counters["ultimates"] = static_cast<double>(scene.next);
   engine::Log::SetSink(quiet);
   LoadedData::unitBundle = nullptr;
   StageManager::currentPhaseUnitLevel = 1;

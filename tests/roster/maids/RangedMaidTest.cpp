@@ -2,6 +2,7 @@
 // rules show only in a running battle (the manual clock of the test engine).
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "battle/framework/ComingOut.h"
@@ -481,6 +482,57 @@ TEST_F(RangedMaids, MeisSkillSendsTheHawkOnlyWithALivingTarget) {
       foe->CalculateDamage(0, MaidKit::Amount(1.1f, mei->fieldStat.attackPower), false);
   ASSERT_EQ(Damages(foe).size(), 1u);
   EXPECT_TRUE(Damages(foe)[0] == plain || Damages(foe)[0] == 2 * plain) << Damages(foe)[0];
+}
+
+// ---- bad content
+
+TEST_F(RangedMaids, AMissingUltimateTemplateIsReportedAndTheUltimateStillEnds) {
+  struct Case {
+    const char* maid;
+    std::function<TemplateRef&(engine::GameObject&)> part;
+  };
+  const Case cases[] = {
+      {"Panini",
+       [](engine::GameObject& t) -> TemplateRef& {
+         return t.GetComponent<PaniniBehaviour>()->umbrella;
+       }},
+      {"Mei",
+       [](engine::GameObject& t) -> TemplateRef& {
+         return t.GetComponent<MeiBehaviour>()->arrowRain;
+       }},
+      {"Machina",
+       [](engine::GameObject& t) -> TemplateRef& {
+         return t.GetComponent<MachinaBehaviour>()->portableDeconstructor;
+       }},
+      {"Undine",
+       [](engine::GameObject& t) -> TemplateRef& {
+         return t.GetComponent<UndineBehaviour>()->sprinkler;
+       }},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maid);
+    engine::GameObject* original = SampleTemplate(c.maid);
+    ASSERT_NE(original, nullptr);
+    TemplateRef& part = c.part(*original);
+    const TemplateRef kept = part;
+    part = nullptr;
+    auto* maid = Quiet(SpawnSample<MaidBehaviour>(c.maid, true, -4, y += 10));
+    part = kept;  // the loaded template as it was, for later tests
+    ASSERT_NE(maid, nullptr);
+    messages->Clear();
+    const size_t ultimates = CountLines("Ultimate");
+    PressUltimate(maid);
+    harness->RunUntil([&] { return CountLines("Ultimate") > ultimates; }, 600);
+    EXPECT_EQ(CountLines("Ultimate"), ultimates + 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    bool reported = false;
+    for (const engine::LogLine& line : messages->lines())
+      reported = reported || (line.level == engine::LogLevel::Error &&
+                              line.text.find("template") != std::string::npos);
+    EXPECT_TRUE(reported);
+    maid->StopFight();
+  }
 }
 
 }  // namespace
