@@ -207,6 +207,8 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
       EXPECT_TRUE(catalogued.contains(upper)) << unit->unitKey;
       EXPECT_TRUE(cores.contains("MAIDCORE_" + upper)) << unit->unitKey;
       EXPECT_TRUE(Bundle("imagebundle").Contains(english + "Portrait")) << unit->unitKey;
+      // Her battle button: without it a maid fights without skills or ultimate.
+      EXPECT_TRUE(Bundle("uibundle").Contains(english + "Button")) << unit->unitKey;
     }
     if (name.starts_with("NURSE_") || name.starts_with("BOSS_")) {
       EXPECT_EQ(unit->species, Vestrel::Common::Species::nurse) << name;

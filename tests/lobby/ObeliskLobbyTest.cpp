@@ -92,9 +92,18 @@ class ObeliskLobbyTest : public LobbyTest {
     Vestrel::LoadingCanvasBehaviour::Find()->StartRoutine(LoadedData::LoadStageBundle());
     ASSERT_TRUE(StepUntil([] { return LoadedData::stageBundle != nullptr; }, 60));
   }
-  // The player on floor `floor`, Akina keeping floor 1, the given seed and local time.
-  void Apply(uint32_t floor, uint32_t seed, engine::DateTime local) {
+  // The player on floor `floor`, Akina keeping floor 1, the given seed and local time, the
+  // stages `cleared` cleared.
+  void Apply(uint32_t floor, uint32_t seed, engine::DateTime local,
+             const std::vector<std::string>& cleared = {}) {
     Total snapshot = Snapshot();
+    for (const std::string& stage : cleared) {
+      Vestrel::Client::Models::Battle battle;
+      battle.stageId = stage;
+      battle.bestStar = 1;
+      battle.cleared = true;
+      snapshot.battles.push_back(battle);
+    }
     snapshot.user.obeliskFloor = floor;
     snapshot.game.obeliskSeed = seed;
     Vestrel::Client::Models::Possessions::Maid akina;
@@ -204,6 +213,27 @@ TEST_F(ObeliskLobbyTest, FloorsWithoutTheirAssetGetNoRow) {
   ASSERT_EQ(holder->transform()->childCount(), 1);
   EXPECT_EQ(holder->transform()->GetChild(0)->GetComponent<ObeliskFloorSlotBehaviour>()->floorNum,
             0u);
+}
+
+TEST_F(ObeliskLobbyTest, TheEntryButtonOpensOnceChapterOneIsCleared) {
+  Apply(0, 0, engine::DateTime(2026, 12, 28, 12, 0, 0));
+  std::vector<std::string> stages;
+  for (const auto& record : MyInfo::StageClearManager->chapters)
+    if (record.ChapterName == "Chapter1") stages = record.Stages;
+  ASSERT_GE(stages.size(), 2u);
+  const std::vector<std::string> allButLast(stages.begin(), stages.end() - 1);
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false}, {allButLast, false}, {stages, true}};
+  for (const auto& [cleared, open] : cases) {
+    Apply(0, 0, engine::DateTime(2026, 12, 28, 12, 0, 0), cleared);
+    engine::GameObject* object = engine::GameObject::Create("ObeliskButton");
+    object->SetActive(false);
+    auto* button = object->AddComponent<engine::Button>();
+    object->AddComponent<Vestrel::ObeliskButtonBehaviour>();
+    object->SetActive(true);
+    EXPECT_EQ(button->interactable(), open) << cleared.size() << " of " << stages.size();
+    engine::Destroy(object);
+  }
 }
 
 }  // namespace
