@@ -97,5 +97,11 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
       carrier.floor = floor ? floor.value() : nullptr;
     }
   }
+  // The obelisk lobby lists the stage bundle's floors (its entry button waits for the bundle).
+  if (sceneName == "ObeliskLobby" && !LoadedData::stageBundle) {
+    StartRoutine(LoadedData::LoadStageBundle());
+    engine::WaitUntil opened([] { return LoadedData::stageBundle != nullptr; });
+    co_await opened;
+  }
   engine::SceneManager::LoadScene(sceneName);
 }

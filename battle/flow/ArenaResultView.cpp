@@ -59,6 +59,9 @@ ArenaEvaluationViewBehaviour::Left ArenaEvaluationViewBehaviour::TimeLeft(
 
 void ArenaEvaluationViewBehaviour::Awake() {
   if (!localizeBehaviour) localizeBehaviour = GetComponent<LocalizeBehaviour>();
+  // The label's text reads d, h and m of this view.
+  if (LocalizeBehaviour* label = localizeBehaviour.Get(); label && !label->reference)
+    label->reference = engine::Ref<engine::Component>(this);
   StartRoutine(RefreshRoutine());
 }
 

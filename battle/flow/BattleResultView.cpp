@@ -31,6 +31,9 @@ VESTREL_TYPE(BattleResultViewManager) {
 }
 
 VESTREL_TYPE(PVEResultViewBehaviour) {
+  type.Field("stars", &PVEResultViewBehaviour::stars);
+  type.Field("itemImages", &PVEResultViewBehaviour::itemImages);
+  type.Field("itemCounts", &PVEResultViewBehaviour::itemCounts);
   type.Field("silverText", &PVEResultViewBehaviour::silverText);
   type.Field("expText", &PVEResultViewBehaviour::expText);
   type.Field("levelText", &PVEResultViewBehaviour::levelText);

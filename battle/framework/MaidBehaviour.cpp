@@ -440,11 +440,19 @@ void MaidBehaviour::EndUltimateLook() {
 }
 
 void MaidBehaviour::OnAnimationUltimate() {
+  OnAnimationUltimateBase1();
+  OnAnimationUltimateBase2();
+}
+
+void MaidBehaviour::OnAnimationUltimateBase1() {
   // 1. - 2.
   engine::Time::SetTimeScale(MyTimeScale::unpausedTimeScale);
   EndUltimateLook();
   ultimateRunning_ = false;
   ultimateEndFroze_ = engine::Time::timeScale() == 0;
+}
+
+void MaidBehaviour::OnAnimationUltimateBase2() {
   // 3.
   if (skillSet) {
     state = EState::skillSet;

@@ -129,6 +129,13 @@ class MaidBehaviour : public AttackingUnitBehaviour {
   // truncated toward zero (saturating).
   static BattleNumber ChipPercent(BattleNumber stat, BattleNumber value);
 
+ protected:
+  // The two halves of the ultimate's end, for a maid whose clip ends it in two events: the time
+  // scale, look and watchdog state (1), then the fight or the pending skill, the fire effect and
+  // the line "Ultimate" (2). OnAnimationUltimate runs both.
+  void OnAnimationUltimateBase1();
+  void OnAnimationUltimateBase2();
+
  private:
   void SendHPToButton();
   void GainMP(int32_t value);

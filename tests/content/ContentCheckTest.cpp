@@ -47,6 +47,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/EffectPlayer.h"
 #include "engine/testing/Harness.h"
+#include "roster/maids/PaniniBehaviour.h"
 #include "tests/data/RecordingAlertBoxCreator.h"
 
 using namespace Vestrel;
@@ -181,8 +182,11 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
   for (engine::GameObject* prefab : All<engine::GameObject>("unitbundle")) {
     const UnitBehaviour* behaviour = prefab->GetComponent<UnitBehaviour>();
     if (shared.contains(prefab->name())) continue;
+    // A blade wheel carries its missiles as children; an umbrella is a missile defence.
     if (prefab->GetComponent<MissileBehaviour>() || prefab->GetComponent<AOEBehaviour>() ||
-        prefab->GetComponent<engine::EffectPlayer>() || effects.contains(prefab->name()))
+        prefab->GetComponent<engine::EffectPlayer>() || effects.contains(prefab->name()) ||
+        prefab->GetComponentInChildren<MissileBehaviour>(true) ||
+        prefab->GetComponent<MDBehaviour>())
       continue;
     templates[prefab->name()] = prefab;
     ASSERT_NE(behaviour, nullptr) << prefab->name();
@@ -203,6 +207,8 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
       EXPECT_TRUE(catalogued.contains(upper)) << unit->unitKey;
       EXPECT_TRUE(cores.contains("MAIDCORE_" + upper)) << unit->unitKey;
       EXPECT_TRUE(Bundle("imagebundle").Contains(english + "Portrait")) << unit->unitKey;
+      // Her battle button: without it a maid fights without skills or ultimate.
+      EXPECT_TRUE(Bundle("uibundle").Contains(english + "Button")) << unit->unitKey;
     }
     if (name.starts_with("NURSE_") || name.starts_with("BOSS_")) {
       EXPECT_EQ(unit->species, Vestrel::Common::Species::nurse) << name;

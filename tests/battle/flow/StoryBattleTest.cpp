@@ -326,6 +326,7 @@ TEST_F(Waves, ByStartTimeAtEitherSpeed) {
     lastPhases = 0;
     PVEStageManager* manager = Open(30);
     ASSERT_NE(manager, nullptr);
+    StepFrames(1);  // the scene's speed controls restore the stored speed as they start
     engine::Time::SetTimeScale(scale);
     const float start = engine::Time::time();
     const float startReal = engine::Time::unscaledTime();

@@ -32,35 +32,18 @@ using Vestrel::Common::Logics::Utility;
 
 class StoryResult : public BattleFlowWorld {
  protected:
-  // The result panel beside the clock "Timer", made as the scene would carry it.
+  // The scene's result panel (beside its clock "Timer"), after its start step.
   PVEResultViewBehaviour* MakeResultScreen() {
-    engine::GameObject* canvas = engine::GameObject::Create("ResultCanvas");
-    engine::GameObject* timer = engine::GameObject::Create("Timer");
-    timer->transform()->SetParent(canvas->transform());
-    timer->AddComponent<engine::Text>();
-    timer->AddComponent<TimerView>();
-    engine::GameObject* holder = engine::GameObject::Create("Result");
-    holder->transform()->SetParent(canvas->transform());
-    auto* view = holder->AddComponent<PVEResultViewBehaviour>();
-    engine::GameObject* panel = engine::GameObject::Create("Panel");
-    panel->transform()->SetParent(holder->transform());
-    panel->SetActive(false);
-    view->panel = panel;
-    view->battleLogger = Logger();
-    for (int i = 0; i < 3; ++i) {
-      engine::GameObject* star = engine::GameObject::Create("Star" + std::to_string(i));
-      star->transform()->SetParent(panel->transform());
-      view->stars.emplace_back(star);
-    }
-    for (int i = 0; i < 5; ++i) {
-      engine::GameObject* slot = engine::GameObject::Create("Slot" + std::to_string(i));
-      slot->transform()->SetParent(panel->transform());
-      view->itemImages.emplace_back(slot->AddComponent<engine::Image>());
-      engine::GameObject* count = engine::GameObject::Create("Count");
-      count->transform()->SetParent(slot->transform());
-      view->itemCounts.emplace_back(count->AddComponent<engine::Text>());
-    }
+    engine::GameObject* holder = engine::GameObject::Find("BattleResultCanvas/Result");
+    EXPECT_NE(holder, nullptr);
+    auto* view = holder ? holder->GetComponent<PVEResultViewBehaviour>() : nullptr;
+    EXPECT_NE(view, nullptr);
     StepFrames(1);
+    if (view) {
+      EXPECT_EQ(view->stars.size(), 3u);
+      EXPECT_EQ(view->itemImages.size(), 5u);
+      EXPECT_EQ(view->itemCounts.size(), 5u);
+    }
     return view;
   }
   void Start(PVEStageManager* manager) {

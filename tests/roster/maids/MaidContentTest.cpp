@@ -206,7 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(nikkie.lineRenderer.Get(), nullptr);
                        EXPECT_FALSE(nikkie.lineRenderer->enabled());
                      }},
-        TemplateCase{"Yuki", "Yuki"}),
+        TemplateCase{"Yuki", "Yuki"}, TemplateCase{"Mei", "Mei", false},
+        TemplateCase{"Panini", "Panini"}, TemplateCase{"Acrobat", "Nero"},
+        TemplateCase{"Razuvu",
+                     "Razuvu",
+                     true,
+                     {{"Skill", "OnAnimationSkill2"}, {"Ultimate", "OnAnimationUltimate2"}}},
+        TemplateCase{"Flamberge", "Flamberge"}, TemplateCase{"Liber", "Liber"},
+        TemplateCase{"Machina", "Maetel"}, TemplateCase{"Maetel", "Maetel"},
+        TemplateCase{"Preiya", "Preiya"}, TemplateCase{"Seia", "Seia"},
+        TemplateCase{"Undine", "Undine"}, TemplateCase{"Yirgacheffe", "Yirgacheffe"}),
     [](const ::testing::TestParamInfo<TemplateCase>& info) {
       return std::string(info.param.name);
     });
