@@ -535,4 +535,58 @@ TEST_F(RangedMaids, AMissingUltimateTemplateIsReportedAndTheUltimateStillEnds) {
   }
 }
 
+// ---- Flamberge and Maetel
+
+TEST_F(RangedMaids, FlambergesCriticalMultipliesBothPartsBeforeTheDoubling) {
+  auto* flamberge =
+      Quiet(SpawnSample<FlambergeBehaviour>("Flamberge", true, -2, 0, {.passive = 10}));
+  ASSERT_NE(flamberge, nullptr);
+  flamberge->character->splashRadius = 0;
+  TestFighter* foe = Bag(0, 0);
+  foe->fieldStat.defense = 100;
+  flamberge->target = foe;
+  const float k = MaidKit::Constant(1.3f, 0.03f, 10);
+  // Every roll 0.9: critical at a chance of 1 (dexterity 100000), not at about 1/1000 (0).
+  engine::Random::SetSource(std::make_unique<ScriptedRandom>(std::vector<float>(100, 0.9f)));
+  flamberge->fieldStat.dexterity = 100000;
+  flamberge->GiveDamage(1000, 300);
+  flamberge->fieldStat.dexterity = 0;
+  flamberge->GiveDamage(1000, 300);
+  EXPECT_EQ(Damages(foe),
+            (std::vector<BattleNumber>{
+                foe->CalculateDamage(MaidKit::Amount(k, 1000), MaidKit::Amount(k, 300), true),
+                foe->CalculateDamage(1000, 300, false)}));
+}
+
+TEST_F(RangedMaids, MaetelsSkillSplashesFiveAroundTheTargetAndHerPassiveStrikesEveryFewSeconds) {
+  auto* maetel = Quiet(SpawnSample<MaetelBehaviour>("Maetel", true, -4, 0, {.passive = 10}));
+  ASSERT_NE(maetel, nullptr);
+  const float radius = maetel->character->splashRadius;
+  TestFighter* aimed = Bag(2, 0);
+  TestFighter* near = Bag(2, 4);  // within 5 of the target
+  TestFighter* far = Bag(2, -7);  // beyond
+  maetel->target = aimed;
+  maetel->OnAnimationSkill();
+  maetel->StopFight();
+  EXPECT_FLOAT_EQ(maetel->character->splashRadius, radius);
+  EXPECT_EQ(HitsBy(aimed, maetel), 1u);
+  EXPECT_EQ(HitsBy(near, maetel), 1u);
+  EXPECT_EQ(HitsBy(far, maetel), 0u);
+  // Over 15 s her passive strikes three to five times, 2 × MATK at PL 10, never critical.
+  const size_t before = HitsBy(aimed, maetel) + HitsBy(near, maetel) + HitsBy(far, maetel);
+  std::vector<BattleNumber> seen;
+  for (TestFighter* foe : {aimed, near, far}) foe->fieldStat.magicDefense = 0;
+  harness->RunFor(15.05f);
+  const size_t strikes =
+      HitsBy(aimed, maetel) + HitsBy(near, maetel) + HitsBy(far, maetel) - before;
+  EXPECT_GE(strikes, 3u);
+  EXPECT_LE(strikes, 5u);
+  const std::string expected = "Hit " + std::to_string(2 * maetel->fieldStat.magicAttackPower) +
+                               " By " + std::to_string(maetel->InstanceID()) + " False";
+  size_t matching = 0;
+  for (TestFighter* foe : {aimed, near, far})
+    for (const std::string& line : LinesOf(foe->InstanceID())) matching += line == expected;
+  EXPECT_EQ(matching, strikes);
+}
+
 }  // namespace
