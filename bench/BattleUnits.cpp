@@ -30,6 +30,7 @@
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
 #include "battle/framework/UnitAnimatorControllers.h"
+#include "bench/FrameTimes.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
@@ -219,20 +220,7 @@ void BM_FiveAgainstSixtyFrame(benchmark::State& state) {
   engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   BattleScene scene(5, 60);
   scene.harness.StepFrames(120);  // into the fight
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.harness.Step();
-    frames.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(frames.begin(), frames.end());
-  double sum = 0;
-  for (double f : frames) sum += f;
-  state.counters["mean_us"] = frames.empty() ? 0 : sum / static_cast<double>(frames.size());
-  state.counters["p99_us"] =
-      frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  benchsupport::TimeFrames(state, [&] { scene.harness.Step(); });
   engine::Log::SetSink(quiet);
 }
 BENCHMARK(BM_FiveAgainstSixtyFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
@@ -338,25 +326,11 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
   // Into the fight, long enough that every pooled missile has flown once (its first flight wakes
   // it, which adds its listeners) and every area has been touched.
   scene.harness.StepFrames(1800);
-  std::vector<double> frames;
-  frames.reserve(static_cast<size_t>(state.max_iterations));
   const uint64_t allocationsBefore = allocations.load();
   const uint64_t shotsBefore = shots.load();
   const uint64_t inShotsBefore = allocationsInShots.load();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.harness.Step();
-    frames.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
+  benchsupport::TimeFrames(state, [&] { scene.harness.Step(); });
   const uint64_t shotCount = shots.load() - shotsBefore;
-  std::sort(frames.begin(), frames.end());
-  double sum = 0;
-  for (double f : frames) sum += f;
-  state.counters["mean_us"] = frames.empty() ? 0 : sum / static_cast<double>(frames.size());
-  state.counters["p99_us"] =
-      frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   state.counters["shots"] = static_cast<double>(shotCount);
   // All of the frames' allocations over the shots, and those made while firing a shot.
   state.counters["frame_allocations/shot"] =

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -149,16 +150,21 @@ void Measure(benchmark::State& state, bool lobby) {
     state.SkipWithError("the catalogue did not load (run from the build tree)");
     return;
   }
+  int64_t waitedFrames = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     engine::SceneManager::LoadSceneNow(lobby ? "Lobby" : "LobbyBare");
     world.engine.Step();  // Start of every component: every panel built
     while (lobby && !world.MailApplied()) {
       world.engine.Step();
+      ++waitedFrames;
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
+  // Frames stepped after the first while the mailbox's reply was on its way.
+  state.counters["reply_frames"] =
+      benchmark::Counter(static_cast<double>(waitedFrames), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LobbyOpening(benchmark::State& state) { Measure(state, true); }

@@ -19,6 +19,7 @@
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/NurseWithSkillBehaviour.h"
 #include "battle/framework/Party.h"
+#include "bench/FrameTimes.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
 #include "engine/assets/AssetBundle.h"
@@ -144,20 +145,7 @@ void BM_NineMaidsWithSummonsAgainstSixtyStrikers(benchmark::State& state) {
     return;
   }
   scene.harness.StepFrames(60);  // into the fight
-  std::vector<double> frames;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.harness.Step();
-    frames.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(frames.begin(), frames.end());
-  double sum = 0;
-  for (double f : frames) sum += f;
-  state.counters["mean_us"] = frames.empty() ? 0 : sum / static_cast<double>(frames.size());
-  state.counters["p99_us"] =
-      frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  benchsupport::TimeFrames(state, [&] { scene.harness.Step(); });
   state.counters["units"] = static_cast<double>(scene.party->myUnits.size());
   state.counters["enemies"] = static_cast<double>(scene.party->enemyUnits.size());
   engine::Log::SetSink(quiet);

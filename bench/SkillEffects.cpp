@@ -17,6 +17,7 @@
 #include "battle/framework/BattleLayers.h"
 #include "battle/framework/NurseWithSkillBehaviour.h"
 #include "battle/framework/Party.h"
+#include "bench/FrameTimes.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
 #include "engine/assets/AssetBundle.h"
@@ -173,23 +174,11 @@ void BM_StrikersWithEffectsFrame(benchmark::State& state) {
     } else {
       scene.GiveTimedBuffs();
       scene.harness.StepFrames(120);  // into the fight, every zone touched
-      std::vector<double> frames;
-      frames.reserve(static_cast<size_t>(state.max_iterations));
       int frame = 0;
-      for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+      benchsupport::TimeFrames(state, [&] {
         if (++frame % 240 == 0) scene.GiveTimedBuffs();
         scene.harness.Step();
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-      }
-      std::sort(frames.begin(), frames.end());
-      double sum = 0;
-      for (double f : frames) sum += f;
-      state.counters["mean_us"] = frames.empty() ? 0 : sum / static_cast<double>(frames.size());
-      state.counters["p99_us"] =
-          frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+      });
     }
   }
   engine::Log::SetSink(quiet);

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "client/net/Request.h"
+#include "client/net/PictureDownload.h"
 #include "client/ui/LocalizeBehaviour.h"
 #include "client/ui/Localizer.h"
 #include "data/AlertBoxCreator.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
 
@@ -57,27 +56,11 @@ void ProbabilityDisplay::Show(std::string type) {
 }
 
 engine::Routine ProbabilityDisplay::Download(std::string url) {
-  engine::HttpRequestSpec spec;
-  spec.method = engine::HttpMethod::Get;
-  spec.url = std::move(url);
-  std::shared_ptr<engine::HttpRequest> request =
-      Client::Utils::Request::httpClient().Send(std::move(spec));
-  co_await engine::WaitFor(*request);
-  if (request->cancelled()) co_return;
-  if (!request->succeeded()) {
-    AlertBoxCreator::CreateErrorAlertBox(request->error(), "");
-    co_return;
-  }
-  const std::string& body = request->body();
-  engine::Result<std::unique_ptr<engine::Sprite>> sprite =
-      engine::Sprite::FromPng("probabilities", std::vector<uint8_t>(body.begin(), body.end()));
-  if (!sprite || !sprite.value()->Decode()) {
-    AlertBoxCreator::CreateErrorAlertBox(
-        sprite ? "the picture does not decode" : sprite.errorMessage(), "");
-    co_return;
-  }
-  picture_ = std::move(sprite.value());
-  GetTextureCallback(picture_.get());
+  return Client::Utils::DownloadPicture(std::move(url), "probabilities",
+                                        [this](std::unique_ptr<engine::Sprite> picture) {
+                                          picture_ = std::move(picture);
+                                          GetTextureCallback(picture_.get());
+                                        });
 }
 
 void ProbabilityDisplay::GetTextureCallback(engine::Sprite* texture) {

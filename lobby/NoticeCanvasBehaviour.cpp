@@ -1,7 +1,7 @@
 #include "lobby/NoticeCanvasBehaviour.h"
 
 #include "client/net/ErrorHandler.h"
-#include "client/net/Request.h"
+#include "client/net/PictureDownload.h"
 #include "client/net/controllers/GameController.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/state/MyInfo.h"
@@ -14,7 +14,6 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
@@ -160,27 +159,11 @@ void NoticeCanvasBehaviour::OnTabButtonClick(InstantiatedTabButton* tabButton) {
 }
 
 engine::Routine NoticeCanvasBehaviour::DownloadPicture(std::string url) {
-  engine::HttpRequestSpec spec;
-  spec.method = engine::HttpMethod::Get;
-  spec.url = std::move(url);
-  std::shared_ptr<engine::HttpRequest> request =
-      Client::Utils::Request::httpClient().Send(std::move(spec));
-  co_await engine::WaitFor(*request);
-  if (request->cancelled()) co_return;
-  if (!request->succeeded()) {
-    AlertBoxCreator::CreateErrorAlertBox(request->error(), "");
-    co_return;
-  }
-  const std::string& body = request->body();
-  engine::Result<std::unique_ptr<engine::Sprite>> sprite =
-      engine::Sprite::FromPng("notice", std::vector<uint8_t>(body.begin(), body.end()));
-  if (!sprite || !sprite.value()->Decode()) {
-    AlertBoxCreator::CreateErrorAlertBox(
-        sprite ? "the picture does not decode" : sprite.errorMessage(), "");
-    co_return;
-  }
-  picture_ = std::move(sprite.value());
-  GetTextureCallback(picture_.get());
+  return Client::Utils::DownloadPicture(std::move(url), "notice",
+                                        [this](std::unique_ptr<engine::Sprite> picture) {
+                                          picture_ = std::move(picture);
+                                          GetTextureCallback(picture_.get());
+                                        });
 }
 
 void NoticeCanvasBehaviour::GetTextureCallback(engine::Sprite* texture) {

@@ -161,16 +161,21 @@ UnitBehaviour* Party::FindRandomUnit() const {
 UnitBehaviour* Party::FindTarget(UnitBehaviour* attacker, Criteria criterion,
                                  bool isDescendingOrder) {
   // The side without its cloaked and never-targeted units, in one pass (the query is hot).
+  // The first aggro unit kept wins at once, as CheckAggroUnit would find it.
   targetSide.clear();
   const bool mySide = attacker && attacker->faction;
-  const auto keep = [this](UnitBehaviour* unit) {
-    if (unit && unit->targetability != Targetability::cloacked &&
-        unit->targetability != Targetability::neverTargeted)
-      targetSide.push_back(unit);
+  UnitBehaviour* aggro = nullptr;
+  const auto keep = [this, &aggro](UnitBehaviour* unit) {
+    if (!unit) return;
+    const Targetability targetability = unit->targetability;
+    if (targetability == Targetability::cloacked || targetability == Targetability::neverTargeted)
+      return;
+    if (targetability == Targetability::aggro && !aggro) aggro = unit;
+    targetSide.push_back(unit);
   };
   for (const auto& ref : mySide ? enemyUnits : myUnits) keep(ref.Get());
   for (const auto& ref : mySide ? enemyTowers : myTowers) keep(ref.Get());
-  if (UnitBehaviour* aggro = CheckAggroUnit()) return aggro;
+  if (aggro) return aggro;
   switch (criterion) {
     case Criteria::normalAttack:
     case Criteria::selfDestruct: return FindNearestUnit(attacker);

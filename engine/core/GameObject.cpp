@@ -47,7 +47,7 @@ std::unique_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
 GameObject* GameObject::CreateChild(std::string name) {
   auto child = std::make_unique<GameObject>();
   child->SetName(std::move(name));
-  child->parent_ = this;
+  child->LinkParent(this);
   Lifecycle::SetSceneRecursive(*child, scene_, isTemplate_);
   GameObject* raw = child.get();
   children_.push_back(std::move(child));
@@ -59,6 +59,11 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   Lifecycle::RefreshActivation(*this);
+}
+
+void GameObject::LinkParent(GameObject* parent) {
+  parent_ = parent;
+  transform_->hasParent_ = parent != nullptr;
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
@@ -73,6 +78,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     newTransform->SetLocalScale(old->localScale());
     if (isTemplate_) raw->UseAssetInstanceId();
     raw->awoken_ = old->awoken_;
+    newTransform->hasParent_ = parent_ != nullptr;
     components_[0] = std::move(component);
     transform_ = newTransform;
     return raw;

@@ -135,6 +135,9 @@ class GameObject : public Object {
   friend class Engine;
   friend class TreeCopier;
 
+  // Sets parent_ and tells the Transform whether it has a parent (its inline root fast path).
+  void LinkParent(GameObject* parent);
+
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
   Transform* transform_ = nullptr;                      // components_[0], read on every move
   std::vector<std::unique_ptr<GameObject>> children_;

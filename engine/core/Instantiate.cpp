@@ -39,7 +39,7 @@ class TreeCopier {
     }
     for (const auto& child : source.children_) {
       std::unique_ptr<GameObject> childCopy = Copy(*child);
-      childCopy->parent_ = copy.get();
+      childCopy->LinkParent(copy.get());
       copy->children_.push_back(std::move(childCopy));
     }
     return copy;
@@ -56,7 +56,7 @@ class TreeCopier {
     GameObject* raw = copy.get();
     if (parent) {
       GameObject* p = parent->gameObject();
-      raw->parent_ = p;
+      raw->LinkParent(p);
       Lifecycle::SetSceneRecursive(*raw, p->scene_, p->isTemplate_);
       p->children_.push_back(std::move(copy));
     } else {

@@ -54,20 +54,7 @@ std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
 
 }  // namespace
 
-Vector3 Transform::position() const {
-  // A root's world position is its local one, folded exactly as WorldPose folds it (same bits),
-  // without the walk: battle queries read many root positions each frame.
-  const GameObject* go = gameObject();
-  if (!go || !go->parent()) {
-    // Folded with the identity, a finite component keeps its value and a zero becomes +0; only a
-    // non-finite one needs the full fold.
-    const Vector3 p = localPosition_;
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-      return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
-    return Vector3{} + Quaternion{} * p;
-  }
-  return WorldPose(this).position;
-}
+Vector3 Transform::WalkedPosition() const { return WorldPose(this).position; }
 Quaternion Transform::rotation() const { return WorldPose(this).rotation; }
 Vector3 Transform::lossyScale() const { return WorldPose(this).scale; }
 TransformPose Transform::worldPose() const {
@@ -139,13 +126,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   from->erase(it);
 
   if (target) {
-    go->parent_ = target;
+    go->LinkParent(target);
     Lifecycle::SetSceneRecursive(*go, target->scene_, target->isTemplate_);
     target->children_.push_back(std::move(self));
   } else {
     Scene* scene = go->scene_;
     if (!scene) scene = &Engine::Current()->activeScene();
-    go->parent_ = nullptr;
+    go->LinkParent(nullptr);
     Lifecycle::SetSceneRecursive(*go, scene, false);
     scene->roots_.push_back(std::move(self));
   }

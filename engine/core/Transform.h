@@ -3,6 +3,7 @@
 // and the object's place in the hierarchy. Every GameObject has exactly one, as its first
 // component. World values are derived from the parent chain on request.
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -27,7 +28,17 @@ class Transform : public Component {
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) { localScale_ = s; }
 
-  Vector3 position() const;
+  // A root's world position is its local one folded with the identity (the same bits the walk up
+  // the parents gives: a finite component keeps its value, a zero becomes +0). Inline: battle
+  // queries read many root positions each frame.
+  Vector3 position() const {
+    if (!hasParent_) {
+      const Vector3 p = localPosition_;
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+        return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    }
+    return WalkedPosition();
+  }
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
   void SetRotation(Quaternion q);
@@ -74,6 +85,10 @@ class Transform : public Component {
   void DetachChildren();
 
  private:
+  friend class GameObject;
+  Vector3 WalkedPosition() const;
+
+  bool hasParent_ = false;  // kept by GameObject whenever its parent changes
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

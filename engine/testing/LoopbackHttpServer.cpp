@@ -72,6 +72,9 @@ LoopbackHttpServer::LoopbackHttpServer(Transport transport)
   // Headers and body go out in separate writes; without this, a kept-alive connection waits out
   // the peer's delayed acknowledgement (about 40 ms) before the body leaves.
   server_->set_tcp_nodelay(true);
+  // Connections stay open for as many requests as the client sends, as a real server's do (the
+  // library closes one after five by default, and every new connection costs the client frames).
+  server_->set_keep_alive_max_count(100000);
   // One catch-all handler per method; httplib reads the body before calling it.
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     RecordedRequest record;

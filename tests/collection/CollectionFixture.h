@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/scene/LoadingCanvasBehaviour.h"
@@ -82,6 +85,18 @@ class CollectionTest : public ::testing::Test {
     LoadedData::totalMaids.clear();
     LoadedData::Portraits.clear();
     engine::Preferences::SetShared(nullptr);
+  }
+
+  // Steps frames a millisecond apart until `done` (false after `limitSeconds` of wall time): for
+  // replies from a server on another thread.
+  bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   template <typename T>

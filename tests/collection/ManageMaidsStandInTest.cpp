@@ -11,10 +11,8 @@
 #include <thread>
 #include <tuple>
 
-#include "client/net/AuthConstants.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/ui/TabButton.h"
 #include "client/ui/UISpineViewBehaviour.h"
 #include "collection/ChipPanels.h"
@@ -24,65 +22,25 @@
 #include "collection/ManageMaidsTools.h"
 #include "collection/SkinPanels.h"
 #include "data/definitions/PurchaseDataModels.h"
-#include "devserver/DevServer.h"
-#include "devserver/SeedAccount.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneFile.h"
-#include "tests/collection/CollectionFixture.h"
+#include "tests/collection/StandInFixture.h"
 
 namespace collectiontest {
 namespace {
 
-namespace fs = std::filesystem;
 using Client::Controllers::GameController;
-using Client::Controllers::UserController;
 using Client::Utils::Request;
 
-const fs::path BUNDLES = fs::path(VESTREL_BINARY_DIR) / "StreamingAssets" / "AssetBundles";
-
-class ManageHost : public engine::Behaviour {
-  VESTREL_OBJECT(ManageHost, engine::Behaviour)
-};
-VESTREL_TYPE(ManageHost) {}
-
-class ManageMaidsStandInTest : public CollectionTest {
+class ManageMaidsStandInTest : public SignedInOnStandIn<CollectionTest> {
  protected:
+  ManageMaidsStandInTest() : SignedInOnStandIn("guest-manage") {}
+
   void SetUp() override {
-    CollectionTest::SetUp();
-    engine.AddSystem(client.get());
-    Request::SetHttpClient(client.get());
-    host = GameObject::Create("Host")->AddComponent<ManageHost>();
-    engine::DontDestroyOnLoad(host->gameObject());
-    LoadedData::bundlesPath = BUNDLES.string();
-    bool loaded = false;
-    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }, 120));
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    ASSERT_TRUE(seed) << seed.errorMessage();
-    devserver::Options options;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
-    engine::Result<int> port = server->Start();
-    ASSERT_TRUE(port) << port.errorMessage();
-    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server->Url());
-    Client::Models::RequestTokenInfo info;
-    info.grantType = VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode;
-    info.platformUserId = "guest-manage";
-    info.guest = true;
-    bool signedIn = false;
-    host->StartRoutine(UserController::Auth(
-        info,
-        [&](const Client::Models::RequestTokenResult& t) {
-          Request::accessToken = t.accessToken;
-          signedIn = true;
-        },
-        nullptr));
-    ASSERT_TRUE(StepUntil([&] { return signedIn; }));
-    MyInfo::ApplySnapshot(Snapshot());
-    ASSERT_TRUE(MyInfo::MyMaids);
+    SignedInOnStandIn::SetUp();
+    if (HasFatalFailure()) return;
     engine::SceneFile::Install();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(ManageMaidsManager::SCENE));
     manager = GameObject::Find("Canvas/ManageMaids")->GetComponent<ManageMaidsManager>();
@@ -90,39 +48,10 @@ class ManageMaidsStandInTest : public CollectionTest {
     popup = manager->manageMaidsPopupBehaviour.Get();
     ASSERT_NE(popup, nullptr);
   }
-  void TearDown() override {
-    engine.RemoveSystem(client.get());
-    Request::SetHttpClient(nullptr);
-    client.reset();
-    Request::accessToken.reset();
-    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
-    CollectionTest::TearDown();
-  }
 
-  bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // The overlay is shown when a call starts (and again for a quest report): down means done.
   bool Settled() {
     return StepUntil([] { return LoadingCanvasBehaviour::count == 0; });
-  }
-  GameController::Total Snapshot() {
-    GameController::Total total;
-    bool done = false;
-    host->StartRoutine(GameController::Start(
-        [&](const GameController::Total& t) {
-          total = t;
-          done = true;
-        },
-        [&](const Client::Utils::RequestError&) { done = true; }));
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return total;
   }
   template <typename T>
   T* Panel(const char* name) {
@@ -145,9 +74,6 @@ class ManageMaidsStandInTest : public CollectionTest {
     return *MyInfo::MyMaids->GetMaidInstantiationData(key);
   }
 
-  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
-  std::unique_ptr<devserver::DevServer> server;
-  ManageHost* host = nullptr;
   ManageMaidsManager* manager = nullptr;
   ManageMaidsPopupBehaviour* popup = nullptr;
 };

@@ -12,17 +12,13 @@
 #include <thread>
 #include <tuple>
 
-#include "client/net/AuthConstants.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/ui/Localizer.h"
 #include "collection/ChipSorter.h"
 #include "collection/MaidPortraitsSorter.h"
 #include "collection/MaidSelectCanvasBehaviour.h"
 #include "collection/SortButton.h"
-#include "devserver/DevServer.h"
-#include "devserver/SeedAccount.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -32,100 +28,21 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/testing/LoopbackHttpServer.h"
 #include "engine/ui/Dropdown.h"
-#include "tests/collection/CollectionFixture.h"
+#include "tests/collection/StandInFixture.h"
 
 namespace collectiontest {
 namespace {
 
-namespace fs = std::filesystem;
 using Client::Controllers::GameController;
-using Client::Controllers::UserController;
 using Client::Utils::Request;
 
-const fs::path BUNDLES = fs::path(VESTREL_BINARY_DIR) / "StreamingAssets" / "AssetBundles";
-
-class Host : public engine::Behaviour {
-  VESTREL_OBJECT(Host, engine::Behaviour)
-};
-VESTREL_TYPE(Host) {}
-
-class StandInTest : public CollectionTest {
+class StandInTest : public SignedInOnStandIn<CollectionTest> {
  protected:
-  void SetUp() override {
-    CollectionTest::SetUp();
-    engine.AddSystem(client.get());
-    Request::SetHttpClient(client.get());
-    host = GameObject::Create("Host")->AddComponent<Host>();
-    // The sample content's catalogue (it also fills the checker tables the stand-in pays by).
-    LoadedData::bundlesPath = BUNDLES.string();
-    bool loaded = false;
-    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }, 120));
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    ASSERT_TRUE(seed) << seed.errorMessage();
-    devserver::Options options;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
-    engine::Result<int> port = server->Start();
-    ASSERT_TRUE(port) << port.errorMessage();
-    PointAt(server->Url());
-
-    Client::Models::RequestTokenInfo info;
-    info.grantType = VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode;
-    info.platformUserId = "guest-collection";
-    info.guest = true;
-    Client::Models::RequestTokenResult token;
-    bool signedIn = false;
-    host->StartRoutine(UserController::Auth(
-        info,
-        [&](const Client::Models::RequestTokenResult& t) {
-          token = t;
-          signedIn = true;
-        },
-        nullptr));
-    ASSERT_TRUE(StepUntil([&] { return signedIn; }));
-    Request::accessToken = token.accessToken;
-    MyInfo::ApplySnapshot(Snapshot());
-    ASSERT_TRUE(MyInfo::Inventory);
-  }
-  void TearDown() override {
-    engine.RemoveSystem(client.get());
-    Request::SetHttpClient(nullptr);
-    client.reset();
-    Request::accessToken.reset();
-    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
-    CollectionTest::TearDown();
-  }
+  StandInTest() : SignedInOnStandIn("guest-collection") {}
 
   void PointAt(const std::string& url) {
     engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, url);
   }
-  bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  GameController::Total Snapshot() {
-    GameController::Total total;
-    bool done = false;
-    host->StartRoutine(GameController::Start(
-        [&](const GameController::Total& t) {
-          total = t;
-          done = true;
-        },
-        [&](const Client::Utils::RequestError&) { done = true; }));
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return total;
-  }
-
-  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
-  std::unique_ptr<devserver::DevServer> server;
-  Host* host = nullptr;
 };
 
 std::map<std::string, uint32_t> ItemCounts(const std::vector<Client::MyInventory::Item>& items) {

@@ -48,16 +48,6 @@ struct ChipGachaScreen {
 // The builders, over any catalogue (the scripted tests' small one, or the sample content's).
 class SupplyScreens : public CollectionTest {
  protected:
-  bool StepUntil(const std::function<bool()>& done, double limitSeconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
   static LocalizeBehaviour* Localized(GameObject* parent, const char* name) {
     engine::Text* text = UiFactory::CreateText(parent, name, "", {0, 0}, {200, 30});
     return text->gameObject()->AddComponent<LocalizeBehaviour>();

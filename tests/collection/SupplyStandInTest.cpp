@@ -7,91 +7,22 @@
 #include <set>
 #include <tuple>
 
-#include "client/net/AuthConstants.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "collection/ProbabilityDisplay.h"
 #include "collection/SupplyShop.h"
 #include "data/definitions/PurchaseDataModels.h"
-#include "devserver/DevServer.h"
-#include "devserver/SeedAccount.h"
 #include "engine/assets/AssetBundle.h"
+#include "tests/collection/StandInFixture.h"
 #include "tests/collection/SupplyFixture.h"
 
 namespace collectiontest {
 namespace {
 
-namespace fs = std::filesystem;
 using Client::Controllers::GameController;
-using Client::Controllers::UserController;
 
-const fs::path BUNDLES = fs::path(VESTREL_BINARY_DIR) / "StreamingAssets" / "AssetBundles";
-
-class SupplyHost : public engine::Behaviour {
-  VESTREL_OBJECT(SupplyHost, engine::Behaviour)
-};
-VESTREL_TYPE(SupplyHost) {}
-
-class SupplyStandInTest : public SupplyScreens {
+class SupplyStandInTest : public SignedInOnStandIn<SupplyScreens> {
  protected:
-  void SetUp() override {
-    SupplyScreens::SetUp();
-    engine.AddSystem(client.get());
-    Request::SetHttpClient(client.get());
-    host = GameObject::Create("Host")->AddComponent<SupplyHost>();
-    LoadedData::bundlesPath = BUNDLES.string();
-    bool loaded = false;
-    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    ASSERT_TRUE(StepUntil([&] { return loaded; }, 120));
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    ASSERT_TRUE(seed) << seed.errorMessage();
-    devserver::Options options;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
-    engine::Result<int> port = server->Start();
-    ASSERT_TRUE(port) << port.errorMessage();
-    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server->Url());
-    engine::Settings::Global().Set(engine::build::STORAGE_URL_SETTING, server->Url());
-
-    Client::Models::RequestTokenInfo info;
-    info.grantType = VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode;
-    info.platformUserId = "guest-supply";
-    info.guest = true;
-    bool signedIn = false;
-    host->StartRoutine(UserController::Auth(
-        info,
-        [&](const Client::Models::RequestTokenResult& t) {
-          Request::accessToken = t.accessToken;
-          signedIn = true;
-        },
-        nullptr));
-    ASSERT_TRUE(StepUntil([&] { return signedIn; }));
-    MyInfo::ApplySnapshot(Snapshot());
-    ASSERT_TRUE(MyInfo::Inventory);
-  }
-  void TearDown() override {
-    engine.RemoveSystem(client.get());
-    Request::SetHttpClient(nullptr);
-    client.reset();
-    Request::accessToken.reset();
-    engine::Settings::Global().Unset(engine::build::SERVER_URL_SETTING);
-    engine::Settings::Global().Unset(engine::build::STORAGE_URL_SETTING);
-    SupplyScreens::TearDown();
-  }
-
-  GameController::Total Snapshot() {
-    GameController::Total total;
-    bool done = false;
-    host->StartRoutine(GameController::Start(
-        [&](const GameController::Total& t) {
-          total = t;
-          done = true;
-        },
-        [&](const Client::Utils::RequestError&) { done = true; }));
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return total;
-  }
+  SupplyStandInTest() : SignedInOnStandIn("guest-supply") {}
 
   void ExpectCachesEqualAFreshSnapshot() {
     GameController::Total fresh = Snapshot();
@@ -118,10 +49,6 @@ class SupplyStandInTest : public SupplyScreens {
                 MyInfo::Inventory->GetQuantityLimitedItemPurchaseHistory(offer))
           << offer;
   }
-
-  std::unique_ptr<engine::HttpClient> client = std::make_unique<engine::HttpClient>();
-  std::unique_ptr<devserver::DevServer> server;
-  SupplyHost* host = nullptr;
 };
 
 template <typename T>

@@ -149,7 +149,13 @@ TEST_F(MansionStandInTest, BuyPlaceMoveMirrorPutBackAndScrapAPiece) {
   const RoomFurniture record = Manager()->room()->roomFurnitures.back();
   EXPECT_EQ(record.furnitureId, bed.id);
 
-  // Move it one cell to the left, then mirror it.
+  // Move it one cell to the left, then mirror it. The room's maids wander, and a piece is not
+  // moved or mirrored onto a maid: they leave the room for this part.
+  if (engine::GameObject* maids = mode->maidsPanel.Get()) {
+    for (int i = 0; i < maids->transform()->childCount(); ++i)
+      engine::Destroy(maids->transform()->GetChild(i)->gameObject());
+    engine.Step();
+  }
   engine::GameObject* bedObject = Manager()->FindFurniturePieceTransform(record.id);
   ASSERT_NE(bedObject, nullptr);
   RoomFurnitureBehaviour* bedPiece = bedObject->GetComponent<RoomFurnitureBehaviour>();

@@ -75,6 +75,10 @@ TEST_F(SceneFlowTest, TheCoverClosesOnACardAndTheNextSceneOpensOnTheSameCard) {
   engine::Result<engine::AssetBundle*> cartoons = engine::AssetBundle::LoadFromFile(
       std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles/cartoonbundle-en");
   ASSERT_TRUE(cartoons.ok()) << cartoons.errorMessage();
+  // The lobby's file names interface templates: the game opens their bundle before any lobby.
+  engine::Result<engine::AssetBundle*> interface = engine::AssetBundle::LoadFromFile(
+      std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles/uibundle");
+  ASSERT_TRUE(interface.ok()) << interface.errorMessage();
   struct Cover {
     engine::CanvasGroup* group;
     engine::Image* card;
@@ -121,6 +125,7 @@ TEST_F(SceneFlowTest, TheCoverClosesOnACardAndTheNextSceneOpensOnTheSameCard) {
   EXPECT_EQ(cover().group->alpha(), 0);
   LoadedData::cartoonBundle = nullptr;
   cartoons.value()->Unload();
+  interface.value()->Unload();
 }
 
 TEST_F(SceneFlowTest, AWaitedTransitionLoadsWhenItsConditionHolds) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/Harness.h"
@@ -37,6 +38,41 @@ TEST(TransformTest, RootPositionHasTheBitsOfTheFullFold) {
           << g << " vs " << e;
     }
   }
+}
+
+// Every way an object gains or loses a parent keeps its world position right: a root reads its
+// local position, a child the walk up its parents.
+TEST(TransformTest, WorldPositionFollowsEveryParentChange) {
+  testing::TestEngine engine;
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetLocalPosition({10, 20, 0});
+  const auto expectNear = [](Vector3 got, Vector3 want, const char* step) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << step;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << step;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << step;
+  };
+
+  GameObject* child = parent->CreateChild("Child");
+  child->transform()->SetLocalPosition({1, 2, 3});
+  expectNear(child->transform()->position(), {11, 22, 3}, "made as a child");
+
+  child->transform()->SetParent(nullptr, false);
+  expectNear(child->transform()->position(), {1, 2, 3}, "moved to the top, local kept");
+  child->transform()->SetParent(parent->transform(), false);
+  expectNear(child->transform()->position(), {11, 22, 3}, "moved back under, local kept");
+  child->transform()->SetParent(nullptr, true);
+  expectNear(child->transform()->position(), {11, 22, 3}, "moved to the top, world kept");
+  parent->transform()->SetLocalPosition({-5, 0, 0});
+  expectNear(child->transform()->position(), {11, 22, 3}, "a root ignores its old parent");
+
+  std::unique_ptr<GameObject> prefab = GameObject::CreateTemplate("Prefab");
+  prefab->transform()->SetLocalPosition({1, 1, 0});
+  prefab->CreateChild("Inner")->transform()->SetLocalPosition({0, 2, 0});
+  GameObject* under = Instantiate(*prefab, parent->transform());
+  expectNear(under->transform()->position(), {-4, 1, 0}, "copied under a parent");
+  expectNear(under->transform()->Find("Inner")->position(), {-4, 3, 0}, "the copy's child");
+  GameObject* top = Instantiate(*prefab);
+  expectNear(top->transform()->position(), {1, 1, 0}, "copied at the top");
 }
 
 // Handles keep reading true after the slot table grows many times, and freed objects read as gone.
