@@ -1,5 +1,6 @@
-// Scripted fights of the bosses, the zombies and the supply boxes: three sample maids of the
-// roster against one enemy walking in (level 1), a seeded random source,
+// Scripted fights of the bosses, the zombies, the supply boxes, the special enemies and the
+// strikers: sample maids of the roster against one enemy walking in (level 1), a seeded random
+// source,
 // until the enemy side or the maids are gone or the time is up. The log is compared with its
 // golden file (VESTREL_UPDATE_GOLDEN=1 writes it anew after a deliberate change) and the
 // battle-log checker must call it valid.
@@ -100,6 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FightCase{"NurseZombieR1", 1, 1, 12, 40, nullptr},
                       FightCase{"NurseZombieS1", 1, 1, 12, 40, nullptr},
                       FightCase{"NurseChargeBox", 1, 3, 2, 30, nullptr},
-                      FightCase{"NurseHealBox", 1, 3, 2, 30, "Heal "}));
+                      FightCase{"NurseHealBox", 1, 3, 2, 30, "Heal "},
+                      // The special enemies and the strikers against one maid of level 1.
+                      FightCase{"NurseBomb", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseU3", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseU4", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseShield3", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseNun", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseDoctor", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseStingerE1", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseStingerU1", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseQuadR2", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseMine", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseE2", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseAngelRU", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseAngelSE", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseNFighter2", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseNSniper1", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseRanger2", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseShield2", 1, 1, 12, 40, nullptr},
+                      FightCase{"NurseU2", 1, 1, 12, 40, nullptr}));
 
 }  // namespace
