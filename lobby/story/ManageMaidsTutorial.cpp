@@ -187,7 +187,7 @@ void ManageMaidsTutorialStandaloneBehaviour::Place(const engine::GameObject* tar
   marker->transform()->SetPosition(target->transform()->position());
 }
 
-void ManageMaidsTutorialStandaloneBehaviour::TypeKey(const char* key) {
+void ManageMaidsTutorialStandaloneBehaviour::TypeKey(std::string_view key) {
   if (TypeWriter* writer = tutorialTypeWriter.Get())
     writer->TypeWrite(Localizer::KeyToTerm(key).value_or(std::string()));
 }
@@ -199,7 +199,7 @@ void ManageMaidsTutorialStandaloneBehaviour::ShowDialogBox(bool shown) {
 void ManageMaidsTutorialStandaloneBehaviour::Start() {
   if (!Client::MyInfo::Player || Client::MyInfo::Player->FinishedTutorial) return;
   ShowDialogBox(true);
-  TypeKey("TUTORIAL_DIALOG_MANAGEMAIDS_1_1");
+  TypeKey(TranslationKey("TUTORIAL_DIALOG_MANAGEMAIDS_1_1"));
   Place(firstMaidPosition.Get());
   if (engine::Button* overclock = overclockButton.Get()) overclock->SetInteractable(false);
   engine::Button* first = ButtonOf(Child(maidPanel.Get(), 0));
@@ -217,7 +217,7 @@ void ManageMaidsTutorialStandaloneBehaviour::OnMaidPortraitButtonClick() {
 }
 
 void ManageMaidsTutorialStandaloneBehaviour::OnLevelUpButtonPressed() {
-  TypeKey("TUTORIAL_DIALOG_MANAGEMAIDS_2_1");
+  TypeKey(TranslationKey("TUTORIAL_DIALOG_MANAGEMAIDS_2_1"));
   Place(reportPosition.Get());
   StartRoutine(BattleReportWait());
 }
@@ -246,14 +246,14 @@ void ManageMaidsTutorialStandaloneBehaviour::OnUpArrowButtonClick() {
 void ManageMaidsTutorialStandaloneBehaviour::OnLevelUpConfirmButtonPressed() {
   ShowDialogBox(true);
   Place(fistChipSlotPosition.Get());
-  TypeKey("TUTORIAL_DIALOG_MANAGEMAIDS_3_1");
+  TypeKey(TranslationKey("TUTORIAL_DIALOG_MANAGEMAIDS_3_1"));
   ChipsetSlotBehaviour::ClickEventForTutorial().Add(
       this, &ManageMaidsTutorialStandaloneBehaviour::OnFirstChipslotClick);
 }
 
 void ManageMaidsTutorialStandaloneBehaviour::OnFirstChipslotClick() {
   Place(chipItemSlotPosition.Get());
-  TypeKey("TUTORIAL_DIALOG_MANAGEMAIDS_3_2");
+  TypeKey(TranslationKey("TUTORIAL_DIALOG_MANAGEMAIDS_3_2"));
   StartRoutine(SelectChipOpenWait());
 }
 
@@ -266,7 +266,7 @@ engine::Routine ManageMaidsTutorialStandaloneBehaviour::SelectChipOpenWait() {
 }
 
 void ManageMaidsTutorialStandaloneBehaviour::OnChipItemSlotClick() {
-  TypeKey("TUTORIAL_DIALOG_MANAGEMAIDS_4_1");
+  TypeKey(TranslationKey("TUTORIAL_DIALOG_MANAGEMAIDS_4_1"));
   Place(ObjectOf(backButton));
 }
 

@@ -17,6 +17,7 @@
 // stage again adds its listener again and a later press repeats that stage once per listener.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -106,7 +107,7 @@ class ManageMaidsTutorialStandaloneBehaviour : public engine::Behaviour,
  private:
   // Hides and shows the highlight again (restarting its animation), then moves it.
   void Place(const engine::GameObject* target);
-  void TypeKey(const char* key);
+  void TypeKey(std::string_view key);
   void ShowDialogBox(bool shown);
 };
 

@@ -159,6 +159,11 @@ void SecretarySelectCanvasBehaviour::OnEnable() {
 }
 
 void SecretarySelectCanvasBehaviour::LoadMaidPortraits() {
+  // The lobby scene opens before the bundles in tests and tools: the interface bundle's portrait
+  // template is taken when the panel first shows.
+  if (!maidPortraitButton)
+    maidPortraitButton =
+        engine::Ref<engine::GameObject>(LoadedData::FindUIPrefab(PORTRAIT_TEMPLATE));
   const engine::GameObject* prefab = maidPortraitButton.Get();
   engine::GameObject* panel = maidPanel.Get();
   const Client::MyMaids* maids = MyInfo::MyMaids.get();

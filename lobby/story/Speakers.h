@@ -76,8 +76,11 @@ class SecretarySpeakerBehaviour : public engine::Behaviour {
 class SecretarySelectCanvasBehaviour : public engine::Behaviour, public IMaidSlotHandler {
   VESTREL_OBJECT(SecretarySelectCanvasBehaviour, engine::Behaviour)
  public:
+  static constexpr const char* PORTRAIT_TEMPLATE = "MaidPortraitButton";  // interface bundle
+
   engine::Ref<SecretarySpeakerBehaviour> secretarySpeakerBehaviour;
-  engine::Ref<engine::GameObject> maidPortraitButton;  // portrait template
+  // The portrait template; the interface bundle's PORTRAIT_TEMPLATE when unset.
+  engine::Ref<engine::GameObject> maidPortraitButton;
   engine::Ref<engine::GameObject> maidPanel;
   engine::Ref<MaidPortraitsSorter> maidPortraitsSorter;
   std::vector<engine::Ref<engine::GameObject>> maidPortraitInstances;
