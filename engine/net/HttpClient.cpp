@@ -215,7 +215,10 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  // Compressed replies in gzip or deflate only: every server speaks them, and a brotli reply
+  // costs the server far more than it saves on small JSON (about a millisecond a reply from
+  // cpp-httplib, which would choose it first).
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.errorBuffer_);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);

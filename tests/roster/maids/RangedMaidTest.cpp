@@ -589,4 +589,21 @@ TEST_F(RangedMaids, MaetelsSkillSplashesFiveAroundTheTargetAndHerPassiveStrikesE
   EXPECT_EQ(matching, strikes);
 }
 
+TEST_F(RangedMaids, PreiyasGrenadeStunsEveryEnemyWithinFourOfTheTarget) {
+  auto* preiya = Quiet(SpawnSample<PreiyaBehaviour>("Preiya", true, -4, 0, {.active = 5}));
+  ASSERT_NE(preiya, nullptr);
+  TestFighter* aimed = Bag(2, 0);
+  TestFighter* near = Bag(2, 3.5f);
+  TestFighter* far = Bag(2, -5);
+  preiya->target = aimed;
+  preiya->OnAnimationSkill();
+  preiya->StopFight();
+  harness->RunFor(1.5f);
+  EXPECT_TRUE(aimed->IsCrowdControlled());
+  EXPECT_TRUE(near->IsCrowdControlled());
+  EXPECT_FALSE(far->IsCrowdControlled());
+  harness->RunFor(MaidKit::Constant(2.0f, 0.2f, 5));  // 3 s
+  EXPECT_FALSE(aimed->IsCrowdControlled());
+}
+
 }  // namespace
