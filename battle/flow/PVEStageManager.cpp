@@ -28,12 +28,15 @@ std::string StageName(const StageDataModel* stage) { return stage ? stage->name(
 
 }  // namespace
 
+void PVEStageManager::ListenToPhaseClear() {
+  if (phaseClearListening_) return;
+  phaseClearListening_ = true;
+  PhaseClear.Add(this, &PVEStageManager::OnPhaseClear);
+}
+
 void PVEStageManager::OnEnable() {
   StageManager::OnEnable();
-  if (!phaseClearListening_) {
-    phaseClearListening_ = true;
-    PhaseClear.Add(this, &PVEStageManager::OnPhaseClear);
-  }
+  ListenToPhaseClear();
   engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
   battleSceneData = holder ? holder->GetComponent<BattleSceneData>() : nullptr;
   if (!battleSceneData) {

@@ -54,14 +54,18 @@ class PVEStageManager : public StageManager {
   bool UsedLastSquad() const;
   void SaveLastDeploymentPositions();
 
+ protected:
+  // The pieces the uncharged battles (intro, test) share with the story battle.
+  void SpawnMap();
+  void SpawnNurses(size_t wave);
+  engine::Routine PhaseManager();
+  void ListenToPhaseClear();
+
  private:
   void GetMaidsInfo();
   void SpawnMaids();
-  void SpawnMap();
   void PickMusic();
-  void SpawnNurses(size_t wave);
   void CreateHiddenMaidButtons(const std::vector<MaidBehaviour*>& maids);
-  engine::Routine PhaseManager();
   engine::Routine PhaseTimer();
 
   bool phaseClearListening_ = false;
