@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "battle/flow/SceneData.h"
+#include "battle/framework/UnitBehaviour.h"
+#include "client/scene/AnimatorResources.h"
 #include "client/scene/ScreenTransition.h"
 #include "client/state/MyInfo.h"
 #include "client/state/MyMaids.h"
@@ -101,6 +103,15 @@ void EnemiesPanelBehaviour::SlotClicked(ItemSlotBehaviour* itemSlotBehaviour) {
 
 void StageSelectCanvasBehaviour::Awake() {
   Client::MyWallet::propertyChanged().Add(this, &StageSelectCanvasBehaviour::UpdateStartButton);
+  // The scene cannot name this component among the object's others: the time-limit text reads
+  // its fields from this screen, and the squad picker hands its squad back to it, unless set.
+  if (LocalizeBehaviour* limit = stageTimeLimitLocalizeBehaviour.Get())
+    if (!limit->reference) limit->reference = engine::Ref<engine::Component>(this);
+  if (engine::GameObject* picker = maidSelectCanvas.Get())
+    if (auto* canvas = picker->GetComponent<StageSelectSceneMaidSelectCanvas>())
+      if (!canvas->stageSelectCanvas)
+        canvas->stageSelectCanvas = engine::Ref<engine::Component>(this);
+  AnimatorResources::Attach(GetComponent<engine::Animator>(), MISSION_PANEL_CONTROLLER);
 }
 
 void StageSelectCanvasBehaviour::OnEnable() {
@@ -287,6 +298,29 @@ engine::Button* StageSelectCanvasBehaviour::GetButton(const std::string& buttonN
     if (b && StageLabel(*b) == buttonName) return b;
   }
   return nullptr;
+}
+
+std::optional<std::vector<engine::Ref<Unit>>> StageSelectCanvasBehaviour::GetEnemyInfo() const {
+  const StageDataModel* stage = selectedStage.Get();
+  if (!stage) return std::nullopt;
+  std::vector<engine::Ref<Unit>> units;
+  for (const Phase& phase : stage->phases) {
+    for (const UnitTypeAndQuantity& entry : phase.unitTypesAndQuantities) {
+      const engine::GameObject* enemy = entry.enemyUnitType.Get();
+      const UnitBehaviour* behaviour = enemy ? enemy->GetComponent<UnitBehaviour>() : nullptr;
+      if (!behaviour || !behaviour->character) {
+        engine::Log::Error(
+            engine::Str("stage ", stage->name(), ": an enemy template without unit"));
+        continue;
+      }
+      const Unit* unit = behaviour->character.Get();
+      bool seen = std::any_of(units.begin(), units.end(), [unit](const engine::Ref<Unit>& known) {
+        return known.Get() == unit;
+      });
+      if (!seen) units.push_back(behaviour->character);
+    }
+  }
+  return units;
 }
 
 std::optional<std::vector<engine::Ref<engine::Sprite>>>

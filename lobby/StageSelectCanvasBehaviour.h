@@ -44,6 +44,7 @@ namespace Vestrel {
 class BattleSceneData;
 class ItemDescriptionPopupBehaviour;
 class LocalizeBehaviour;
+class Unit;
 
 class EnemiesPanelBehaviour : public engine::Behaviour, public ISlotHandler {
   VESTREL_OBJECT(EnemiesPanelBehaviour, engine::Behaviour)
@@ -65,6 +66,8 @@ class StageSelectCanvasBehaviour : public engine::Behaviour, public IMaidEntryRe
   static constexpr const char* STAGE_LABEL = "Text";
   static constexpr const char* APPEAR_TRIGGER = "Appear";
   static constexpr const char* DISAPPEAR_TRIGGER = "Disappear";
+  // Shows and hides the mission panel on the screen's animator (when it has none of its own).
+  static constexpr const char* MISSION_PANEL_CONTROLLER = "AnimatorControllers/StageSelectCanvas";
 
   engine::Ref<engine::Text> stageNumber;
   engine::Ref<engine::Text> missionBriefing;
@@ -105,6 +108,9 @@ class StageSelectCanvasBehaviour : public engine::Behaviour, public IMaidEntryRe
   void LockStagesOnLoad();
   void SetStageButtonStars();
   engine::Button* GetButton(const std::string& buttonName) const;
+  // The enemy units of the opened stage over all waves, each once, in order of first appearance;
+  // nothing when no stage is open. A template without a unit is logged and skipped.
+  std::optional<std::vector<engine::Ref<Unit>>> GetEnemyInfo() const;
   // The thumbnails of the opened stage's rewards in order; nothing when no stage is open.
   std::optional<std::vector<engine::Ref<engine::Sprite>>> GetStageItemThumbnails() const;
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "battle/flow/SceneData.h"
+#include "battle/framework/UnitBehaviour.h"
 #include "client/state/MyWallet.h"
 #include "client/state/StageClearManager.h"
 #include "client/ui/StageStarViewBehaviour.h"
+#include "data/definitions/Unit.h"
 #include "engine/core/Instantiate.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -242,6 +244,42 @@ TEST_F(StageSelectTest, RewardSlotsPastTheStagesRewardsShowTheTransparentSprite)
     EXPECT_EQ(slot->itemType, "");
     EXPECT_EQ(slot->iSlotHandler(), panel);
   }
+}
+
+TEST_F(StageSelectTest, EnemyInfoListsEachUnitOnceInOrderOfFirstAppearance) {
+  Chapter* chapter = MakeChapter({"s1"});
+  StageSelectCanvasBehaviour* screen = Screen(chapter);
+  EXPECT_FALSE(screen->GetEnemyInfo().has_value());
+
+  // Two templates of the same unit, one template used in both waves, one without a unit.
+  auto enemy = [this](const std::string& name, Unit* unit) {
+    GameObject* object = UiFactory::CreateElement(templates, name, {0, 0}, {10, 10});
+    if (unit) object->AddComponent<UnitBehaviour>()->character = engine::Ref<Unit>(unit);
+    return TemplateRef(object);
+  };
+  auto unitA = std::make_unique<Unit>(), unitB = std::make_unique<Unit>();
+  TemplateRef a = enemy("A", unitA.get()), aAgain = enemy("A2", unitA.get());
+  TemplateRef b = enemy("B", unitB.get()), bare = enemy("Bare", nullptr);
+  auto wave = [](std::vector<TemplateRef> enemies) {
+    Phase phase;
+    for (TemplateRef& type : enemies) {
+      UnitTypeAndQuantity entry;
+      entry.enemyUnitType = type;
+      entry.quantity = 2;
+      phase.unitTypesAndQuantities.push_back(entry);
+    }
+    return phase;
+  };
+  chapter->stages[0]->phases = SharedList<Phase>{wave({b, bare}), wave({a, b, aAgain})};
+  screen->OpenMissionBack("s1");
+  std::optional<std::vector<engine::Ref<Unit>>> units = screen->GetEnemyInfo();
+  ASSERT_TRUE(units.has_value());
+  ASSERT_EQ(units->size(), 2u);
+  EXPECT_EQ((*units)[0].Get(), unitB.get());
+  EXPECT_EQ((*units)[1].Get(), unitA.get());
+
+  chapter->stages[0]->phases = SharedList<Phase>{};
+  EXPECT_TRUE(screen->GetEnemyInfo()->empty());
 }
 
 TEST_F(StageSelectTest, TheBoardScrollsToTheStageToPlayNext) {
