@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "lobby/SquadOrder.h"
 
 namespace Vestrel {
 
@@ -320,15 +321,7 @@ void PvpLobbyCanvasBehaviour::SetMaidEntryPortraits(const std::vector<std::strin
 void PvpLobbyCanvasBehaviour::SetMaids() {
   ArenaSceneData* carrier = arenaSceneData.Get();
   if (!carrier) return;
-  carrier->myTeam.clear();
-  const Client::MyMaids* maids = MyInfo::MyMaids.get();
-  if (!maids) return;
-  for (const Client::MaidInstantiationData& maid : maids->TotalPlayerMaids) {
-    const Unit* unit = maid.unit.Get();
-    if (!unit) continue;
-    for (const std::string& key : maidEntry)
-      if (key == unit->unitKey) carrier->myTeam.push_back(key);
-  }
+  carrier->myTeam = SquadInMaidListOrder(MyInfo::MyMaids.get(), maidEntry);
 }
 
 void PvpLobbyCanvasBehaviour::OnMaidSelectButtonClicked() {

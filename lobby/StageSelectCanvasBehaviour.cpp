@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "lobby/ChapterButtonBehaviour.h"
+#include "lobby/SquadOrder.h"
 
 namespace Vestrel {
 
@@ -237,15 +238,7 @@ void StageSelectCanvasBehaviour::SetMaidEntryPortraits(const std::vector<std::st
 void StageSelectCanvasBehaviour::SetMaids() {
   BattleSceneData* carrier = battleSceneData.Get();
   if (!carrier) return;
-  carrier->maids.clear();
-  const Client::MyMaids* maids = MyInfo::MyMaids.get();
-  if (!maids) return;
-  for (const Client::MaidInstantiationData& maid : maids->TotalPlayerMaids) {
-    const Unit* unit = maid.unit.Get();
-    if (!unit) continue;
-    for (const std::string& key : maidEntry)
-      if (key == unit->unitKey) carrier->maids.push_back(key);
-  }
+  carrier->maids = SquadInMaidListOrder(MyInfo::MyMaids.get(), maidEntry);
 }
 
 void StageSelectCanvasBehaviour::OnMaidSelectButtonClicked() {

@@ -185,7 +185,9 @@ TEST_F(RoomMaidsTest, TheRarestSpecialtyIsTriedFirstAndFailuresMoveOn) {
     engine.Step();
     EXPECT_EQ(maid->activity(), c.activity);
     EXPECT_EQ(maid->wandering(), c.activity.empty());
-    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
     maid->gameObject()->SetActive(false);
   }
 }
