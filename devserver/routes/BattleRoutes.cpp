@@ -13,9 +13,6 @@ namespace {
 
 constexpr int64_t ARENA_WIN_POINTS = 20;
 constexpr int64_t ARENA_LOSS_POINTS = 10;
-// The drop of every finished story and obelisk battle (the stand-in has no stage tables).
-const char* const DROP_ITEM = "MATERIAL_ELEMENTARYBATTLEREPORT";
-
 namespace checker = Vestrel::Common::Logics::Battle;
 
 // The chips a log may name, as the client's checker reads them: the caller's, then in the arena
@@ -64,9 +61,15 @@ bool OwnsAll(Context& c, const std::vector<int64_t>& maidIds) {
   return true;
 }
 
+// Grants the options' battle drop; its rewards name the battle's log.
 json Drop(Context& c, int64_t logId) {
-  int64_t itemId = c.AddItem(DROP_ITEM, 1);
-  return json::array({RewardJson("Item", DROP_ITEM, 1, {{"id", logId}, {"rewardId", itemId}})});
+  json rewards = json::array();
+  for (const PackageContent& drop : c.service.options().battleDrop) {
+    const int64_t id = c.Grant(drop.category, drop.type, drop.count);
+    rewards.push_back(
+        RewardJson(drop.category, drop.type, drop.count, {{"id", logId}, {"rewardId", id}}));
+  }
+  return rewards;
 }
 
 // ---- story battles
