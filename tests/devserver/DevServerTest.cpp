@@ -808,6 +808,38 @@ TEST_F(DevServerTest, ItemUsesCreditByTheItemRulesAndPackagesGrantTheirContents)
   EXPECT_FALSE(packageLeft) << "the package is used up";
 }
 
+// A quest pays what its record (the client's quest screen shows) says; one without a record pays
+// the fixed silver.
+TEST_F(DevServerTest, QuestsPayTheirRecordsReward) {
+  std::string a = SignIn("guest-a");
+  auto user = [&] {
+    return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a)["user"];
+  };
+  struct Case {
+    const char* quest;
+    const char* column;
+    int64_t gain;
+  };
+  const Case cases[] = {
+      {"BuyFreeItemInSupply", "silver", 2000},               // daily, silver
+      {"ARENA_MAIDMANAGER_ACHIEVEMENT", "freeGarnet", 500},  // normal, garnets
+      {"NO_SUCH_QUEST", "silver", 100},
+  };
+  for (const Case& q : cases) {
+    ExpectText("POST", "/api/Quest/Done", {{"types", {q.quest}}}, a);
+    int64_t had = user()[q.column];
+    json reward =
+        Expect<QuestController::QuestReward>("POST", "/api/Quest/Reward", {{"type", q.quest}}, a);
+    EXPECT_EQ(reward["Count"], q.gain) << q.quest;
+    EXPECT_EQ(user()[q.column], had + q.gain) << q.quest;
+  }
+  // A name that is a path is no record: the fixed silver, nothing read from elsewhere.
+  ExpectText("POST", "/api/Quest/Done", {{"types", {"../Quests/BuyFreeItemInSupply"}}}, a);
+  json reward = Expect<QuestController::QuestReward>(
+      "POST", "/api/Quest/Reward", {{"type", "../Quests/BuyFreeItemInSupply"}}, a);
+  EXPECT_EQ(reward["Count"], 100);
+}
+
 TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
