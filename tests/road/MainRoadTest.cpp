@@ -22,6 +22,7 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(FirstStart(road));
   ROAD_STEP(SeededLobby(road));
   ROAD_STEP(StoryBattle(road));
+  ROAD_STEP(ManageMaids(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
 }
 

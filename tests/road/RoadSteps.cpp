@@ -1,12 +1,15 @@
 #include "tests/road/RoadSteps.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "client/state/MyInfo.h"
 #include "client/state/Player.h"
+#include "data/logics/Utility.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace road {
@@ -339,6 +342,96 @@ void StoryBattle(Road& road) {
   road.Seconds(1);
   road.Shot("back-to-stages");
   road.ExpectClean("back to the stages");
-  road.PrintScreen();
+  ASSERT_TRUE(road.Click("StageSelectCanvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("SelectChapter"));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+}
+
+// The server's record of the maid with `id`.
+json ServerMaid(Road& road, int64_t id) {
+  const json account = road.ServerSnapshot();
+  for (const json& maid : account["maids"])
+    if (maid.value("id", int64_t{0}) == id) return maid;
+  ADD_FAILURE() << "the server has no maid " << id;
+  return json::object();
+}
+
+// The battle reports, in the order the level-up panel lists them.
+constexpr const char* REPORTS[] = {"MATERIAL_ELEMENTARYBATTLEREPORT",
+                                   "MATERIAL_INTERMEDIATEBATTLEREPORT",
+                                   "MATERIAL_ADVANCEDBATTLEREPORT", "MATERIAL_SUPERBBATTLEREPORT"};
+
+// The text of a child's Text.
+std::string ChildText(engine::GameObject* parent, const char* child) {
+  engine::GameObject* found = parent ? parent->FindChild(child) : nullptr;
+  auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text() : std::string();
+}
+
+// The server's id of the maid whose name the popup shows ("Lv.3 Acrobat": MAID_ACROBAT).
+int64_t ServerMaidShown(Road& road, const std::string& popupName) {
+  std::string name = popupName.substr(popupName.find(' ') + 1);
+  std::string type = "MAID_";
+  for (char c : name)
+    if (c != ' ') type += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const json account = road.ServerSnapshot();
+  for (const json& maid : account["maids"])
+    if (maid.value("type", "") == type) return maid.value("id", int64_t{0});
+  ADD_FAILURE() << "the server has no " << type;
+  return 0;
+}
+
+void ManageMaids(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/ManageMaidsButton"));
+  ASSERT_TRUE(road.WaitScene("ManageMaids"));
+  road.Shot("manage-maids");
+  road.ExpectClean("manage maids");
+  std::vector<engine::GameObject*> portraits = Children("Canvas/ManageMaids/Maids");
+  ASSERT_FALSE(portraits.empty());
+  // The list shows every maid the server holds.
+  EXPECT_EQ(portraits.size(), road.ServerSnapshot()["maids"].size());
+  ASSERT_TRUE(road.ClickObject(portraits.back()));
+  road.Settle();
+  road.Seconds(1);
+  const int64_t maidId = ServerMaidShown(road, Road::TextOf("Canvas/Popup/Left/Name"));
+  ASSERT_NE(maidId, 0);
+  road.Shot("maid-details");
+  road.ExpectClean("maid details");
+  ASSERT_TRUE(road.Click("Canvas/Popup/Left/Buttons/LevelUp"));
+  road.Settle();
+  const std::string panel = "Canvas/Popup/LevelUpPanel";
+  // The wallet and the reports as the server holds them.
+  json account = road.ServerSnapshot();
+  const int64_t silver = account["user"].value("silver", int64_t{0});
+  EXPECT_EQ(ParseInt(Road::TextOf(panel + "/Silver/Value")), silver);
+  std::vector<int64_t> shown;
+  for (engine::GameObject* slot : Children(panel + "/Reports"))
+    shown.push_back(ParseInt(ChildText(slot, "Count")));
+  std::vector<int64_t> held;
+  for (const char* report : REPORTS) held.push_back(ItemCount(account, report));
+  EXPECT_EQ(shown, held) << "the reports' counts";
+  const int64_t exp = ServerMaid(road, maidId).value("exp", int64_t{0});
+
+  ASSERT_TRUE(road.ClickObject(Children(panel + "/Reports").front()));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(road.ClickChild(panel, "Up"));
+  road.Shot("level-up");
+  ASSERT_EQ(Road::TextOf(panel + "/Quantity/Row/Count"), "3");
+  const int64_t gain = ParseInt(Road::TextOf(panel + "/Gain/Value"));
+  const int64_t cost = ParseInt(Road::TextOf(panel + "/Cost/Value"));
+  ASSERT_TRUE(road.Click(panel + "/Confirm"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("levelled-up");
+  road.ExpectClean("level-up");
+  account = road.ServerSnapshot();
+  json maid = ServerMaid(road, maidId);
+  EXPECT_EQ(maid.value("exp", int64_t{0}), exp + gain);
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silver - cost);
+  EXPECT_EQ(ItemCount(account, REPORTS[0]), held[0] - 3);
+  const std::string level =
+      "Lv." + std::to_string(Vestrel::Common::Logics::Utility::GetLevel(exp + gain));
+  EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
+      << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
 }
 }  // namespace road
