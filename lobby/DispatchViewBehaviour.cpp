@@ -42,10 +42,15 @@ VESTREL_TYPE(DispatchConfirmPopupBehaviour) {
 
 // ---- the mission view
 
-void DispatchViewBehaviour::Awake() {
+void DispatchViewBehaviour::FindPopup() {
+  if (dispatchConfirmPopupBehaviour) return;
   if (engine::GameObject* holder = engine::GameObject::Find(POPUP_OBJECT))
     dispatchConfirmPopupBehaviour = engine::Ref<DispatchConfirmPopupBehaviour>(
         holder->GetComponent<DispatchConfirmPopupBehaviour>());
+}
+
+void DispatchViewBehaviour::Awake() {
+  FindPopup();
   uiSpineViewBehaviours.clear();
   for (UISpineViewBehaviour* figure :
        gameObject()->GetComponentsInChildren<UISpineViewBehaviour>(true))
@@ -58,7 +63,10 @@ void DispatchViewBehaviour::Awake() {
     timer->Finished.Add(this, &DispatchViewBehaviour::OnTimerFinished);
 }
 
-void DispatchViewBehaviour::Start() { SetView(); }
+void DispatchViewBehaviour::Start() {
+  FindPopup();  // views made while their screen wakes up come before the popup is active
+  SetView();
+}
 
 const std::string& DispatchViewBehaviour::TitleKey() const {
   static const std::string none;
@@ -141,10 +149,9 @@ void DispatchViewBehaviour::SetRewardsPanel() {
 
 void DispatchViewBehaviour::ShowFigures() {
   if (dispatchEntry.size() != uiSpineViewBehaviours.size()) {
-    AlertBoxCreator::CreateErrorAlertBox("",
-                                         "The numbers of dispatched maids and figures differ: " +
-                                             std::to_string(dispatchEntry.size()) + "/" +
-                                             std::to_string(uiSpineViewBehaviours.size()));
+    AlertBoxCreator::CreateErrorAlertBox("", FIGURE_COUNT_MESSAGE +
+                                                 std::to_string(dispatchEntry.size()) + "/" +
+                                                 std::to_string(uiSpineViewBehaviours.size()));
     return;
   }
   for (size_t i = 0; i < dispatchEntry.size(); ++i)
@@ -291,6 +298,7 @@ void DispatchViewBehaviour::RewardDispatchCallback(const std::vector<DispatchRew
   RaiseQuestEvent(COMPLETE_EVENT);
   if (Client::MyDispatches* dispatches = MyInfo::MyDispatches.get())
     dispatches->DispatchFinished(TitleKey());
+  FindPopup();
   if (DispatchConfirmPopupBehaviour* popup = dispatchConfirmPopupBehaviour.Get())
     popup->ShowPopup(pictures, counts, this);
   else

@@ -52,6 +52,9 @@ class DispatchViewBehaviour : public engine::Behaviour, public IDispatchMissionV
   static constexpr const char* COMPLETE_EVENT = "dispatchComplete";
   static constexpr const char* UNKNOWN_CATEGORY_CODE = "Cannot find";
   static constexpr const char* UNKNOWN_CATEGORY_MESSAGE = "The reward category doesn't exist";
+  // Followed by the numbers of maids and figures: "2/3".
+  static constexpr const char* FIGURE_COUNT_MESSAGE =
+      "The numbers of dispatched maids and figures differ: ";
 
   engine::Ref<DispatchDataModel> dispatchDataModel;
   engine::Ref<DispatchTimerView> dispatchTimerView;
@@ -84,6 +87,7 @@ class DispatchViewBehaviour : public engine::Behaviour, public IDispatchMissionV
   bool requestPending() const { return requestPending_; }
 
  private:
+  void FindPopup();
   const std::string& TitleKey() const;
   bool Running() const;
   std::vector<std::string> RunningMaids() const;

@@ -71,7 +71,8 @@ class DispatchViewTest : public CollectionTest {
       maid.maidId = id;
       running.dispatchMaids.push_back(maid);
     }
-    running.startTime = NOW.AddSeconds(-secondsAgo);
+    // Half a second less: the view starts a frame or two after the clocks were set.
+    running.startTime = NOW.AddSeconds(-secondsAgo + 0.5);
     dispatches.push_back(running);
   }
 
