@@ -165,6 +165,9 @@ class Context {
   int64_t NewMaid(const std::string& type);
   // Grants one reward and returns the id of the record it made (0 for currencies).
   int64_t Grant(const std::string& category, const std::string& type, int64_t count);
+  // Ranks every arena player by points, equal points the older account first, and keeps each
+  // one's best rank. The seed's players without rank (SeedAccount.h) keep the no-rank value.
+  void RankArenaPlayers();
 
  private:
   bool failed_ = false;

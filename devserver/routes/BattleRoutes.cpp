@@ -171,12 +171,7 @@ Reply ArenaFinish(Context& c, bool surrender) {
       "UPDATE users SET last_arena_point = arena_point, arena_point = arena_point + ?, "
       "unranked = 0 WHERE id = ?",
       {diff, c.userId});
-  // Ranks by points; among equal points the older account first.
-  c.Exec(
-      "UPDATE users SET rank = 1 + (SELECT COUNT(*) FROM users AS o WHERE o.unranked = 0 AND "
-      "(o.arena_point > users.arena_point OR (o.arena_point = users.arena_point AND "
-      "o.id < users.id))) WHERE unranked = 0");
-  c.Exec("UPDATE users SET best_rank = MIN(best_rank, rank) WHERE unranked = 0");
+  c.RankArenaPlayers();
   c.Exec("UPDATE arenas SET pending_opponent_id = NULL, last_arena_time = ? WHERE user_id = ?",
          {c.now, c.userId});
   std::string name, opponentName;
