@@ -17,12 +17,16 @@ if(VESTREL_SANITIZE)
   target_link_options(vestrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Links the game library, and through it the engine, whole, so that the types they register with the
-# reflection registry at static-initialisation time are never dropped by the linker; and the
-# compiled-in resources (cmake/Content.cmake).
+# Links the game library, and through it the engine, whole (a shared library is whole anyway), so
+# that the types they register with the reflection registry at static-initialisation time are never
+# dropped by the linker; and the compiled-in resources (cmake/Content.cmake).
 function(vestrel_link_game target)
-  target_link_libraries(${target} PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,vestrel_game>" vestrel_options)
+  if(VESTREL_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE vestrel_game vestrel_options)
+  else()
+    target_link_libraries(${target} PRIVATE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,vestrel_game>" vestrel_options)
+  endif()
 endfunction()
 function(vestrel_link_libraries target)
   vestrel_link_game(${target})

@@ -31,8 +31,8 @@ const json& ListOf(const json& object, const char* name) {
 // "where: what" for the first member of the wrong kind, or empty.
 std::string CheckKinds(const json& seed) {
   if (!seed.is_object()) return "the seed is not a JSON object";
-  static const char* LISTS[] = {"chips",      "maids",   "items", "skins",  "rooms",
-                                "furnitures", "battles", "mails", "coupons"};
+  static const char* LISTS[] = {"chips",   "maids", "items",   "skins",      "rooms",
+                                "battles", "mails", "coupons", "furnitures", "rankedUsers"};
   for (const char* name : LISTS) {
     auto it = seed.find(name);
     if (it != seed.end() && !it->is_array()) return std::string(name) + ": not a list";
@@ -40,7 +40,8 @@ std::string CheckKinds(const json& seed) {
   if (auto user = seed.find("user"); user != seed.end() && !user->is_object())
     return "user: not an object";
   if (auto opponent = seed.find("arenaOpponent"); opponent != seed.end()) {
-    if (!opponent->is_object() || opponent->contains("arenaOpponent"))
+    if (!opponent->is_object() || opponent->contains("arenaOpponent") ||
+        opponent->contains("rankedUsers"))
       return "arenaOpponent: not an object of its own";
     if (std::string problem = CheckKinds(*opponent); !problem.empty())
       return "arenaOpponent: " + problem;
@@ -51,18 +52,24 @@ std::string CheckKinds(const json& seed) {
       if (!entry.is_string()) return std::string(name) + ": an entry is not a text";
     }
   }
-  static const char* OBJECT_LISTS[] = {"chips",   "maids", "items",  "rooms",
-                                       "battles", "mails", "coupons"};
+  static const char* OBJECT_LISTS[] = {"chips",   "maids", "items",   "rooms",
+                                       "battles", "mails", "coupons", "rankedUsers"};
   for (const char* name : OBJECT_LISTS) {
     for (const json& entry : ListOf(seed, name)) {
       if (!entry.is_object()) return std::string(name) + ": an entry is not an object";
-      if (name != std::string("rooms") && name != std::string("mails") &&
-          TextOf(entry, name == std::string("battles")   ? "stageId"
-                        : name == std::string("coupons") ? "code"
-                                                         : "type")
+      const std::string list = name;
+      if (list != "rooms" && list != "mails" &&
+          TextOf(entry, list == "battles"       ? "stageId"
+                        : list == "coupons"     ? "code"
+                        : list == "rankedUsers" ? "name"
+                                                : "type")
               .empty())
-        return std::string(name) + ": an entry lacks its key";
+        return list + ": an entry lacks its key";
     }
+  }
+  for (const json& user : ListOf(seed, "rankedUsers")) {
+    const int64_t points = IntOf(user, "arenaPoint", -1);
+    if (points < 0 || points > 4294967295) return "rankedUsers: arenaPoint outside 0 to 4294967295";
   }
   std::map<std::string, bool> labels;
   for (const json& chip : ListOf(seed, "chips")) labels[TextOf(chip, "name")] = true;
@@ -118,6 +125,22 @@ static void ApplyArenaOpponent(Context& c, const json& opponent) {
     c.Exec("INSERT INTO arena_maids (user_id, maid_id, x, y) VALUES (?, ?, ?, ?)",
            {opponentId, maidIds[i], maids[i].value("x", 0.0), maids[i].value("y", 0.0)});
   c.userId = owner;
+}
+
+// The other players of the arena board, once per server: a row already made is kept as it is.
+static void ApplyRankedUsers(Context& c, const json& users) {
+  for (size_t i = 0; i < users.size(); ++i) {
+    const json& user = users[i];
+    const bool noRank = FlagOf(user, "noRank");
+    const std::string identity = (noRank ? "seed-no-rank-" : "seed-ranked-") + std::to_string(i);
+    if (c.Int("SELECT id FROM users WHERE platform_user_id = ?", {identity})) continue;
+    c.Exec(
+        "INSERT INTO users (platform, platform_user_id, name, exp, arena_point, "
+        "profile_image_index, done_tutorial, unranked, join_time, last_play_time) "
+        "VALUES ('', ?, ?, ?, ?, ?, 1, 0, ?, ?)",
+        {identity, TextOf(user, "name"), IntOf(user, "exp"), IntOf(user, "arenaPoint"),
+         IntOf(user, "profileImageIndex"), c.now, c.now});
+  }
 }
 
 void ApplySeedAccount(Context& c, const json& seed) {
@@ -217,6 +240,8 @@ void ApplySeedAccount(Context& c, const json& seed) {
   // Another player with a stored arena team, whom the new account meets in the arena.
   if (auto opponent = seed.find("arenaOpponent"); opponent != seed.end() && opponent->is_object())
     ApplyArenaOpponent(c, *opponent);
+  ApplyRankedUsers(c, ListOf(seed, "rankedUsers"));
+  c.RankArenaPlayers();
   // A coupon grants its own category, type and count, or each entry of its "rewards".
   for (const json& coupon : ListOf(seed, "coupons")) {
     std::vector<json> rewards;

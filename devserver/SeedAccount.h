@@ -16,9 +16,14 @@
 //   "mails":      [{"title", "content", "rewards": [{"category", "type", "count"}]}] (to the
 //                 account alone)
 //   "coupons":    [{"code", "category", "type", "count"}] (open to every account)
-//   "arenaOpponent": a seed of the same form (without "arenaOpponent") for another player made
-//                 with each new account, whose maids (each with "x", "y") form a stored arena team
+//   "arenaOpponent": a seed of the same form (without "arenaOpponent" and "rankedUsers") for
+//                 another player made with each new account, whose maids (each with "x", "y")
+//                 form a stored arena team
+//   "rankedUsers": [{"name", "arenaPoint", "profileImageIndex", "exp", "noRank"}] other players
+//                 on the arena board, made once per server (the first seeded account makes them),
+//                 without a team; "noRank": on the board without a rank (the no-rank value)
 //
+// After seeding, every arena player is ranked by points (the new account and its opponent too).
 // Later needs add rows to the file, not options.
 
 #include <string>

@@ -198,6 +198,15 @@ int64_t Context::AddItem(const std::string& type, int64_t count) {
   return Int("SELECT id FROM items WHERE user_id = ? AND type = ?", {userId, type}).value_or(0);
 }
 
+void Context::RankArenaPlayers() {
+  constexpr const char* RANKED = "unranked = 0 AND platform_user_id NOT LIKE 'seed-no-rank-%'";
+  Exec(engine::Str("UPDATE users SET rank = 1 + (SELECT COUNT(*) FROM users AS o WHERE o.", RANKED,
+                   " AND (o.arena_point > users.arena_point OR (o.arena_point = users.arena_point "
+                   "AND o.id < users.id))) WHERE ",
+                   RANKED));
+  Exec(engine::Str("UPDATE users SET best_rank = MIN(best_rank, rank) WHERE ", RANKED));
+}
+
 bool Context::TakeItem(int64_t itemId, int64_t count) {
   std::optional<int64_t> owned =
       Int("SELECT count FROM items WHERE id = ? AND user_id = ?", {itemId, userId});

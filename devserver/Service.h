@@ -46,7 +46,7 @@ inline constexpr size_t MAX_BODY_BYTES = size_t{4} << 20;
 // The highest obelisk floor; floors are numbered from 0.
 inline constexpr uint32_t MAX_OBELISK_FLOOR = 21;
 
-// One line of a package's contents: what opening one package grants.
+// One line of what a grant gives: of a package's contents, or of a battle's drop.
 struct PackageContent {
   std::string category;  // "Item", "Chip", "Silver", "Garnet"
   std::string type;
@@ -91,6 +91,9 @@ struct Options {
   PackageContents packages = SamplePackages();
   // What the shops sell, by offer key.
   Offers offers = SampleOffers();
+  // What every finished story and obelisk battle grants, in reply order (the stand-in has no
+  // stage tables): one battle report unless a test names another drop.
+  std::vector<PackageContent> battleDrop{{"Item", "MATERIAL_ELEMENTARYBATTLEREPORT", 1}};
   // Pulls and purchases are paid: a pull takes tickets when the player holds the pull size, else
   // garnets (free ones first); an offer charges its price and keeps its daily limit; an unknown
   // offer is refused. Off, nothing is charged and an unknown offer grants one item named by its
@@ -190,6 +193,9 @@ class Context {
   int64_t NewMaid(const std::string& type);
   // Grants one reward and returns the id of the record it made (0 for currencies).
   int64_t Grant(const std::string& category, const std::string& type, int64_t count);
+  // Ranks every arena player by points, equal points the older account first, and keeps each
+  // one's best rank. The seed's players without rank (SeedAccount.h) keep the no-rank value.
+  void RankArenaPlayers();
 
  private:
   bool failed_ = false;

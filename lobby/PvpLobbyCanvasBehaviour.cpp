@@ -22,6 +22,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "lobby/SquadOrder.h"
 
 namespace Vestrel {
@@ -278,11 +280,20 @@ void PvpLobbyCanvasBehaviour::LoadMoreLeaderboardPlayers() {
     return;
   }
   engine::Transform* parent = leaderboardPanel ? leaderboardPanel->transform() : transform();
-  for (const Row& row : rows) {
-    const Client::Models::User& user = rankedUsers[row.position];
+  std::vector<PlayerInfoView*> views;
+  for (size_t i = 0; i < rows.size(); ++i) {
     engine::GameObject* made = engine::Instantiate(*original, parent);
     made->SetActive(true);
-    PlayerInfoView* view = made->GetComponent<PlayerInfoView>();
+    views.push_back(made->GetComponent<PlayerInfoView>());
+  }
+  // The rows take their places before the chunk's last row first looks at its height: a row
+  // not yet laid out sits at the top of the list and would ask for every chunk at once.
+  if (auto* panel = dynamic_cast<engine::RectTransform*>(parent))
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const Client::Models::User& user = rankedUsers[row.position];
+    PlayerInfoView* view = views[i];
     if (!view) {
       engine::Log::Error("arena lobby: the leaderboard row has no PlayerInfoView");
       continue;

@@ -95,7 +95,8 @@ void EnemiesPanelBehaviour::SetRewardImages(const SharedList<StageItem>& stageIt
 
 void EnemiesPanelBehaviour::SlotClicked(ItemSlotBehaviour* itemSlotBehaviour) {
   ItemDescriptionPopupBehaviour* popup = itemDescriptionPopupBehaviour.Get();
-  if (!popup || !itemSlotBehaviour) return;
+  // A slot without reward has nothing to describe (the popup would show the last item again).
+  if (!popup || !itemSlotBehaviour || itemSlotBehaviour->itemType.empty()) return;
   popup->gameObject()->SetActive(true);
   popup->SetInEnemiesPanel(itemSlotBehaviour);
 }
@@ -215,7 +216,7 @@ void StageSelectCanvasBehaviour::UpdateStartButton() {
   const StageDataModel* stage = selectedStage.Get();
   if (!stage) return;
   engine::Text* cost = requiredCommandPowerText.Get();
-  if (cost) cost->SetColor(engine::Color::black());
+  if (cost) cost->SetColor(affordableCostColor);
   const Client::MyWallet* wallet = MyInfo::Wallet.get();
   const int64_t power = wallet ? static_cast<int64_t>(wallet->CommandPower) : 0;
   const bool enoughPower = wallet && power >= static_cast<int64_t>(stage->requiredCommandPower);
@@ -404,6 +405,7 @@ VESTREL_TYPE(StageSelectCanvasBehaviour) {
   type.Field("maidEntryPortraitImages", &StageSelectCanvasBehaviour::maidEntryPortraitImages);
   type.Field("enemiesPanelBehaviour", &StageSelectCanvasBehaviour::enemiesPanelBehaviour);
   type.Field("requiredCommandPowerText", &StageSelectCanvasBehaviour::requiredCommandPowerText);
+  type.Field("affordableCostColor", &StageSelectCanvasBehaviour::affordableCostColor);
   type.Field("startButton", &StageSelectCanvasBehaviour::startButton);
   type.Field("maidSelectCanvas", &StageSelectCanvasBehaviour::maidSelectCanvas);
   type.Field("backButton", &StageSelectCanvasBehaviour::backButton);

@@ -11,7 +11,8 @@
 // maids in the order of the player's maid list.
 //
 // EnemiesPanelBehaviour: the reward slots of the mission panel (slots past the stage's rewards, or
-// for an empty reward, show the transparent sprite and no count).
+// for an empty reward, show the transparent sprite and no count); a tap on a reward opens the
+// item description popup, a tap on an empty slot does nothing.
 // ScrollRectToClearedStageSetter: scrolls the board to the stage to play next (the first without a
 // clear, the last once the chapter is cleared); a board of one button stays at 0.
 // SetMissionBackDisappear: closes the mission panel when it is shown.
@@ -29,6 +30,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -75,6 +77,9 @@ class StageSelectCanvasBehaviour : public engine::Behaviour, public IMaidEntryRe
   std::vector<engine::Ref<engine::Image>> maidEntryPortraitImages;
   engine::Ref<EnemiesPanelBehaviour> enemiesPanelBehaviour;
   engine::Ref<engine::Text> requiredCommandPowerText;
+  // The cost's colour while the command power suffices (red when it does not); an editor value,
+  // so that the cost reads on the panel behind it.
+  engine::Color affordableCostColor = engine::Color::black();
   engine::Ref<engine::Button> startButton;
   engine::Ref<engine::GameObject> maidSelectCanvas;
   engine::Ref<engine::GameObject> backButton;

@@ -12,8 +12,12 @@ bash scripts/check-format.sh
 bash scripts/check-layers.sh
 BUILD_DIR=${BUILD_DIR:-build/test}
 JOBS=${JOBS:-$(nproc)}
+# The engine and the game are shared libraries here and debug information is line tables only
+# (enough for the sanitizers' stack traces): with some sixty executables, whole static copies with
+# full debug information took over 30 GB of disk; this takes a few.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESTREL_SANITIZE=ON \
-  -DVESTREL_BENCH=ON -DCMAKE_CXX_FLAGS="-O1" ${VESTREL_CMAKE_ARGS:-}
+  -DVESTREL_BENCH=ON -DVESTREL_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS="-O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" ${VESTREL_CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$JOBS"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -13,9 +13,6 @@ namespace {
 
 constexpr int64_t ARENA_WIN_POINTS = 20;
 constexpr int64_t ARENA_LOSS_POINTS = 10;
-// The drop of every finished story and obelisk battle (the stand-in has no stage tables).
-const char* const DROP_ITEM = "MATERIAL_ELEMENTARYBATTLEREPORT";
-
 namespace checker = Vestrel::Common::Logics::Battle;
 
 // The chips a log may name, as the client's checker reads them: the caller's, then in the arena
@@ -64,9 +61,15 @@ bool OwnsAll(Context& c, const std::vector<int64_t>& maidIds) {
   return true;
 }
 
+// Grants the options' battle drop; its rewards name the battle's log.
 json Drop(Context& c, int64_t logId) {
-  int64_t itemId = c.AddItem(DROP_ITEM, 1);
-  return json::array({RewardJson("Item", DROP_ITEM, 1, {{"id", logId}, {"rewardId", itemId}})});
+  json rewards = json::array();
+  for (const PackageContent& drop : c.service.options().battleDrop) {
+    const int64_t id = c.Grant(drop.category, drop.type, drop.count);
+    rewards.push_back(
+        RewardJson(drop.category, drop.type, drop.count, {{"id", logId}, {"rewardId", id}}));
+  }
+  return rewards;
 }
 
 // ---- story battles
@@ -168,12 +171,7 @@ Reply ArenaFinish(Context& c, bool surrender) {
       "UPDATE users SET last_arena_point = arena_point, arena_point = arena_point + ?, "
       "unranked = 0 WHERE id = ?",
       {diff, c.userId});
-  // Ranks by points; among equal points the older account first.
-  c.Exec(
-      "UPDATE users SET rank = 1 + (SELECT COUNT(*) FROM users AS o WHERE o.unranked = 0 AND "
-      "(o.arena_point > users.arena_point OR (o.arena_point = users.arena_point AND "
-      "o.id < users.id))) WHERE unranked = 0");
-  c.Exec("UPDATE users SET best_rank = MIN(best_rank, rank) WHERE unranked = 0");
+  c.RankArenaPlayers();
   c.Exec("UPDATE arenas SET pending_opponent_id = NULL, last_arena_time = ? WHERE user_id = ?",
          {c.now, c.userId});
   std::string name, opponentName;

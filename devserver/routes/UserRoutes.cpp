@@ -141,7 +141,8 @@ Reply DoneStoreTutorial(Context& c) {
 Reply ArenaRank(Context& c) {
   json users = json::array();
   std::vector<int64_t> ids;
-  c.Each("SELECT id FROM users WHERE unranked = 0 ORDER BY rank, id LIMIT 100", {},
+  // The whole board, best first (the lobby lists at most 200 of it); bounded all the same.
+  c.Each("SELECT id FROM users WHERE unranked = 0 ORDER BY rank, id LIMIT 1000", {},
          [&](const Row& r) { ids.push_back(r.Int(0)); });
   for (int64_t id : ids) users.push_back(UserJson(c, id, id == c.userId));
   return Json(users);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -139,6 +140,79 @@ TEST_F(SeedAccountTest, WithoutASeedANewAccountHasOnlyItsFirstBattleReports) {
   EXPECT_EQ(snapshot.items[0].count, 5u);
 }
 
+// The arena board as the stand-in answers it: (name, arenaPoint, rank) in reply order.
+struct BoardEntry {
+  std::string name;
+  int64_t points;
+  int64_t rank;
+  bool operator==(const BoardEntry&) const = default;
+};
+
+TEST_F(SeedAccountTest, TheSeedsRankedUsersFillTheArenaBoardOncePerServer) {
+  json seed = {{"user", {{"name", "Me"}, {"arenaPoint", 500}}},
+               {"arenaOpponent", {{"user", {{"name", "Foe"}, {"arenaPoint", 700}}}}},
+               {"rankedUsers",
+                {{{"name", "A"}, {"arenaPoint", 900}},
+                 {{"name", "Ghost"}, {"arenaPoint", 800}, {"noRank", true}},
+                 {{"name", "B"}, {"arenaPoint", 700}},
+                 {{"name", "C"}, {"arenaPoint", 400}, {"profileImageIndex", 9}}}}};
+  Start(seed);
+  const std::string first = SignInGuest("guest-first");
+  auto board = [&](const std::string& token) {
+    httplib::Result reply = Call("GET", "/api/User/ArenaRank", nullptr, token);
+    EXPECT_TRUE(reply && reply->status == 200);
+    std::vector<BoardEntry> entries;
+    for (const json& user : json::parse(reply ? reply->body : "[]"))
+      entries.push_back({user.value("name", ""), user.value("arenaPoint", int64_t{-1}),
+                         user.value("rank", int64_t{-1})});
+    return entries;
+  };
+  // Equal points: the older account first (the opponent is made before the seed's rows); the
+  // player without rank comes last with the no-rank value.
+  const std::vector<BoardEntry> expected = {{"A", 900, 1}, {"Foe", 700, 2},
+                                            {"B", 700, 3}, {"Me", 500, 4},
+                                            {"C", 400, 5}, {"Ghost", 800, 4294967295}};
+  EXPECT_EQ(board(first), expected);
+  httplib::Result info = Call("GET", "/api/User/GetArenaInfo", nullptr, first);
+  ASSERT_TRUE(info && info->status == 200);
+  EXPECT_EQ(json::parse(info->body).value("rank", 0), 4);
+
+  // A second account meets the same rows, not a second set; it joins the board with its own
+  // opponent.
+  const std::vector<BoardEntry> second = board(SignInGuest("guest-second"));
+  ASSERT_EQ(second.size(), expected.size() + 2);
+  EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                          [](const BoardEntry& e) { return e.name == "A"; }),
+            1);
+  EXPECT_EQ(second.back().name, "Ghost");
+}
+
+TEST_F(SeedAccountTest, NoRankedUsersLeaveTheBoardToTheAccountsAndTwoHundredFiftyAllComeBack) {
+  // None: the board holds the new account and its opponent, ranked.
+  Start(json{{"user", {{"name", "Me"}, {"arenaPoint", 10}}},
+             {"arenaOpponent", {{"user", {{"name", "Foe"}}}}},
+             {"rankedUsers", json::array()}});
+  httplib::Result alone = Call("GET", "/api/User/ArenaRank", nullptr, SignInGuest("guest-alone"));
+  ASSERT_TRUE(alone && alone->status == 200);
+  const json two = json::parse(alone->body);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].value("rank", 0), 1);
+  EXPECT_EQ(two[1].value("rank", 0), 2);
+
+  // 250: the whole board comes back, best first (the lobby itself keeps to 200 of it).
+  json many = json::array();
+  for (int i = 0; i < 250; ++i)
+    many.push_back({{"name", "U" + std::to_string(i)}, {"arenaPoint", 5000 - i}});
+  Start(json{{"rankedUsers", many}});
+  httplib::Result full = Call("GET", "/api/User/ArenaRank", nullptr, SignInGuest("guest-many"));
+  ASSERT_TRUE(full && full->status == 200);
+  const json users = json::parse(full->body);
+  ASSERT_EQ(users.size(), 251u);
+  for (size_t i = 0; i < users.size(); ++i)
+    ASSERT_EQ(users[i].value("rank", 0), static_cast<int64_t>(i) + 1) << i;
+  EXPECT_EQ(users[0].value("name", ""), "U0");
+}
+
 TEST_F(SeedAccountTest, ABadSeedIsRefusedWithItsReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"[1, 2]", "not a JSON object"},
@@ -152,6 +226,9 @@ TEST_F(SeedAccountTest, ABadSeedIsRefusedWithItsReason) {
       {"{\"maids\": [{\"type\": \"MAID_YUKI\", \"chips\": [{\"slot\": 1, \"chip\": \"b\"}]}]}",
        "names no seed chip"},
       {"{not json", "not valid JSON"},
+      {"{\"rankedUsers\": [{\"arenaPoint\": 5}]}", "rankedUsers: an entry lacks its key"},
+      {"{\"rankedUsers\": [{\"name\": \"a\", \"arenaPoint\": -1}]}", "arenaPoint outside"},
+      {"{\"arenaOpponent\": {\"rankedUsers\": []}}", "arenaOpponent: not an object of its own"},
   };
   for (const auto& [text, reason] : cases) {
     engine::Result<json> seed = ParseSeedAccount(text, "seed.json");

@@ -55,6 +55,7 @@ void BattleFlowWorld::SetUp() {
       devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
   ASSERT_TRUE(seed.ok()) << seed.errorMessage();
   options.seedAccount = seed.value();
+  ChangeStandIn(options);
   server = std::make_unique<devserver::DevServer>(options);
   engine::Result<int> port = server->Start();
   ASSERT_TRUE(port.ok()) << port.errorMessage();

@@ -39,6 +39,8 @@ class BattleFlowWorld : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // What a fixture changes of the stand-in's options before it opens (its battle drop, say).
+  virtual void ChangeStandIn(devserver::Options&) {}
 
   // Fills the carrier (squad, stage) and loads the scene "Battle"; the manager, or null.
   Vestrel::PVEStageManager* OpenBattle(const std::vector<std::string>& squad,

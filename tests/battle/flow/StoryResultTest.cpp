@@ -1,7 +1,10 @@
 // The story battle's result screen against the stand-in server: a won battle's stars, end call and
-// reply (clear, silver, command power, EXP, intimacy, garnets, loot); a refused end call; a loss.
+// reply (clear, silver, command power, EXP, intimacy, garnets, loot); a drop of an item stack and
+// silver with the quests the clear raises; a refused end call; a loss.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "battle/flow/BattleLogger.h"
 #include "battle/flow/BattleResultView.h"
@@ -10,8 +13,11 @@
 #include "battle/framework/Party.h"
 #include "battle/framework/UnitBehaviour.h"
 #include "client/net/controllers/BattleController.h"
+#include "client/net/controllers/GameController.h"
 #include "client/state/MyInfo.h"
+#include "client/state/QuestManager.h"
 #include "data/logics/Utility.h"
+#include "devserver/Service.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -199,6 +205,79 @@ TEST_F(StoryResult, MoreRewardsThanSlotsFillTheSlotsAndStoreEveryReward) {
   EXPECT_TRUE(messages->Contains("result screen: no slot for SILVER x500"));
   EXPECT_EQ(itemCount(), items + 21);
   EXPECT_EQ(MyInfo::Wallet->Silver, silver + 500);
+}
+
+// The stand-in drops three superb battle reports and 500 silver for every finished battle.
+class StoryResultWithDrop : public StoryResult {
+ protected:
+  static constexpr const char* REPORT = "MATERIAL_SUPERBBATTLEREPORT";
+  void ChangeStandIn(devserver::Options& options) override {
+    options.battleDrop = {{"Item", REPORT, 3}, {"Silver", "MONEYITEM_SILVER", 500}};
+  }
+};
+
+TEST_F(StoryResultWithDrop, TheDropReachesTheCachesAndTheClearRaisesItsQuests) {
+  PVEStageManager* manager = OpenBattle({ROVEZOD, AKINA}, Stage("1-1"));
+  ASSERT_NE(manager, nullptr);
+  const Vestrel::StageDataModel& stage = *manager->stageInfo();
+  PVEResultViewBehaviour* view = MakeResultScreen();
+  const int32_t silver = MyInfo::Wallet->Silver;
+  const uint32_t reports = MyInfo::Inventory->GetNonProperItemQuantity(REPORT);
+  const uint32_t level = MyInfo::Player->PlayerLevel();
+  std::vector<std::string> raised;
+  auto listener = Vestrel::Client::QuestEventHandler::questEvent().Add(
+      [&](const std::vector<std::string>& ids) {
+        raised.insert(raised.end(), ids.begin(), ids.end());
+      });
+  Start(manager);
+  StepFrames(120);
+  WinByClearingTheField();
+  ASSERT_TRUE(WaitUntil([&] { return !raised.empty() && client->InFlightCount() == 0; }, 30));
+  Vestrel::Client::QuestEventHandler::questEvent().Remove(listener);
+  ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes.front().message;
+
+  // Both rewards shown with their counts, and stored on top of the stage's own silver.
+  EXPECT_EQ(view->itemCounts[0]->text(), "3");
+  EXPECT_EQ(view->itemCounts[1]->text(), "500");
+  EXPECT_EQ(MyInfo::Inventory->GetNonProperItemQuantity(REPORT), reports + 3);
+  EXPECT_EQ(MyInfo::Wallet->Silver, silver + static_cast<int32_t>(stage.silverEarned) + 500);
+
+  // The seeded player stays on its level, has chapter 1 cleared and no quest done yet: a clear
+  // of 1-1 counts the stage quests, the chapter's and the stage's guide quest, once each.
+  ASSERT_EQ(MyInfo::Player->PlayerLevel(), level);
+  ASSERT_TRUE(MyInfo::StageClearManager->ChapterIsClear("Chapter1"));
+  std::vector<std::string> expected = {"ClearFiveStages",
+                                       "ClearThirtyStages",
+                                       "WIN_10_STAGE_ACHIEVEMENT",
+                                       "WIN_50_STAGE_ACHIEVEMENT",
+                                       "WIN_100_STAGE_ACHIEVEMENT",
+                                       "WIN_500_STAGE_ACHIEVEMENT",
+                                       "WIN_1000_STAGE_ACHIEVEMENT",
+                                       "CLEAR_CHAPTER_1_ACHIEVEMENT",
+                                       "CLEAR_1-1_GUIDE"};
+  EXPECT_EQ(raised, expected);
+  for (const std::string& id : raised) EXPECT_EQ(MyInfo::QuestManager->GetProgress(id), 1) << id;
+
+  // What the server holds now agrees with the caches: the reports and every quest counted once.
+  std::optional<Vestrel::Client::Controllers::GameController::Total> total;
+  bool failed = false;
+  view->StartRoutine(Vestrel::Client::Controllers::GameController::Start(
+      [&](const Vestrel::Client::Controllers::GameController::Total& t) { total = t; },
+      [&](const Vestrel::Client::Utils::RequestError&) { failed = true; }));
+  ASSERT_TRUE(WaitUntil([&] { return total || failed; }, 30));
+  ASSERT_TRUE(total);
+  uint32_t held = 0;
+  for (const auto& item : total->items)
+    if (item.type == REPORT) held += item.count;
+  EXPECT_EQ(held, reports + 3);
+  std::vector<std::string> counted;
+  for (const auto& quest : total->quests) {
+    counted.push_back(quest.type);
+    EXPECT_EQ(quest.doneCount, 1u) << quest.type;
+  }
+  std::sort(counted.begin(), counted.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(counted, expected);
 }
 
 TEST_F(StoryResult, ALossShowsDefeatAndMakesNoEndCall) {

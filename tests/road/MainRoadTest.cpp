@@ -1,0 +1,28 @@
+// The main road, played end to end: the client as a player meets it, against the stand-in server,
+// driven by clicks on the widgets a player would press. Screens: <build>/screens/index.html.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/road/RoadSteps.h"
+
+namespace road {
+namespace {
+
+#define ROAD_STEP(call)                             \
+  do {                                              \
+    SCOPED_TRACE(#call);                            \
+    call;                                           \
+    if (::testing::Test::HasFatalFailure()) return; \
+  } while (0)
+
+TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
+  Road road(std::filesystem::path(VESTREL_BINARY_DIR) / "screens");
+  ROAD_STEP(FirstStart(road));
+  ROAD_STEP(SeededLobby(road));
+  std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
+}
+
+}  // namespace
+}  // namespace road
