@@ -73,13 +73,16 @@ void ChapterSelection::Enter(const std::string& chapterName) {
   ChapterHolder* chapterHolder = holder->GetComponent<ChapterHolder>();
   if (!chapterHolder) chapterHolder = holder->AddComponent<ChapterHolder>();
   chapterHolder->chapter = chapterName;
+  OpenOnceStageBundleIsOpen(STAGE_SCENE);
+}
 
+void ChapterSelection::OpenOnceStageBundleIsOpen(const std::string& sceneName) {
   ScreenTransition* transition = ScreenTransition::Find();
   if (!transition || LoadedData::stageBundle) {
     if (transition)
-      transition->LoadScene(STAGE_SCENE);
+      transition->LoadScene(sceneName);
     else
-      ScreenTransition::Go(STAGE_SCENE);
+      ScreenTransition::Go(sceneName);
     return;
   }
   if (ScreenTransition::isTransitioning) return;  // a second tap: one transition, one load
@@ -88,7 +91,7 @@ void ChapterSelection::Enter(const std::string& chapterName) {
   if (!host) host = transition;
   host->StartRoutine(OpenStageBundle(wait, engine::Ref<ScreenTransition>(transition)));
   if (wait->finished && !LoadedData::stageBundle) return;  // failed at once: already reported
-  transition->LoadSceneWaitUntil(STAGE_SCENE, [] { return LoadedData::stageBundle != nullptr; });
+  transition->LoadSceneWaitUntil(sceneName, [] { return LoadedData::stageBundle != nullptr; });
 }
 
 // ---- ChapterButtonBehaviour

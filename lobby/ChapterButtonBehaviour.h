@@ -43,6 +43,9 @@ bool ReadRecord(const std::string& chapterName, Common::StaticData::ChapterStati
 bool IsLocked(const Common::StaticData::ChapterStaticData& record);
 // Writes the chapter into ChapterHolder and opens the stage screen once the stage bundle is open.
 void Enter(const std::string& chapterName);
+// Opens `sceneName` once the stage bundle is open, starting its load when it is not (a bundle
+// that cannot be opened calls the transition off, with an error box naming the bundle).
+void OpenOnceStageBundleIsOpen(const std::string& sceneName);
 }  // namespace ChapterSelection
 
 class ChapterButtonBehaviour : public engine::Behaviour {

@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "lobby/ChapterButtonBehaviour.h"
 
 namespace Vestrel {
 
@@ -316,12 +317,9 @@ void ObeliskButtonBehaviour::Awake() {
 }
 
 void ObeliskButtonBehaviour::OnObeliskButtonClicked() {
-  ScreenTransition* transition = ScreenTransition::Find();
-  if (!transition) {
-    engine::Log::Error("obelisk button: no ScreenTransitions to open ObeliskLobby");
-    return;
-  }
-  transition->LoadSceneWaitUntil("ObeliskLobby", [] { return LoadedData::stageBundle != nullptr; });
+  // The lobby hub does not open the stage bundle itself: without the load started here the
+  // transition would wait for it for good.
+  ChapterSelection::OpenOnceStageBundleIsOpen("ObeliskLobby");
 }
 
 }  // namespace Vestrel

@@ -1,6 +1,6 @@
 // The scene "Lobby" on the null renderer against a loopback server: the header, the ticker, the
-// menu, the dots and the mailbox as the lobby starts, collecting the last mail, and the failure
-// roads (a box request without the overlay, a bundle that cannot be opened).
+// menu, the dots and the mailbox as the lobby starts, collecting the last mail, the obelisk entry,
+// and the failure roads (a box request without the overlay, a bundle that cannot be opened).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -209,6 +209,38 @@ TEST_F(LobbySceneTest, TheMansionWaitsForItsBundleOnceAndABundleThatFailsKeepsTh
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(LobbySceneTest, TheObeliskEntryOpensOnceChapter1IsClearedAndLoadsTheStageBundleItNeeds) {
+  auto obelisk = [] {
+    engine::GameObject* object = engine::GameObject::Find("LobbyCanvas/Menu/ObeliskButton");
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+  };
+  // Every stage of Chapter1 but the last cleared: closed.
+  Total snapshot = Snapshot();
+  for (int stage = 1; stage <= 12; ++stage) {
+    Vestrel::Client::Models::Battle battle;
+    battle.stageId = "1-" + std::to_string(stage);
+    battle.cleared = stage < 12;
+    snapshot.battles.push_back(battle);
+  }
+  OpenLobby(snapshot);
+  ASSERT_NE(obelisk(), nullptr);
+  EXPECT_FALSE(obelisk()->interactable());
+
+  // All of Chapter1: open. Nothing has opened the stage bundle in the lobby: the tap starts its
+  // load and the obelisk lobby follows once it is open.
+  snapshot.battles.back().cleared = true;
+  OpenLobby(snapshot);
+  ASSERT_NE(obelisk(), nullptr);
+  EXPECT_TRUE(obelisk()->interactable());
+  ASSERT_EQ(Vestrel::LoadedData::stageBundle, nullptr);
+  engine::SceneManager::RegisterScene("ObeliskLobby", [](engine::Scene&) { return engine::Ok(); });
+  obelisk()->Click();
+  ASSERT_TRUE(StepUntil([] { return engine::SceneManager::activeSceneName() == "ObeliskLobby"; }))
+      << engine::SceneManager::activeSceneName();
+  EXPECT_NE(Vestrel::LoadedData::stageBundle, nullptr);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(LobbySceneTest, TheTickerPollsEveryTenSecondsOfRealTimeEvenWhenTheGameIsPaused) {
   OpenLobby();
   auto polls = [&] {
@@ -255,6 +287,7 @@ TEST_F(LobbySceneTest, TheMenusAndTheSettingsBoardStayInsideTheScreen) {
       "LobbyCanvas/Menu/InventoryButton",
       "LobbyCanvas/Menu/ArchiveButton",
       "LobbyCanvas/Menu/MansionButton",
+      "LobbyCanvas/Menu/ObeliskButton",
       "SettingsCanvas/Panel/Board",
   };
   for (const char* path : paths) {
