@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/SceneCut.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
@@ -92,44 +93,23 @@ struct World {
   }
 
   // The Lobby file with the lobby's own components taken out: the layout and the engine's and
-  // foundation's widgets only.
+  // foundation's widgets only. Bindings of the buttons to the lobby's components go with them.
   static void RegisterBare() {
-    engine::Result<engine::SceneAsset*> file =
-        engine::Resources::Load<engine::SceneAsset>("Scenes/Lobby");
-    static engine::Json document;
-    if (file) document = file.value()->document();
-    static const std::set<std::string> OWN = {
-        "LobbyRightCanvasBehaviour",   "LobbyPlayerDataUIManager",
-        "LobbyAnnouncementBehaviour",  "RedDotManager",
-        "QuestRedDotBehaviour",        "MailBoxCanvasBehaviour",
-        "QuestSlotBehaviour",          "QuestSlotSorter",
-        "GuideQuestViewBehaviour",     "GuideQuestSlotBehaviour",
-        "QuestCompletePopupBehaviour", "NoticeCanvasBehaviour",
-        "DailyRewardCanvasBehaviour",  "SettingsLoginRewardsViewBehaviour",
-        "UseCouponBehaviour",          "SettingsMasterBehaviour",
-        "SetMasterNameBehaviour",      "ChangeProfileImageBehaviour",
-        "LobbyConfigPanelBehaviour",   "ToNaverCafeButton",
-        "ResetGameBehaviour",          "LobbyPanelSwitch",
-        "LobbyDeveloperPanel"};
-    std::function<void(engine::Json&)> strip = [&](engine::Json& object) {
-      if (auto it = object.find("components"); it != object.end())
-        it->erase(std::remove_if(it->begin(), it->end(),
-                                 [](const engine::Json& c) {
-                                   return OWN.contains(c.value("type", std::string()));
-                                 }),
-                  it->end());
-      if (auto it = object.find("children"); it != object.end())
-        for (engine::Json& child : *it) strip(child);
-      // Bindings of the buttons to the lobby's components go with them.
-      if (auto it = object.find("components"); it != object.end())
-        for (engine::Json& c : *it)
-          if (auto f = c.find("fields"); f != c.end())
-            for (const char* event : {"onClick", "onValueChanged"}) f->erase(event);
-    };
-    for (engine::Json& root : document["roots"]) strip(root);
-    engine::SceneManager::RegisterScene("LobbyBare", [](engine::Scene&) {
-      return engine::TemplateFile::BuildScene(document, "Scenes/LobbyBare");
-    });
+    benchsupport::RegisterCutScene(
+        "Scenes/Lobby", "LobbyBare",
+        {.components = {"LobbyRightCanvasBehaviour",   "LobbyPlayerDataUIManager",
+                        "LobbyAnnouncementBehaviour",  "RedDotManager",
+                        "QuestRedDotBehaviour",        "MailBoxCanvasBehaviour",
+                        "QuestSlotBehaviour",          "QuestSlotSorter",
+                        "GuideQuestViewBehaviour",     "GuideQuestSlotBehaviour",
+                        "QuestCompletePopupBehaviour", "NoticeCanvasBehaviour",
+                        "DailyRewardCanvasBehaviour",  "SettingsLoginRewardsViewBehaviour",
+                        "UseCouponBehaviour",          "SettingsMasterBehaviour",
+                        "SetMasterNameBehaviour",      "ChangeProfileImageBehaviour",
+                        "LobbyConfigPanelBehaviour",   "ToNaverCafeButton",
+                        "ResetGameBehaviour",          "LobbyPanelSwitch",
+                        "LobbyDeveloperPanel"},
+         .dropBindings = true});
   }
 
   bool MailApplied() {

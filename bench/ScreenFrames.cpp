@@ -127,7 +127,7 @@ void BM_StoryBattleFrame(benchmark::State& state) {
   if (!stage) return state.SkipWithError("no stage 2-1");
   MyInfo::ApplySnapshot(*world.snapshot);
   const std::vector<std::string> squad = World::Squad({"MAID_ROVEZOD_NAME", "MAID_AKINA_NAME"});
-  benchsupport::FrameTimer timer;
+  std::vector<double> frames;
   int verdicts = 0;
   for (auto _ : state) {
     World::StoryBattle battle = World::OpenStoryBattle(stage.value(), squad);
@@ -136,10 +136,11 @@ void BM_StoryBattleFrame(benchmark::State& state) {
     battle.manager->StartBattle();
     const float start = engine::Time::time();
     while (!battle.over() && engine::Time::time() - start < BATTLE_SECONDS)
-      timer.Time([&] { world.engine->Step(); });
+      frames.push_back(benchsupport::TimeOneFrame([&] { world.engine->Step(); }));
     verdicts += battle.over();
   }
-  timer.Report(state);
+  state.counters["frames"] = static_cast<double>(frames.size());
+  benchsupport::ReportFrameTimes(state, frames);
   state.counters["verdicts"] = verdicts;
   state.counters["squad"] = static_cast<double>(squad.size());
 }

@@ -219,6 +219,9 @@ Result<void> Engine::LoadSceneNow(const std::string& name) {
 
   TearDownScene(*activeScene_);
   FlushDestroys();
+  // A scene's fixed steps fall on the same frames of it whatever ran before: the part of a step
+  // the last scene left in the accumulator is dropped (a battle replays alike from its seed).
+  clocks_.fixedAccumulator = 0;
   activeScene_ = std::make_unique<Scene>(name);
   Scene& scene = *activeScene_;
   scene.loading_ = true;

@@ -234,6 +234,27 @@ TEST_F(LifecycleTest, SceneLoadRunsEveryAwakeAndOnEnableBeforeAnyStartInPriority
   EXPECT_EQ(Journal(), (Lines{"b.Start", "a.Start", "c.Start"}));
 }
 
+// A scene's fixed steps fall on the same frames of it whatever the scene before left half done:
+// a battle replays alike from its seed however long the client ran before it.
+TEST_F(LifecycleTest, ASceneLoadStartsTheFixedStepsAfresh) {
+  SceneManager::RegisterScene("Battle", [](Scene&) { return Ok(); });
+  Recorder* r = GameObject::Create("Steps")->AddComponent<Recorder>();
+  r->only = {"FixedUpdate"};
+  DontDestroyOnLoad(r->gameObject());
+  auto fixedStepsOverFrames = [&](int frames) {
+    Journal().clear();
+    for (int i = 0; i < frames; ++i) engine.Step(0.015f);
+    return Journal().size();
+  };
+  fixedStepsOverFrames(1);  // the object's start
+  for (int before : {0, 1, 2, 3}) {
+    fixedStepsOverFrames(before);  // 0.015 s to 0.06 s of a fixed step of 0.02 s left over
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Battle").ok());
+    EXPECT_EQ(fixedStepsOverFrames(1), 0u) << before << " frames before the load";
+    EXPECT_EQ(fixedStepsOverFrames(2), 2u) << before << " frames before the load";
+  }
+}
+
 TEST_F(LifecycleTest, PersistentObjectsSurviveLoadsAndAreFoundFirstByName) {
   SceneManager::RegisterScene("Lobby", [](Scene&) {
     GameObject::Create("DataHolder")->SetTag("scene");
