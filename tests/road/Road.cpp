@@ -18,6 +18,7 @@
 #include "data/catalogue/LoadedData.h"
 #include "devserver/SeedAccount.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGhost.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
@@ -471,8 +472,8 @@ void Road::Shot(const std::string& name) {
   EXPECT_TRUE(render_->backend().lastCaptureResult().ok())
       << file << ": " << render_->backend().lastCaptureResult().errorMessage();
   // What the saved frame drew as stand-ins for missing sprites. Skeleton figures are left out:
-  // the engine draws every skeleton as a labelled stand-in (it plays skeleton data, it does not
-  // draw it), so they say nothing about missing art.
+  // the engine draws every skeleton (and its ghost trail) as a labelled stand-in (it plays
+  // skeleton data, it does not draw it), so they say nothing about missing art.
   const engine::DrawList& list = render_->lastFrame();
   std::map<int32_t, const engine::Component*> sources;
   bool any = false;
@@ -490,7 +491,9 @@ void Road::Shot(const std::string& name) {
     if (!command.placeholder || command.kind == engine::DrawKind::Text) continue;
     auto found = sources.find(command.sourceId);
     const engine::Component* source = found == sources.end() ? nullptr : found->second;
-    if (source && dynamic_cast<const engine::SkeletonAnimation*>(source)) continue;
+    if (source && (dynamic_cast<const engine::SkeletonAnimation*>(source) ||
+                   dynamic_cast<const engine::SkeletonGhost*>(source)))
+      continue;
     placeholdersSeen_.push_back(
         name + ": " +
         (source ? PathOf(*source->gameObject()) + " (" + source->GetType().name() + ")"
