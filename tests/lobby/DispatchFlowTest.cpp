@@ -1,7 +1,7 @@
-// The "Dispatch" scene against the stand-in server: the missions of the dispatch bundle in their
-// order, a mission started from the member picker, counted down, collected (a double tap sends
-// one reward request) and sent again from the reward popup, with the quest reports reaching the
-// server.
+// The "Dispatch" scene against the stand-in server: its tutorial on the first visit, the missions
+// of the dispatch bundle in their order, a mission started from the member picker, counted down,
+// collected (a double tap sends one reward request) and sent again from the reward popup, with the
+// quest reports reaching the server.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,16 @@ TEST_F(DispatchFlowTest, StartCollectAndSendTheSameMaidsAgain) {
     names.push_back(content->transform()->GetChild(i)->gameObject()->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Garden 1", "Market 2", "Library 3", "Patrol 4",
                                              "Harbor 5", "Observatory 6"}));
+
+  // The first visit on this device shows the screen's tutorial; tapped through, it is over.
+  const std::string dialog = "DispatchTutorialCanvas/DialogBox";
+  ASSERT_NE(engine::GameObject::Find(dialog), nullptr);
+  for (int tap = 0; tap < 10 && engine::GameObject::Find(dialog); ++tap) {
+    ButtonAt(dialog + "/DialogButton")->Click();
+    engine.StepFrames(2);
+  }
+  EXPECT_EQ(engine::GameObject::Find(dialog), nullptr);
+  EXPECT_TRUE(engine::Preferences::Shared().HasKey("DISPATCH_TUTORIAL_OVER"));
 
   // The garden takes one maid of any job for 30 minutes.
   const std::string garden = "DispatchCanvas/MissionList/Viewport/Content/Garden 1";
