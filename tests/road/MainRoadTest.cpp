@@ -39,6 +39,8 @@ TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
   } reset;
   ROAD_STEP(FirstStart(road));
   ROAD_STEP(SeededLobby(road));
+  ROAD_STEP(StoryBattle(road));
+  ROAD_STEP(ManageMaids(road));
 }
 
 }  // namespace
