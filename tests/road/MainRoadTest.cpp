@@ -41,6 +41,9 @@ TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
   } reset;
   ROAD_STEP(FirstStart(road));
   ROAD_STEP(SeededLobby(road));
+  ROAD_STEP(StoryBattle(road));
+  ROAD_STEP(ManageMaids(road));
+  ROAD_STEP(SecondStart(road));
 }
 
 }  // namespace

@@ -443,7 +443,23 @@ void ManageMaids(Road& road) {
   ASSERT_EQ(Road::TextOf(panel + "/Quantity/Row/Count"), "3");
   const int64_t gain = ParseInt(Road::TextOf(panel + "/Gain/Value"));
   const int64_t cost = ParseInt(Road::TextOf(panel + "/Cost/Value"));
-  ASSERT_TRUE(road.Click(panel + "/Confirm"));
+  // After a re-sign-in the screen opens anew: the same maid, its level-up, the report, three.
+  auto readyToConfirm = [&] {
+    if (Road::TextOf(panel + "/Quantity/Row/Count") == "3") return true;
+    std::vector<engine::GameObject*> list = Children("Canvas/ManageMaids/Maids");
+    if (list.empty() || !road.ClickObject(list.back())) return false;
+    road.Settle();
+    road.Seconds(1);
+    if (!road.Click("Canvas/Popup/Left/Buttons/LevelUp")) return false;
+    road.Settle();
+    std::vector<engine::GameObject*> reports = Children(panel + "/Reports");
+    if (reports.empty() || !road.ClickObject(reports.front())) return false;
+    for (int i = 0; i < 3; ++i)
+      if (!road.ClickChild(panel, "Up")) return false;
+    return Road::TextOf(panel + "/Quantity/Row/Count") == "3";
+  };
+  ASSERT_TRUE(Send(road, panel + "/Confirm",
+                   {"PUT", "/api/Maid/LevelUp", "LEVELUP_ERROR_ALERT_BOX"}, readyToConfirm));
   road.Settle();
   road.Seconds(1);
   road.Shot("levelled-up");
