@@ -103,5 +103,11 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
     engine::WaitUntil opened([] { return LoadedData::stageBundle != nullptr; });
     co_await opened;
   }
+  // The dispatch screen lists the dispatch bundle's missions (the lobby's entry waits for it).
+  if ((sceneName == "Dispatch" || sceneName == "DispatchRunning") && !LoadedData::dispatchBundle) {
+    StartRoutine(LoadedData::LoadDispatchBundle());
+    engine::WaitUntil opened([] { return LoadedData::dispatchBundle != nullptr; });
+    co_await opened;
+  }
   engine::SceneManager::LoadScene(sceneName);
 }

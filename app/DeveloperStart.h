@@ -3,9 +3,10 @@
 // storing anything), takes the game-start snapshot and the catalogue itself, applies the snapshot
 // and opens scene NAME directly (for screenshots and for trying later screens on the seeded
 // stand-in account). "Arena" and "Obelisk" get their carrier first (the player's first three
-// maids; the first obelisk floor); "ObeliskLobby" gets the stage bundle first. A failure is written
-// to the log; the client stays where it is. The client's own start (no --scene) is the title road:
-// the title's sign-in watchdog signs in.
+// maids; the first obelisk floor); "ObeliskLobby" gets the stage bundle first, "Dispatch" and
+// "DispatchRunning" the dispatch bundle. A failure is written to the log; the client stays where
+// it is. The client's own start (no --scene) is the title road: the title's sign-in watchdog signs
+// in.
 
 #include <string>
 

@@ -48,6 +48,7 @@
 #include "battle/framework/Party.h"
 #include "bench/FrameTimes.h"
 #include "bench/SceneCut.h"
+#include "bench/StandInSession.h"
 #include "client/net/AuthConstants.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
@@ -81,90 +82,18 @@ using Vestrel::Client::Controllers::UserController;
 
 constexpr float GAME_SECONDS = 120;
 
-class BenchRunner : public engine::Behaviour {
-  VESTREL_OBJECT(BenchRunner, engine::Behaviour)
-};
-
-}  // namespace
-
-VESTREL_TYPE(BenchRunner) {}
-
-namespace {
-
-struct World {
-  std::unique_ptr<engine::testing::TestEngine> engine;
-  std::unique_ptr<engine::PhysicsWorld2D> physics;
-  std::unique_ptr<engine::HttpClient> client;
-  std::unique_ptr<devserver::DevServer> server;
+// The session (sign-in, snapshot, catalogue, stage bundle), stage "1-1" and the five maids.
+struct World : benchsupport::StandInSession {
   Vestrel::StageDataModel* stage = nullptr;
   std::vector<std::string> squad;
 
-  bool WaitUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
   bool Open() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vestrel-bench-" + engine::crypto::NewUuid());
-    std::filesystem::create_directories(folder);
-    setenv("VESTREL_DATA_DIR", folder.c_str(), 1);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine = std::make_unique<engine::testing::TestEngine>(1.0f / 60.0f);
-    physics = std::make_unique<engine::PhysicsWorld2D>();
-    client = std::make_unique<engine::HttpClient>();
-    engine->AddSystem(client.get());
-    Vestrel::Client::Utils::Request::SetHttpClient(client.get());
-    devserver::Options options;
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    if (!seed) return false;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
-    if (!server->Start()) return false;
-    engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server->Url());
-    engine::Settings::Global().Set(engine::build::STORAGE_URL_SETTING, server->Url());
-    engine::SceneFile::Install();
-    engine::GameObject* holder = engine::GameObject::Create("BenchRunner");
-    engine::DontDestroyOnLoad(holder);
-    auto* runner = holder->AddComponent<BenchRunner>();
-    bool failed = false, signedIn = false, loaded = false;
-    std::optional<GameController::Total> snapshot;
-    Vestrel::Client::Models::RequestTokenInfo guest;
-    guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-    guest.platformUserId = "bench-" + engine::crypto::NewUuid();
-    guest.guest = true;
-    runner->StartRoutine(UserController::Auth(
-        guest,
-        [&](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-          Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-          signedIn = true;
-        },
-        [&](const Vestrel::Client::Utils::RequestError&) { failed = true; }));
-    if (!WaitUntil([&] { return signedIn || failed; }, 30) || failed) return false;
-    runner->StartRoutine(
-        GameController::Start([&](const GameController::Total& total) { snapshot = total; },
-                              [&](const Vestrel::Client::Utils::RequestError&) { failed = true; }));
-    runner->StartRoutine(LoadedData::Load([&] { loaded = true; }, {}));
-    if (!WaitUntil([&] { return failed || (loaded && snapshot); }, 300) || failed) return false;
-    MyInfo::ApplySnapshot(*snapshot);
-    runner->StartRoutine(LoadedData::LoadStageBundle());
-    if (!WaitUntil([] { return LoadedData::stageBundle != nullptr; }, 120)) return false;
+    if (!StandInSession::Open()) return false;
     engine::Result<Vestrel::StageDataModel*> found =
         LoadedData::stageBundle->LoadAsset<Vestrel::StageDataModel>("1-1");
     if (!found) return false;
     stage = found.value();
-    for (const char* key : {"MAID_ROVEZOD_NAME", "MAID_AKINA_NAME"}) squad.push_back(key);
-    for (const auto& maid : MyInfo::MyMaids->TotalPlayerMaids)
-      if (maid.unit && squad.size() < 5 && maid.unit->unitKey != squad[0] &&
-          maid.unit->unitKey != squad[1])
-        squad.push_back(maid.unit->unitKey);
+    squad = Squad({"MAID_ROVEZOD_NAME", "MAID_AKINA_NAME"});
     return true;
   }
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWorlds.h"
 #include "client/ui/LanguageISOCodeGetter.h"
 #include "client/ui/Localizer.h"
 #include "data/catalogue/LoadedData.h"
@@ -27,11 +28,6 @@
 using namespace Vestrel;
 
 namespace {
-
-class Host : public engine::Behaviour {
-  VESTREL_OBJECT(Host, engine::Behaviour)
-};
-VESTREL_TYPE(Host) {}
 
 using Clock = std::chrono::steady_clock;
 
@@ -109,17 +105,13 @@ void BM_CatalogueLoad(benchmark::State& state) {
   const double floor = FloorMilliseconds(LoadedFiles());
   double total = 0;
   for (auto _ : state) {
-    engine::testing::TestEngine engine;  // its end closes the bundles and empties the catalogue
-    Prepare();
-    Host* host = engine::GameObject::Create("LoadingCanvasManager")->AddComponent<Host>();
-    bool done = false;
-    const Clock::time_point start = Clock::now();
-    host->StartRoutine(LoadedData::Load([&done] { done = true; }, nullptr));
-    while (!done) engine.Step();
-    const double elapsed = Milliseconds(Clock::now() - start);
+    const double elapsed = benchsupport::TimeCatalogueLoad(Prepare);
+    if (elapsed < 0) {
+      state.SkipWithError("the load did not finish");
+      return;
+    }
     state.SetIterationTime(elapsed / 1000.0);
     total += elapsed;
-    if (!LoadedData::TitleLoadingFinished) state.SkipWithError("the load did not finish");
   }
   const double average = total / static_cast<double>(state.iterations());
   state.counters["floor_ms"] = floor;

@@ -16,6 +16,9 @@ namespace Vestrel {
 using Vestrel::Common::JobEnum;
 
 void DispatchMaidSelectBehaviour::Awake() {
+  // The requirement text reads `level` from here (a scene reference cannot name this component).
+  if (LocalizeBehaviour* text = requiredLevelText.Get(); text && !text->reference)
+    text->reference = engine::Ref<engine::Component>(this);
   if (engine::Button* button = dispatchButton.Get())
     button->onClick().Add(this, &DispatchMaidSelectBehaviour::StartDispatch);
 }

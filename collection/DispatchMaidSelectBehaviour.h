@@ -4,7 +4,8 @@
 // who meet the mission's level, birth grade and job and are not away on a running dispatch; the
 // player marks exactly the required number (a further tap is ignored) and the dispatch button,
 // usable only then, hands the keys back to the view. Every opening rebuilds the list and starts
-// with nothing picked. The picker panel is the first child.
+// with nothing picked. The picker panel is the first child. When created it hands itself to the
+// required-level text as the text's reference (when that has none), which reads `level`.
 //
 // The mission views implement IDispatchMissionView.
 

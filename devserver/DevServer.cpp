@@ -35,6 +35,15 @@ engine::Result<int> DevServer::Start() {
   server_ = std::make_unique<httplib::Server>();
   auto serve = [this](const httplib::Request& request, httplib::Response& response) {
     Reply reply = service_.Handle(ToCall(request));
+    if (reply.drop) {
+      // The status line and headers go out, then the connection closes with the body owed: the
+      // client sees a transfer that broke off, never a reply.
+      engine::Log::Debug(engine::Str("devserver: ", request.method, " ", request.path, " dropped"));
+      response.status = 200;
+      response.set_content_provider(1, "application/json",
+                                    [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    }
     response.status = reply.status;
     response.set_content(reply.body, reply.contentType.c_str());
     // The path only: queries may carry identities.

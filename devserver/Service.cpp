@@ -44,6 +44,8 @@ bool IsOwnedTable(std::string_view table) {
 
 }  // namespace
 
+constexpr size_t MAX_JOURNAL = 100000;
+
 std::string TokenHash(const std::string& token) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
@@ -328,8 +330,92 @@ int64_t Service::Authenticate(const std::string& authorization, int64_t now) {
   return user && *user ? **user : 0;
 }
 
+void Service::InjectFault(FaultRule rule) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.push_back(std::move(rule));
+}
+
+void Service::ClearFaults() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.clear();
+}
+
+size_t Service::pendingFaults() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return faults_.size();
+}
+
+std::vector<Served> Service::Journal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return journal_;
+}
+
+void Service::ClearJournal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  journal_.clear();
+}
+
+std::optional<Fault> Service::TakeFault(const HttpCall& call) {
+  std::optional<Fault> taken;
+  for (auto it = faults_.begin(); it != faults_.end();) {
+    if ((!it->method.empty() && it->method != call.method) ||
+        (!it->path.empty() && it->path != call.path)) {
+      ++it;
+      continue;
+    }
+    if (it->skip > 0) {
+      --it->skip;
+      ++it;
+      continue;
+    }
+    if (taken) {
+      ++it;  // a second fault for the same request waits for the next one
+      continue;
+    }
+    taken = it->fault;
+    it = faults_.erase(it);
+  }
+  return taken;
+}
+
+Reply Service::Inflict(Fault fault, const HttpCall& call) {
+  switch (fault) {
+    case Fault::ServerError: return Error(500, "INTERNAL_ERROR");
+    case Fault::Maintenance: return Error(503, "UNDER_MAINTENANCE");
+    case Fault::ExpiredToken: {
+      static constexpr std::string_view BEARER = "Bearer ";
+      if (call.authorization.size() > BEARER.size() &&
+          call.authorization.compare(0, BEARER.size(), BEARER) == 0) {
+        const std::string token = call.authorization.substr(BEARER.size());
+        if (auto expired = db_.Execute(
+                "UPDATE tokens SET expire_time = ? WHERE token_hash = ? AND kind = 'access'",
+                {Now(), TokenHash(token)});
+            !expired)
+          engine::Log::Error(expired.errorMessage());
+      }
+      return Error(401, "UNAUTHORIZED");
+    }
+    case Fault::Drop: {
+      Reply reply = Error(500, "");
+      reply.drop = true;
+      return reply;
+    }
+  }
+  return Error(500, "INTERNAL_ERROR");
+}
+
 Reply Service::Handle(const HttpCall& call) {
   std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<Fault> fault = faults_.empty() ? std::nullopt : TakeFault(call);
+  Reply reply = fault ? Inflict(*fault, call) : Answer(call);
+  // A server left running keeps the latest requests only.
+  if (journal_.size() >= MAX_JOURNAL)
+    journal_.erase(journal_.begin(), journal_.begin() + MAX_JOURNAL / 2);
+  journal_.push_back(Served{call.method, call.path, reply.drop ? 0 : reply.status});
+  return reply;
+}
+
+Reply Service::Answer(const HttpCall& call) {
   // The flag file of the storage host: open to anyone, no token.
   if (call.path == MAINTENANCE_PATH) {
     if (call.method != "GET") return Error(405, "METHOD_NOT_ALLOWED");

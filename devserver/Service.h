@@ -120,6 +120,34 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string contentType = JSON_CONTENT_TYPE;
+  // The connection is to be closed without a complete reply (an injected fault).
+  bool drop = false;
+};
+
+// A failure the server can be told to answer one request with, for tests of the client's error
+// handling. Whichever it is, the request itself is not carried out: nothing changes.
+enum class Fault {
+  ServerError,   // 500 "INTERNAL_ERROR"
+  Maintenance,   // 503 "UNDER_MAINTENANCE" (the maintenance flag file is left as it is)
+  ExpiredToken,  // 401 "UNAUTHORIZED", and the access token it carried expires now (its
+                 // refresh token still signs in)
+  Drop,          // the connection closes before the reply is complete
+};
+
+// Which request gets the fault: the first one matching `method` and `path` (the path without the
+// query; an empty member matches anything) after `skip` matching ones have been served.
+struct FaultRule {
+  Fault fault = Fault::ServerError;
+  std::string method;
+  std::string path;
+  int skip = 0;
+};
+
+// One request as the server saw it, in the journal.
+struct Served {
+  std::string method;
+  std::string path;
+  int status = 0;  // 0: dropped
 };
 
 struct HttpCall {
@@ -188,6 +216,16 @@ class Service {
   Reply Handle(const HttpCall& call);
 
   void SetMaintenance(bool on);
+
+  // Arms a fault (FaultRule); each armed fault fires once, in the order armed when two match the
+  // same request (the first wins, the other waits for the next one).
+  void InjectFault(FaultRule rule);
+  void ClearFaults();
+  // The armed faults that have not fired yet.
+  size_t pendingFaults();
+  // Every request answered since the server opened (or the journal was cleared), in order.
+  std::vector<Served> Journal();
+  void ClearJournal();
   const Options& options() const { return options_; }
   // The tables the battle logs are scored against (set by Open).
   const Vestrel::Common::Logics::Battle::InspectorTables& checkerTables() const {
@@ -223,6 +261,13 @@ class Service {
   std::mt19937_64 random_;
   std::vector<Route> routes_;
   bool maintenance_;
+  std::vector<FaultRule> faults_;
+  std::vector<Served> journal_;
+  // The armed fault for the call, taken off the list (skips counted down on the way); null when
+  // none matches.
+  std::optional<Fault> TakeFault(const HttpCall& call);
+  Reply Answer(const HttpCall& call);
+  Reply Inflict(Fault fault, const HttpCall& call);
 };
 
 // SHA-256 of a token as lower-case hex: the server stores no token in the clear.

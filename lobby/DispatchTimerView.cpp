@@ -9,6 +9,8 @@
 #include "client/ui/Localizer.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -77,6 +79,14 @@ void DispatchCanvasBehaviour::Order(std::vector<engine::GameObject*>& ordered) {
 }
 
 void DispatchCanvasBehaviour::Awake() {
+  // The mission views play their maids' lines through this source.
+  if (auto* source = GetComponent<engine::AudioSource>()) {
+    engine::AudioMixer* mixer = LoadedData::audioMixer.Get();
+    std::vector<engine::AudioMixerGroup*> groups =
+        mixer ? mixer->FindMatchingGroups(VOICE_GROUP) : std::vector<engine::AudioMixerGroup*>{};
+    if (!groups.empty())
+      source->outputAudioMixerGroup = engine::Ref<engine::AudioMixerGroup>(groups.front());
+  }
   engine::AssetBundle* bundle = LoadedData::dispatchBundle;
   engine::Transform* parent = content.Get();
   if (!bundle || !parent) {
@@ -91,7 +101,9 @@ void DispatchCanvasBehaviour::Awake() {
   }
   std::vector<engine::GameObject*> ordered = templates.value();
   Order(ordered);
-  for (const engine::GameObject* t : ordered) engine::Instantiate(*t, parent);
+  // The copies keep their template's name ("Garden 1"), so that the screen's parts can be found
+  // by name.
+  for (const engine::GameObject* t : ordered) engine::Instantiate(*t, parent)->SetName(t->name());
 }
 
 // ---- DispatchTimerView

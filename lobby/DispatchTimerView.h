@@ -1,10 +1,11 @@
 #pragma once
 // The dispatch screen's list and a mission's timer button.
 //
-// DispatchCanvasBehaviour: instantiates every template of the dispatch bundle under `content`,
+// DispatchCanvasBehaviour: routes the sound source on its own object to the game mixer's first
+// "Voice" group and instantiates every template of the dispatch bundle under `content`,
 // ordered by the whole number after the first space of the template's name ("Mission 2" before
-// "Mission 10"). A name without such a number is logged and listed after the numbered ones, in
-// name order.
+// "Mission 10"); each copy keeps its template's name. A name without such a number is logged and
+// listed after the numbered ones, in name order.
 //
 // DispatchTimerView: shows the mission's name while idle; ShowTimeLength counts down once a
 // second of real time ("01h:13m:20s"); at 0 or below it shows the translation of
@@ -41,6 +42,8 @@ std::string Countdown(double seconds);
 class DispatchCanvasBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(DispatchCanvasBehaviour, engine::Behaviour)
  public:
+  static constexpr const char* VOICE_GROUP = "Voice";
+
   engine::Ref<engine::Transform> content;
 
   void Awake() override;

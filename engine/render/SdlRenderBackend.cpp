@@ -21,6 +21,10 @@ constexpr int64_t EVICT_PERIOD_FRAMES = 120;
 constexpr int64_t KEEP_UNUSED_FRAMES = 300;
 constexpr size_t MAX_TINTED = 64;
 constexpr size_t MAX_TEXTS = 2000;
+// Software renderer: the copies kept at their drawn size and tint, and the largest one (in
+// window areas) worth keeping.
+constexpr size_t MAX_FITTED = 4000;
+constexpr int64_t MAX_FITTED_WINDOWS = 2;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -60,7 +64,7 @@ template <typename Map>
 void DropUnused(Map& map, int64_t oldest) {
   for (auto it = map.begin(); it != map.end();) {
     if (it->second.lastUsed < oldest) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = map.erase(it);
     } else {
       ++it;
@@ -74,7 +78,7 @@ void DropOldest(Map& map) {
   for (auto it = map.begin(); it != map.end(); ++it)
     if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
   if (oldest != map.end()) {
-    SDL_DestroyTexture(oldest->second.texture);
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
     map.erase(oldest);
   }
 }
@@ -121,8 +125,9 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::Create(const Setting
 
 SdlRenderBackend::~SdlRenderBackend() {
   if (PlatformEventSource::Current() == this) PlatformEventSource::SetCurrent(nullptr);
-  for (auto* map : {&tinted_, &texts_})
-    for (auto& [k, e] : *map) SDL_DestroyTexture(e.texture);
+  for (auto* map : {&tinted_, &texts_, &fitted_})
+    for (auto& [k, e] : *map)
+      if (e.texture) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -171,6 +176,7 @@ SDL_Texture* SdlRenderBackend::DeviceTexture(Sprite* sprite, int& width, int& he
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                       px.width, px.height);
     if (entry.texture) {
+      Identify(entry.texture);
       SDL_UpdateTexture(entry.texture, nullptr, px.rgba.data(), px.width * 4);
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
       entry.width = px.width;
@@ -212,6 +218,7 @@ SDL_Texture* SdlRenderBackend::TintedTexture(Sprite* sprite, const Color& light,
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      px.width, px.height);
   if (!t) return nullptr;
+  Identify(t);
   SDL_UpdateTexture(t, nullptr, pixels.data(), px.width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   tinted_[key] = CachedTexture{t, 0, px.width, px.height, frame_};
@@ -238,8 +245,96 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::TextTexture(const Font* font,
   CachedTexture entry{t, 0, surface->w, surface->h, frame_};
   SDL_FreeSurface(surface);
   if (!t) return nullptr;
+  Identify(t);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return &(texts_[key] = entry);
+}
+
+void SdlRenderBackend::Identify(SDL_Texture* texture) {
+  SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(++serial_)));
+}
+
+SDL_Texture* SdlRenderBackend::FittedTexture(SDL_Texture* source, const SDL_Rect& src, int width,
+                                             int height, int flip, SDL_Color color) {
+  // A fill (no source) is kept under serial 0.
+  const auto serial = source ? reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(source)) : 0;
+  if ((source && serial == 0) || int64_t{width} * height > MAX_FITTED_WINDOWS * width_ * height_)
+    return nullptr;
+  std::string key =
+      Str(serial, ':', src.x, ',', src.y, ',', src.w, ',', src.h, ':', width, ',', height, ':',
+          flip, ':', int(color.r), ',', int(color.g), ',', int(color.b), ',', int(color.a));
+  auto it = fitted_.find(key);
+  if (it == fitted_.end()) {
+    // Seen once: drawn directly. A copy pays only for what is drawn again the same way (a size
+    // or tint that changes every frame never gets one).
+    if (fitted_.size() >= MAX_FITTED) DropOldest(fitted_);
+    fitted_[key] = CachedTexture{nullptr, 0, width, height, frame_};
+    return nullptr;
+  }
+  CachedTexture& entry = it->second;
+  entry.lastUsed = frame_;
+  if (entry.texture) return entry.texture;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+  if (!t) return nullptr;
+  // The source scaled, mirrored and tinted into the copy once, replacing (not blending) its
+  // transparent pixels; drawn from then on at its own size without a tint, the software
+  // renderer's fast blend.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  bool made = SDL_SetRenderTarget(renderer_, t) == 0;
+  if (made) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!source) {
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      made = SDL_RenderClear(renderer_) == 0;
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      made = CopyInto(source, src, width, height, flip, color);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  if (!made) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  entry.texture = t;
+  return t;
+}
+
+bool SdlRenderBackend::CopyInto(SDL_Texture* source, const SDL_Rect& src, int width, int height,
+                                int flip, SDL_Color color) {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(source, color.a);
+  SDL_Rect whole{0, 0, width, height};
+  const bool made = SDL_RenderCopyEx(renderer_, source, &src, &whole, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(flip)) == 0;
+  SDL_SetTextureBlendMode(source, mode);
+  return made;
+}
+
+bool SdlRenderBackend::OutOfSight(const DrawCommand& c) const {
+  if (c.kind != DrawKind::Quad && c.kind != DrawKind::Text) return false;
+  float x0 = c.corners[0].x, x1 = x0, y0 = c.corners[0].y, y1 = y0;
+  for (const Vector2& p : c.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  float left = 0, right = static_cast<float>(width_), bottom = 0, top = static_cast<float>(height_);
+  if (c.clipped) {
+    left = std::max(left, c.clip.xMin());
+    right = std::min(right, c.clip.xMax());
+    bottom = std::max(bottom, c.clip.yMin());
+    top = std::min(top, c.clip.yMax());
+  }
+  return x1 <= left || x0 >= right || y1 <= bottom || y0 >= top;
 }
 
 void SdlRenderBackend::ApplyClip(const DrawCommand& c) {
@@ -268,6 +363,26 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int 
   if (!texture && rectangle && std::fabs(u.y) < 1e-3f) {
     float x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
     SDL_FRect r{x0, y0, std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
+    // Software: an opaque fill replaces (the plain fill), a translucent one blends a kept copy
+    // of its colour (the blended fill costs several times the blended copy).
+    if (!accelerated_ && color.a == 255) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    if (!accelerated_) {
+      const int width = static_cast<int>(std::lround(r.w)),
+                height = static_cast<int>(std::lround(r.h));
+      if (width > 0 && height > 0)
+        if (SDL_Texture* fill = FittedTexture(nullptr, SDL_Rect{}, width, height, 0, color)) {
+          SDL_Rect at{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), width,
+                      height};
+          SDL_RenderCopy(renderer_, fill, nullptr, &at);
+          return;
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &r);
     return;
@@ -281,14 +396,37 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int 
     int flip = SDL_FLIP_NONE;
     if (c.uv.width < 0) flip ^= SDL_FLIP_HORIZONTAL;
     if ((c.uv.height < 0) != mirrored) flip ^= SDL_FLIP_VERTICAL;
+    // A half turn is both mirrorings (a piece mirrored by its corners' order).
+    if (std::fabs(std::fabs(angle) - 180.0) < 1e-9) {
+      angle = 0;
+      flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
     float ux0 = std::min(c.uv.x, c.uv.x + c.uv.width), uy0 = std::min(c.uv.y, c.uv.y + c.uv.height);
     SDL_Rect src{static_cast<int>(std::lround(ux0 * tw)), static_cast<int>(std::lround(uy0 * th)),
                  std::max(1, static_cast<int>(std::lround(std::fabs(c.uv.width) * tw))),
                  std::max(1, static_cast<int>(std::lround(std::fabs(c.uv.height) * th)))};
+    // Software: a kept copy at the drawn size and tint, placed on whole pixels, when there is
+    // nothing to turn (its scaled and tinted blends cost ten times the plain one).
+    if (!accelerated_ && angle == 0) {
+      const int width = static_cast<int>(std::lround(lu)),
+                height = static_cast<int>(std::lround(lv));
+      if (width > 0 && height > 0)
+        if (SDL_Texture* fitted = FittedTexture(texture, src, width, height, flip, color)) {
+          SDL_Rect at{static_cast<int>(std::lround(center.x - width * 0.5f)),
+                      static_cast<int>(std::lround(center.y - height * 0.5f)), width, height};
+          SDL_RenderCopy(renderer_, fitted, nullptr, &at);
+          return;
+        }
+    }
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    // The plain copy when there is nothing to turn or mirror: the software renderer's turning
+    // copy makes and scales a temporary copy of the source on every call.
+    if (flip == SDL_FLIP_NONE && angle == 0)
+      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     return;
   }
   if (texture) {
@@ -332,6 +470,8 @@ void SdlRenderBackend::Submit(const DrawList& list) {
   SDL_RenderClear(renderer_);
   for (const DrawCommand& c : list.commands) {
     if (c.clipped && (c.clip.width <= 0 || c.clip.height <= 0)) continue;
+    // Nothing of it would show; the software renderer would still scale and blend its copy.
+    if (OutOfSight(c)) continue;
     ApplyClip(c);
     switch (c.kind) {
       case DrawKind::Clear: {
@@ -408,6 +548,7 @@ void SdlRenderBackend::Evict(int64_t oldest) {
   }
   DropUnused(tinted_, oldest);
   DropUnused(texts_, oldest);
+  DropUnused(fitted_, oldest);
 }
 
 void SdlRenderBackend::RequestCapture(std::string path) { capturePath_ = std::move(path); }

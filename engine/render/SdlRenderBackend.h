@@ -27,6 +27,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Color;
 union SDL_Event;
 
 namespace engine {
@@ -77,6 +79,19 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   SDL_Texture* TintedTexture(Sprite* sprite, const Color& light, const Color& dark);
   CachedTexture* TextTexture(const Font* font, int pixelSize, std::string_view text);
   void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
+  // Gives a source texture its serial (its user data), the identity its fitted copies are kept
+  // under: a pointer may be reused by a later texture, a serial never.
+  void Identify(SDL_Texture* texture);
+  // The software renderer's copy of `src` of `source` at `width` x `height` pixels, mirrored by
+  // `flip` and multiplied by `color` (no source: a fill of `color`); null while it is not worth
+  // making (first seen) or cannot be made.
+  SDL_Texture* FittedTexture(SDL_Texture* source, const SDL_Rect& src, int width, int height,
+                             int flip, SDL_Color color);
+  // Copies into the current target, replacing its pixels (FittedTexture's drawing).
+  bool CopyInto(SDL_Texture* source, const SDL_Rect& src, int width, int height, int flip,
+                SDL_Color color);
+  // Whether a quad or text run lies wholly outside the window (or its clip rectangle).
+  bool OutOfSight(const DrawCommand& c) const;
   void DrawTriangles(const DrawList& list, const DrawCommand& c);
   void ApplyClip(const DrawCommand& c);
   // Frees what was last used before frame `oldest` (and the textures of sprites that are gone).
@@ -97,6 +112,8 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   std::unordered_map<uint64_t, CachedTexture> textures_;  // by sprite slot and generation
   std::unordered_map<std::string, CachedTexture> tinted_;
   std::unordered_map<std::string, CachedTexture> texts_;
+  std::unordered_map<std::string, CachedTexture> fitted_;  // software renderer only
+  uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "client/net/Request.h"
+#include "client/net/RequestError.h"
 #include "client/net/controllers/ArenaController.h"
 #include "client/net/controllers/BattleController.h"
 #include "client/net/controllers/CouponController.h"
@@ -27,6 +30,7 @@
 #include "client/net/controllers/StoreController.h"
 #include "client/net/controllers/UserController.h"
 #include "devserver/DevServer.h"
+#include "engine/net/HttpClient.h"
 #include "tests/data/battle/InspectorFixture.h"
 
 using namespace Vestrel;
@@ -362,6 +366,84 @@ TEST_F(DevServerTest, TokensExpireRotateAndBannedAccountsAreRefused) {
   EXPECT_EQ(auth.status, 403);
   Answer ban = Call("GET", "/api/User/GetBanInfo?platformUserId=guest-a");
   EXPECT_EQ(ban.value, json({{"banDays", 7}, {"banReason", "cheat"}}));
+}
+
+// An armed fault answers exactly the chosen request, once, and carries nothing out: the account is
+// as before, and the same request goes through when sent again. An expired token stays expired
+// until a refresh sign-in; a dropped connection reaches the client as a broken transfer, never as
+// a reply.
+TEST_F(DevServerTest, InjectedFaultsAnswerOneChosenRequestAndChangeNothing) {
+  struct Case {
+    Fault fault;
+    int status;  // 0: no reply
+  };
+  const Case cases[] = {{Fault::ServerError, 500},
+                        {Fault::Maintenance, 503},
+                        {Fault::ExpiredToken, 401},
+                        {Fault::Drop, 0}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    json tokens;
+    const std::string identity = "guest-fault-" + std::to_string(round++);
+    std::string token = SignIn(identity, &tokens);
+    const auto name = [&] {
+      return Call("GET", "/api/Game/Start", nullptr, token).value["user"].value("name", "");
+    };
+    // The second ChangeName is the chosen one; other requests pass by it.
+    server->service().InjectFault({c.fault, "PUT", "/api/User/ChangeName", 1});
+    EXPECT_EQ(Call("PUT", "/api/User/ChangeName", {{"name", "First"}}, token).status, 200);
+    EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, token).status, 200);
+    EXPECT_EQ(server->service().pendingFaults(), 1u);
+    Answer faulted = Call("PUT", "/api/User/ChangeName", {{"name", "Second"}}, token);
+    EXPECT_EQ(faulted.status, c.status) << faulted.body;
+    EXPECT_EQ(server->service().pendingFaults(), 0u);
+    const std::vector<Served> journal = server->service().Journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().path, "/api/User/ChangeName");
+    EXPECT_EQ(journal.back().status, c.status);
+    if (c.fault == Fault::ExpiredToken) {
+      EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, token).status, 401);
+      Answer renewed = Call("POST", "/api/User/Auth",
+                            {{"grantType", "REFRESH_TOKEN"},
+                             {"platformUserId", identity},
+                             {"refreshToken", tokens["refreshToken"]}});
+      ASSERT_EQ(renewed.status, 200) << renewed.body;
+      token = renewed.value.value("accessToken", "");
+    }
+    EXPECT_EQ(name(), "First");
+    EXPECT_EQ(Call("PUT", "/api/User/ChangeName", {{"name", "Second"}}, token).status, 200);
+    EXPECT_EQ(name(), "Second");
+  }
+
+  // A fault for any path takes the next request of any kind; a cleared one never fires.
+  std::string token = SignIn("guest-fault-any");
+  server->service().InjectFault({Fault::Maintenance});
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, token).status, 503);
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, token).status, 200);
+  server->service().InjectFault({Fault::ServerError, "GET", "/api/User/GetArenaInfo"});
+  server->service().ClearFaults();
+  EXPECT_EQ(Call("GET", "/api/User/GetArenaInfo", nullptr, token).status, 200);
+
+  // The client's transport: a dropped connection is a network failure without a status.
+  server->service().InjectFault({Fault::Drop, "GET", "/api/User/GetArenaInfo"});
+  engine::HttpClient client;
+  engine::HttpRequestSpec spec;
+  spec.method = engine::HttpMethod::Get;
+  spec.url = server->Url() + "/api/User/GetArenaInfo";
+  spec.headers = {{"Authorization", "Bearer " + token}};
+  spec.checkReachability = false;
+  std::shared_ptr<engine::HttpRequest> sent = client.Send(std::move(spec));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!sent->IsDone() && std::chrono::steady_clock::now() < end) {
+    client.PollNetwork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(sent->IsDone());
+  EXPECT_FALSE(sent->succeeded());
+  EXPECT_EQ(sent->errorKind(), engine::ErrorKind::Network) << sent->error();
+  EXPECT_EQ(Vestrel::Client::Utils::RequestError::From(*sent).code(),
+            Vestrel::Client::Utils::NETWORK_ERROR);
 }
 
 // Every kept log carries the score the client's own checker gives it, over the stand-in's copy of

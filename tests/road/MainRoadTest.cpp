@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/road/Faults.h"
 #include "tests/road/RoadSteps.h"
 
 namespace road {
@@ -22,6 +23,20 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(FirstStart(road));
   ROAD_STEP(SeededLobby(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
+}
+
+// The same road, where the request that each step's main press sends fails first with a server
+// error, a maintenance answer, an expired sign-in and a dropped connection: each time the player
+// sees the box for it, comes back to the same screen, and the server holds what it held.
+TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
+  Road road(std::filesystem::path(VESTREL_BINARY_DIR) / "screens-faults");
+  road.allowErrorBoxes = true;
+  SetFaultPass(true);
+  struct Reset {
+    ~Reset() { SetFaultPass(false); }
+  } reset;
+  ROAD_STEP(FirstStart(road));
+  ROAD_STEP(SeededLobby(road));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "client/state/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
+#include "tests/road/Faults.h"
 
 namespace road {
 
@@ -55,10 +57,22 @@ void FirstStart(Road& road) {
   ASSERT_TRUE(road.Click("TermsCanvas/Panel/PrivacyToggle"));
   road.Settle();
   road.Shot("master-name");
-  ASSERT_TRUE(road.Click("SetMasterNameCanvas/NamePanel/NameInput"));
-  road.input().InjectText("Ha-eun");
-  road.Frames(2);
-  ASSERT_TRUE(road.Click("SetMasterNameCanvas/NamePanel/ConfirmButton"));
+  // The name typed (again, when a re-sign-in opened the screen anew and the terms with it).
+  auto typeName = [&] {
+    for (const char* toggle : {"TermsCanvas/Panel/TermsToggle", "TermsCanvas/Panel/PrivacyToggle"})
+      if (Road::Find(toggle) && !road.Click(toggle)) return false;
+    road.Settle();
+    auto* input = Road::Find("SetMasterNameCanvas/NamePanel/NameInput");
+    auto* field = input ? input->GetComponent<engine::InputField>() : nullptr;
+    if (field && !field->text().empty()) return true;
+    if (!road.Click("SetMasterNameCanvas/NamePanel/NameInput")) return false;
+    road.input().InjectText("Ha-eun");
+    road.Frames(2);
+    return true;
+  };
+  ASSERT_TRUE(typeName());
+  ASSERT_TRUE(Send(road, "SetMasterNameCanvas/NamePanel/ConfirmButton",
+                   {"PUT", "/api/User/ChangeName", "SET_MASTER_NAME_ERROR_ALERT_BOX"}, typeName));
   ASSERT_TRUE(road.WaitScene("Lobby"));
   ReadThrough(road, "LobbyTutorialCanvas", "lobby-tutorial-1");
   road.Shot("lobby-tutorial-1-done");
@@ -183,8 +197,17 @@ void SeededLobby(Road& road) {
   const int64_t count =
       ParseInt(Road::TextOf("MailBoxCanvas/Panel/BackgroundBoard/Gifts/GiftSlot(Clone)/CountText"));
   const int64_t held = Holdings(account);
-  ASSERT_TRUE(
-      road.Click("MailBoxCanvas/Panel/BackgroundBoard/Gifts/GiftSlot(Clone)/ReceiveButton"));
+  // After a re-sign-in the lobby opens anew: the mailbox is opened again.
+  auto openMailbox = [&] {
+    if (Road::Find("MailBoxCanvas/Panel/BackgroundBoard/Gifts/GiftSlot(Clone)")) return true;
+    for (const char* panel :
+         {"DailyRewardCanvas/DailyLoginPanel(Clone)/OkButton", "NoticeCanvas/Panel/CloseButton"})
+      if (Road::Find(panel) && !road.Click(panel)) return false;
+    if (!road.Click("LobbyCanvas/MailBoxButton")) return false;
+    return road.Settle();
+  };
+  ASSERT_TRUE(Send(road, "MailBoxCanvas/Panel/BackgroundBoard/Gifts/GiftSlot(Clone)/ReceiveButton",
+                   {"POST", "/api/Mail/Reward", "RECEIVING_REWARDS_ERROR_ALERT_BOX"}, openMailbox));
   road.Settle();
   road.Seconds(1);
   road.Shot("mail-collected");

@@ -78,18 +78,23 @@ TEST_F(StageBundleGate, ABundleThatCannotBeOpenedIsReportedAndNothingWaitsForIt)
   std::filesystem::create_directories(empty);
   LoadedData::bundlesPath = empty.string();
   LoadStageBundle* gate = Gate();
+  // The opening at the start fails and reports it.
+  ASSERT_TRUE(RunUntil([&] { return gate->failed(); }));
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  // A tap tries again and the change waits for that opening; it fails too: reported again, and
+  // the waiting change is called off.
   gate->OnClick("IntroBattle");
-  EXPECT_TRUE(RunUntil([&] { return gate->failed(); }));
+  EXPECT_TRUE(RunUntil([&] { return boxes.boxes.size() == 2; }));
   engine.RunFor(1);
   EXPECT_EQ(scene(), "Intro");
   EXPECT_TRUE(gate->failed());
-  ASSERT_EQ(boxes.boxes.size(), 1u);                // the opening's report
+  EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_FALSE(ScreenTransition::isTransitioning);  // the screen takes touches again
   // The next tap tries again: once the bundle is there, the change goes through.
   LoadedData::bundlesPath = std::string(VESTREL_BINARY_DIR) + "/StreamingAssets/AssetBundles";
   gate->OnClick("IntroBattle");
   EXPECT_TRUE(RunUntil([&] { return scene() == "IntroBattle"; }));
-  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes.size(), 2u);
 }
 
 }  // namespace

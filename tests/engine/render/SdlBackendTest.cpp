@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -91,6 +93,76 @@ TEST_F(SdlBackendTest, ASavedFrameShowsTheSceneAndIsNotBlank) {
   EXPECT_EQ(pixel(5, 5), (26u << 16) | (51u << 8) | 153u) << "the camera's background";
   SDL_FreeSurface(rgba);
   std::remove(path.c_str());
+}
+
+// The software renderer keeps a copy of what it draws again at the same size and tint (scaled,
+// mirrored and tinted once): frames drawn from the copies show what the first, direct frame
+// showed, and a tint that changes is drawn in the new tint, not from an old copy.
+TEST_F(SdlBackendTest, KeptCopiesDrawWhatTheDirectDrawShowed) {
+  GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
+  UiFactory::CreateImage(canvas, "Back", {0, 0}, {320, 240}, Color(0.3f, 0.3f, 0.1f, 1));
+  // Eight differently coloured pixels, one half transparent: a wrong mirroring, scale, tint or
+  // place changes whole 20-pixel blocks.
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < 8; ++i) {
+    const uint8_t px[4] = {static_cast<uint8_t>(i * 32), static_cast<uint8_t>(255 - i * 30),
+                           static_cast<uint8_t>((i % 3) * 120),
+                           static_cast<uint8_t>(i == 5 ? 128 : 255)};
+    pixels.insert(pixels.end(), px, px + 4);
+  }
+  auto art = enginetest::SolidSprite("Blocks", 4, 2, pixels, 100);
+  Image* tinted =
+      UiFactory::CreateImage(canvas, "Tinted", {-80, 40}, {80, 40}, Color(1, 0.6f, 0.4f, 0.8f));
+  tinted->SetSprite(art.get());
+  Image* mirrored = UiFactory::CreateImage(canvas, "Mirrored", {60, 40}, {80, 40}, Color::white());
+  mirrored->SetSprite(art.get());
+  mirrored->gameObject()->transform()->SetLocalScale({-1, 1, 1});
+  UiFactory::CreateImage(canvas, "Veil", {0, -60}, {200, 60}, Color(0.2f, 0.4f, 0.9f, 0.5f));
+  UiFactory::CreateText(canvas, "Label", "Hi", {0, 100}, {200, 30}, 20)
+      ->SetColor(Color(1, 0.8f, 0.2f, 1));
+
+  auto capture = [&](const std::string& name) {
+    std::string path = ::testing::TempDir() + name;
+    render->RequestScreenshot(path);
+    engine.Step();
+    std::vector<uint8_t> out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; rgba && y < rgba->h; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+      out.insert(out.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    std::remove(path.c_str());
+    return out;
+  };
+  auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[i + c]) - int(b[i + c])) > 12) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  const std::vector<uint8_t> direct = capture("kept-first.png");  // everything seen once
+  engine.Step();                                                  // the copies are made
+  const std::vector<uint8_t> kept = capture("kept-third.png");
+  ASSERT_EQ(direct.size(), size_t{320 * 240 * 4});
+  ASSERT_EQ(kept.size(), direct.size());
+  // Edges may round to the other pixel; nothing more.
+  EXPECT_LT(differing(direct, kept), size_t{320 * 240 / 100});
+
+  // A new tint: the first frame draws it directly, the next from a new copy.
+  tinted->SetColor(Color(0.2f, 1, 0.2f, 1));
+  const std::vector<uint8_t> retinted = capture("kept-retinted.png");
+  engine.Step();
+  const std::vector<uint8_t> retintedKept = capture("kept-retinted-kept.png");
+  EXPECT_LT(differing(retinted, retintedKept), size_t{320 * 240 / 100});
+  EXPECT_GT(differing(kept, retintedKept), size_t{80 * 40 / 2}) << "the old tint's copy was drawn";
 }
 
 // What a left scene drew goes once a release is asked for; what the next frame draws stays.

@@ -1,0 +1,117 @@
+#include "tests/road/Faults.h"
+
+#include <gtest/gtest.h>
+
+#include "client/net/Request.h"
+#include "client/net/RequestError.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/HttpClient.h"
+
+namespace road {
+namespace {
+
+bool faultPass = false;
+
+struct Expectation {
+  devserver::Fault fault;
+  const char* name;
+  // The box: its code line and its message (empty: the button's fallback key).
+  std::string code;
+  std::string message;
+};
+
+// What the player is shown for each fault, through the shared error handling: the server's
+// message with the status as the code line; the gateway's box for a 503 (the maintenance check
+// that follows finds no maintenance); the expired-sign-in box for a 401; and for a connection
+// that broke off, the network code line and the button's own message.
+std::vector<Expectation> Expectations() {
+  return {
+      {devserver::Fault::ServerError, "500", engine::HttpStatusText(500), "INTERNAL_ERROR"},
+      {devserver::Fault::Maintenance, "503", engine::HttpStatusText(503), "503_ERROR_ALERT_BOX"},
+      {devserver::Fault::ExpiredToken, "401", engine::HttpStatusText(401), "401_ERROR_ALERT_BOX"},
+      {devserver::Fault::Drop, "dropped", Vestrel::Client::Utils::NETWORK_ERROR, ""},
+  };
+}
+
+// The account as the server holds it, without the clock and the times a sign-in and a game
+// start stamp.
+json Account(Road& road) {
+  json account = road.ServerSnapshot();
+  account.erase("nowServerTime");
+  account.erase("nowLocalTime");
+  if (account.contains("user"))
+    for (const char* stamp : {"lastPlayTime", "lastGenerateTokenTime"})
+      account["user"].erase(stamp);
+  return account;
+}
+
+// The OK button of the error box on screen.
+engine::GameObject* BoxButton() {
+  for (const std::string& path : Road::OfferedButtons())
+    if (path.find("ErrorAlertBox") != std::string::npos &&
+        path.find("OkButton") != std::string::npos)
+      return Road::Find(path);
+  return nullptr;
+}
+
+// One fault for the request `button` sends: the box, the unchanged account, the way back.
+bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expectation& expected,
+             const std::function<bool()>& again) {
+  SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
+  devserver::Service& service = road.server().service();
+  const std::string scene = road.scene();
+  const json before = Account(road);
+  const size_t boxes = road.boxes().boxes.size();
+  service.InjectFault({expected.fault, sent.method, sent.path});
+  if (!road.Click(button)) {
+    service.ClearFaults();
+    return false;
+  }
+  const bool shown = road.WaitFor(
+      [&] { return road.boxes().boxes.size() > boxes && BoxButton() && !road.Busy(); }, 30);
+  EXPECT_EQ(service.pendingFaults(), 0u) << "the press sent no " << sent.path;
+  service.ClearFaults();
+  if (!shown) {
+    ADD_FAILURE() << "no error box after the " << expected.name
+                  << "; buttons:" << ::testing::PrintToString(Road::OfferedButtons());
+    return false;
+  }
+  road.Frames(30);  // anything else the failure brings (a second box, a scene change) shows now
+  EXPECT_EQ(road.boxes().boxes.size(), boxes + 1) << "more than the one box";
+  const RecordingBoxes::Box& box = road.boxes().boxes[boxes];
+  EXPECT_EQ(box.kind, "error");
+  EXPECT_EQ(box.code, expected.code);
+  EXPECT_EQ(box.message, expected.message.empty() ? sent.fallbackKey : expected.message);
+  road.Shot(scene + "-" + expected.name);
+  EXPECT_EQ(road.scene(), scene) << "the failure left the screen";
+  // Confirmed as the player does; a 401 signs in again (a new token) and comes back to the same
+  // screen.
+  const std::optional<std::string> token = Vestrel::Client::Utils::Request::accessToken;
+  if (!road.ClickObject(BoxButton())) return false;
+  if (expected.fault == devserver::Fault::ExpiredToken &&
+      !road.WaitFor([&] { return Vestrel::Client::Utils::Request::accessToken != token; }, 30)) {
+    ADD_FAILURE() << "no new sign-in after the expired token; scene " << road.scene();
+    return false;
+  }
+  if (!road.WaitScene(scene) || !road.Settle()) return false;
+  // Nothing was carried out, nothing else changed.
+  const json after = Account(road);
+  EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
+  return !again || again();
+}
+
+}  // namespace
+
+void SetFaultPass(bool on) { faultPass = on; }
+bool FaultPass() { return faultPass; }
+
+bool Send(Road& road, std::string_view button, const Sent& sent,
+          const std::function<bool()>& again) {
+  if (faultPass)
+    for (const Expectation& expected : Expectations())
+      if (!Inflict(road, button, sent, expected, again) || ::testing::Test::HasFatalFailure())
+        return false;
+  return road.Click(button);
+}
+
+}  // namespace road

@@ -1,0 +1,38 @@
+#pragma once
+// The road's failed requests: where a step sends a request that changes the account (a click on
+// the button that sends it), it goes through Send. On the plain road Send is the click. On the
+// fault pass the stand-in answers that request four times in turn with a fault (500, 503, 401
+// with the token expired, a dropped connection) before it is let through; after each, Send checks
+// what the player is shown and that the server holds exactly what it held before, closes the box
+// as the player does (after a 401 the re-sign-in brings the player back to the same screen), and
+// lets the step make the screen ready for the next press (`again`).
+//
+//   Send(road, "SetMasterNameCanvas/NamePanel/ConfirmButton",
+//        {"PUT", "/api/User/ChangeName", "SET_MASTER_NAME_ERROR_ALERT_BOX"}, typeTheName);
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tests/road/Road.h"
+
+namespace road {
+
+// The request a button sends, and the key its error box falls back to when the reply carries no
+// message (the handler's own key).
+struct Sent {
+  std::string method;
+  std::string path;
+  std::string fallbackKey;
+};
+
+// Whether Send injects faults (the fault pass turns it on for its whole run).
+void SetFaultPass(bool on);
+bool FaultPass();
+
+// Clicks `button`; on the fault pass, first once for each fault (see above). False when a click
+// could not be made or the screen did not come back (the failure is reported).
+bool Send(Road& road, std::string_view button, const Sent& sent,
+          const std::function<bool()>& again = {});
+
+}  // namespace road
