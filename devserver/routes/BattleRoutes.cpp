@@ -1,12 +1,19 @@
 // BattleController, ArenaController and ObeliskController: battles of the three modes. The
 // stand-in keeps every battle log it is sent (valid or not), scores it with the client's own
 // checker and stores the score beside the client's; it checks that an end follows a start, and
-// refuses nothing for its score.
+// refuses nothing for its score. A story clear pays what the client's result screen adds: the
+// stage record's silver and player EXP, four garnets for each star above the best so far, and
+// one intimacy to each maid of the squad (at most 100).
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "data/logics/battle/BattleInspector.h"
+#include "data/staticdata/StageStaticData.h"
 #include "devserver/Records.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/JsonRecords.h"
+#include "engine/assets/Resources.h"
 
 namespace devserver {
 namespace {
@@ -84,6 +91,26 @@ Reply BattleStart(Context& c) {
   return Text("");
 }
 
+constexpr const char* STAGE_RECORDS = "TextAssets/JSON ScriptableObjects/Stages/";
+constexpr int64_t GARNETS_PER_NEW_STAR = 4;
+constexpr int64_t MAX_INTIMACY = 100;
+
+// The exported record of a stage ("2-1"); none for a name that is no plain record name (it comes
+// from the caller and names a resource path) or has no record.
+std::optional<Vestrel::Common::StaticData::StageStaticData> StageRecord(const std::string& id) {
+  if (id.empty() || id.size() > 32 || !std::all_of(id.begin(), id.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '_' || ch == '-';
+      }))
+    return std::nullopt;
+  engine::Result<engine::TextAsset*> text =
+      engine::Resources::Load<engine::TextAsset>(STAGE_RECORDS + id);
+  if (!text || !text.value()) return std::nullopt;
+  auto record = engine::FromJson<Vestrel::Common::StaticData::StageStaticData>(text.value()->text(),
+                                                                               STAGE_RECORDS + id);
+  if (!record) return std::nullopt;
+  return record.value();
+}
+
 Reply BattleEnd(Context& c) {
   std::string stageId = c.in.Text("stageId");
   uint32_t star = c.in.Unsigned("star");
@@ -94,6 +121,17 @@ Reply BattleEnd(Context& c) {
     return Error(400, "BATTLE_NOT_STARTED");
   int64_t logId = KeepLog(c, "story", stageId, true);
   if (!logId) return Error(400, "BATTLE_LOG_REQUIRED");
+  const int64_t best =
+      c.Int("SELECT best_star FROM battles WHERE user_id = ? AND stage_id = ?", {c.userId, stageId})
+          .value_or(0);
+  if (int64_t{star} > best) c.AddFreeGarnet((int64_t{star} - best) * GARNETS_PER_NEW_STAR);
+  if (auto record = StageRecord(stageId)) {
+    c.AddSilver(record->SilverEarned);
+    c.Exec("UPDATE users SET exp = exp + ? WHERE id = ?",
+           {int64_t{record->PlayerExpEarned}, c.userId});
+  }
+  for (int64_t maid : c.in.IdList("maidIds"))
+    c.Exec("UPDATE maids SET intimacy = MIN(intimacy + 1, ?) WHERE id = ?", {MAX_INTIMACY, maid});
   c.Exec(
       "UPDATE battles SET best_star = MAX(best_star, ?), cleared = 1, last_battle_time = ?, "
       "start_time = NULL WHERE user_id = ? AND stage_id = ?",

@@ -1,7 +1,16 @@
-// QuestController, DispatchController, MailController and CouponController. Quest and dispatch
-// rewards are a fixed amount of silver, and a dispatch may be collected at any time: the quest
-// and mission tables are the client's.
+// QuestController, DispatchController, MailController and CouponController. A quest pays the
+// reward of its exported record (the compiled-in static data the client carries, so the reward
+// the quest screen shows is the one granted); a quest without a record, and every dispatch, pays
+// a fixed amount of silver, and a dispatch may be collected at any time.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "data/staticdata/QuestStaticData.h"
 #include "devserver/Records.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/JsonRecords.h"
+#include "engine/assets/Resources.h"
 
 namespace devserver {
 namespace {
@@ -10,7 +19,27 @@ constexpr int64_t QUEST_REWARD_SILVER = 100;
 constexpr int64_t DISPATCH_REWARD_SILVER = 500;
 constexpr int64_t DAY_MS = int64_t{24} * 3600 * 1000;
 
+constexpr const char* QUEST_RECORDS = "TextAssets/JSON ScriptableObjects/Quests/";
+
 // ---- quests
+
+// The reward of a quest's exported record; none for a name that is no plain record name (it comes
+// from the caller and names a resource path) or has no record with a reward.
+std::optional<Vestrel::Common::Reward> QuestRecordReward(const std::string& type) {
+  if (type.empty() || type.size() > 64 ||
+      !std::all_of(type.begin(), type.end(),
+                   [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))
+    return std::nullopt;
+  engine::Result<engine::TextAsset*> text =
+      engine::Resources::Load<engine::TextAsset>(QUEST_RECORDS + type);
+  if (!text || !text.value()) return std::nullopt;
+  auto record = engine::FromJson<Vestrel::Common::StaticData::QuestStaticData>(
+      text.value()->text(), QUEST_RECORDS + type);
+  if (!record || !record.value().Reward || record.value().Reward->Count == 0 ||
+      !record.value().Reward->Category)
+    return std::nullopt;
+  return record.value().Reward;
+}
 
 Reply Done(Context& c) {
   for (const std::string& type : c.in.TextList("types")) {
@@ -31,6 +60,10 @@ Reply QuestReward(Context& c) {
   if (!taken) return Error(400, "QUEST_NOT_DONE");
   if (*taken) return Error(400, "REWARD_TAKEN");
   c.Exec("UPDATE quests SET reward_taken = 1 WHERE user_id = ? AND type = ?", {c.userId, type});
+  if (std::optional<Vestrel::Common::Reward> reward = QuestRecordReward(type)) {
+    int64_t id = c.Grant(*reward->Category, reward->Type, reward->Count);
+    return Json(RewardJson(*reward->Category, reward->Type, reward->Count, {{"rewardId", id}}));
+  }
   c.AddSilver(QUEST_REWARD_SILVER);
   return Json(RewardJson("Silver", "MONEYITEM_SILVER", QUEST_REWARD_SILVER, {{"rewardId", 0}}));
 }

@@ -890,6 +890,78 @@ TEST_F(DevServerTest, ItemUsesCreditByTheItemRulesAndPackagesGrantTheirContents)
   EXPECT_FALSE(packageLeft) << "the package is used up";
 }
 
+// A story clear pays what the client's result screen adds to its caches: the stage record's silver
+// and player EXP, four garnets per star above the best, one intimacy to each maid of the squad.
+TEST_F(DevServerTest, AStoryClearPaysWhatTheResultScreenShows) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto total = [&] { return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a); };
+  auto clear = [&](const char* stage, int star) {
+    ExpectText("POST", "/api/Battle/Start", {{"stageId", stage}}, a);
+    Expect<BattleController::BattleResult>(
+        "POST", "/api/Battle/End",
+        {{"stageId", stage}, {"maidIds", {maid}}, {"battleLog", Log()}, {"star", star}}, a);
+  };
+  struct Case {
+    const char* stage;
+    int star;
+    int64_t silver, exp, garnets, intimacy;
+  };
+  const Case cases[] = {
+      {"2-1", 2, 1500, 100, 8, 1},  // first clear: two new stars
+      {"2-1", 3, 1500, 100, 4, 1},  // one star above the best
+      {"2-1", 1, 1500, 100, 0, 1},  // below the best: no garnets
+      {"NO_SUCH_STAGE", 1, 0, 0, 4, 1},
+  };
+  for (const Case& k : cases) {
+    json before = total();
+    clear(k.stage, k.star);
+    json after = total();
+    EXPECT_EQ(after["user"]["silver"].get<int64_t>() - before["user"]["silver"].get<int64_t>(),
+              k.silver)
+        << k.stage << " " << k.star;
+    EXPECT_EQ(after["user"]["exp"].get<int64_t>() - before["user"]["exp"].get<int64_t>(), k.exp);
+    EXPECT_EQ(
+        after["user"]["freeGarnet"].get<int64_t>() - before["user"]["freeGarnet"].get<int64_t>(),
+        k.garnets);
+    EXPECT_EQ(after["maids"][0]["intimacy"].get<int64_t>() -
+                  before["maids"][0]["intimacy"].get<int64_t>(),
+              k.intimacy);
+  }
+}
+
+// A quest pays what its record (the client's quest screen shows) says; one without a record pays
+// the fixed silver.
+TEST_F(DevServerTest, QuestsPayTheirRecordsReward) {
+  std::string a = SignIn("guest-a");
+  auto user = [&] {
+    return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a)["user"];
+  };
+  struct Case {
+    const char* quest;
+    const char* column;
+    int64_t gain;
+  };
+  const Case cases[] = {
+      {"BuyFreeItemInSupply", "silver", 2000},               // daily, silver
+      {"ARENA_MAIDMANAGER_ACHIEVEMENT", "freeGarnet", 500},  // normal, garnets
+      {"NO_SUCH_QUEST", "silver", 100},
+  };
+  for (const Case& q : cases) {
+    ExpectText("POST", "/api/Quest/Done", {{"types", {q.quest}}}, a);
+    int64_t had = user()[q.column];
+    json reward =
+        Expect<QuestController::QuestReward>("POST", "/api/Quest/Reward", {{"type", q.quest}}, a);
+    EXPECT_EQ(reward["Count"], q.gain) << q.quest;
+    EXPECT_EQ(user()[q.column], had + q.gain) << q.quest;
+  }
+  // A name that is a path is no record: the fixed silver, nothing read from elsewhere.
+  ExpectText("POST", "/api/Quest/Done", {{"types", {"../Quests/BuyFreeItemInSupply"}}}, a);
+  json reward = Expect<QuestController::QuestReward>(
+      "POST", "/api/Quest/Reward", {{"type", "../Quests/BuyFreeItemInSupply"}}, a);
+  EXPECT_EQ(reward["Count"], 100);
+}
+
 TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);

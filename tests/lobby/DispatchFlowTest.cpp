@@ -1,7 +1,7 @@
-// The "Dispatch" scene against the stand-in server: the missions of the dispatch bundle in their
-// order, a mission started from the member picker, counted down, collected (a double tap sends
-// one reward request) and sent again from the reward popup, with the quest reports reaching the
-// server.
+// The "Dispatch" scene against the stand-in server: its tutorial on the first visit, the missions
+// of the dispatch bundle in their order, a mission started from the member picker, counted down,
+// collected (a double tap sends one reward request) and sent again from the reward popup, with the
+// quest reports reaching the server.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/net/AuthConstants.h"
+#include "client/net/controllers/DispatchController.h"
 #include "client/net/controllers/UserController.h"
 #include "client/state/QuestManager.h"
 #include "client/ui/Localizer.h"
@@ -107,6 +108,16 @@ TEST_F(DispatchFlowTest, StartCollectAndSendTheSameMaidsAgain) {
   EXPECT_EQ(names, (std::vector<std::string>{"Garden 1", "Market 2", "Library 3", "Patrol 4",
                                              "Harbor 5", "Observatory 6"}));
 
+  // The first visit on this device shows the screen's tutorial; tapped through, it is over.
+  const std::string dialog = "DispatchTutorialCanvas/DialogBox";
+  ASSERT_NE(engine::GameObject::Find(dialog), nullptr);
+  for (int tap = 0; tap < 10 && engine::GameObject::Find(dialog); ++tap) {
+    ButtonAt(dialog + "/DialogButton")->Click();
+    engine.StepFrames(2);
+  }
+  EXPECT_EQ(engine::GameObject::Find(dialog), nullptr);
+  EXPECT_TRUE(engine::Preferences::Shared().HasKey("DISPATCH_TUTORIAL_OVER"));
+
   // The garden takes one maid of any job for 30 minutes.
   const std::string garden = "DispatchCanvas/MissionList/Viewport/Content/Garden 1";
   auto* view = engine::GameObject::Find(garden)->GetComponent<DispatchViewBehaviour>();
@@ -198,6 +209,87 @@ TEST_F(DispatchFlowTest, StartCollectAndSendTheSameMaidsAgain) {
   };
   EXPECT_EQ(doneCount("CompleteDispatchThreeTimes"), 1u);
   EXPECT_GE(doneCount("DISPATCH_ONCE_GUIDE"), 1u);
+}
+
+TEST_F(DispatchFlowTest, AFailedStartOrCollectChangesNothingAndMayBeTriedAgain) {
+  engine::Preferences::Shared().SetInt("DISPATCH_TUTORIAL_OVER", 1);
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Dispatch").ok());
+  engine.StepFrames(2);
+  EXPECT_EQ(engine::GameObject::Find("DispatchTutorialCanvas/DialogBox"), nullptr);
+  const std::string garden = "DispatchCanvas/MissionList/Viewport/Content/Garden 1";
+  auto* view = engine::GameObject::Find(garden)->GetComponent<DispatchViewBehaviour>();
+  auto* timer = view->dispatchTimerView.Get();
+  engine::Button* timerButton = ButtonAt(garden + "/TimerButton");
+  auto* picker = engine::FindObjectOfType<Vestrel::DispatchMaidSelectBehaviour>();
+  // The send button, found while the picker is open.
+  auto send = [] {
+    return ButtonAt("DispatchCanvas/DispatchMaidSelect/Panel/Window/DispatchButton")->Click();
+  };
+  auto sendFirst = [&] {
+    timerButton->Click();
+    picker->maidPortraitButtonBehaviours.front()->button->Click();
+    return picker->dispatchEntry.front();
+  };
+  auto running = [] {
+    bool exists = false;
+    MyInfo::MyDispatches->ElapsedTimeLength("DISPATCH_GARDEN", exists);
+    return exists;
+  };
+
+  // The maid went on another mission from elsewhere (the caches do not know): the server refuses.
+  ASSERT_TRUE(timerButton->Click());
+  const std::string busy = picker->maidPortraitButtonBehaviours.front()->MaidKey();
+  picker->BackButton();
+  bool sentElsewhere = false;
+  overlay->StartRoutine(Vestrel::Client::Controllers::DispatchController::Start(
+      "DISPATCH_MARKET", {MyInfo::MyMaids->GetMaidId(busy)},
+      [&](const std::string&) { sentElsewhere = true; }, nullptr));
+  ASSERT_TRUE(StepUntil([&] { return sentElsewhere; }));
+  EXPECT_EQ(sendFirst(), busy);
+  ASSERT_TRUE(send());
+  ASSERT_TRUE(StepUntil([&] { return !boxes.boxes.empty(); }));
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(running());
+  EXPECT_FALSE(view->requestPending());
+  EXPECT_EQ(timer->textUI->text(), Vestrel::Localizer::KeyToTerm("DISPATCH_GARDEN"));
+  EXPECT_TRUE(timerButton->interactable());
+  EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
+
+  // Sent with another maid; collected from elsewhere meanwhile: the collect is refused, the
+  // mission stays complete here and the button still works.
+  boxes.boxes.clear();
+  timerButton->Click();
+  auto& portraits = picker->maidPortraitButtonBehaviours;
+  for (auto& portrait : portraits)
+    if (portrait && portrait->MaidKey() != busy) {
+      portrait->button->Click();
+      break;
+    }
+  ASSERT_TRUE(send());
+  ASSERT_TRUE(StepUntil([&] { return !view->requestPending(); }));
+  ASSERT_TRUE(running());
+  bool collectedElsewhere = false;
+  overlay->StartRoutine(Vestrel::Client::Controllers::DispatchController::Reward(
+      "DISPATCH_GARDEN",
+      [&](const std::vector<DispatchViewBehaviour::DispatchReward>&) { collectedElsewhere = true; },
+      nullptr));
+  ASSERT_TRUE(StepUntil([&] { return collectedElsewhere; }));
+  ASSERT_TRUE(Settle());
+  engine.SetFrameDelta(1);
+  engine.RunFor(30 * 60 + 1);
+  engine.SetFrameDelta(0.02f);
+  ASSERT_TRUE(timerButton->Click());
+  ASSERT_TRUE(StepUntil([&] { return !boxes.boxes.empty(); }));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(running());
+  EXPECT_FALSE(view->requestPending());
+  EXPECT_TRUE(timerButton->interactable());
+  EXPECT_EQ(timer->textUI->text(), timer->finishedText);
+  EXPECT_EQ(engine::GameObject::Find("DispatchCanvas/ConfirmPopupParent/Popup"), nullptr);
+  EXPECT_EQ(Vestrel::LoadingCanvasBehaviour::count, 0);
+  EXPECT_TRUE(timerButton->Click());  // a second try is sent
+  EXPECT_TRUE(view->requestPending());
+  ASSERT_TRUE(Settle());
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   Road road(std::filesystem::path(VESTREL_BINARY_DIR) / "screens");
   ROAD_STEP(FirstStart(road));
   ROAD_STEP(SeededLobby(road));
+  ROAD_STEP(StoryBattle(road));
+  ROAD_STEP(ManageMaids(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
 }
 

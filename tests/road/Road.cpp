@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,8 @@
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "devserver/SeedAccount.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGhost.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
@@ -468,14 +471,34 @@ void Road::Shot(const std::string& name) {
   Frames(1);
   EXPECT_TRUE(render_->backend().lastCaptureResult().ok())
       << file << ": " << render_->backend().lastCaptureResult().errorMessage();
-  // What the saved frame drew as stand-ins for missing art.
+  // What the saved frame drew as stand-ins for missing sprites. Skeleton figures are left out:
+  // the engine draws every skeleton (and its ghost trail) as a labelled stand-in (it plays
+  // skeleton data, it does not draw it), so they say nothing about missing art.
   const engine::DrawList& list = render_->lastFrame();
-  for (const engine::DrawCommand& command : list.commands)
-    if (command.placeholder)
-      placeholdersSeen_.push_back(name + ": " +
-                                  (command.kind == engine::DrawKind::Text
-                                       ? std::string(command.text)
-                                       : "(missing sprite)"));
+  std::map<int32_t, const engine::Component*> sources;
+  bool any = false;
+  for (const engine::DrawCommand& command : list.commands) any = any || command.placeholder;
+  if (any)
+    engine::SceneManager::VisitLiveRoots([&](engine::GameObject& root) {
+      root.VisitDepthFirst(false, [&](const engine::GameObject& object) {
+        for (const auto& component : object.components())
+          sources[component->GetInstanceID()] = component.get();
+        return true;
+      });
+      return true;
+    });
+  for (const engine::DrawCommand& command : list.commands) {
+    if (!command.placeholder || command.kind == engine::DrawKind::Text) continue;
+    auto found = sources.find(command.sourceId);
+    const engine::Component* source = found == sources.end() ? nullptr : found->second;
+    if (source && (dynamic_cast<const engine::SkeletonAnimation*>(source) ||
+                   dynamic_cast<const engine::SkeletonGhost*>(source)))
+      continue;
+    placeholdersSeen_.push_back(
+        name + ": " +
+        (source ? PathOf(*source->gameObject()) + " (" + source->GetType().name() + ")"
+                : std::string("an object gone since")));
+  }
   shots_.push_back(file);
   WriteIndex();
 }

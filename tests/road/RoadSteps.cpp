@@ -1,12 +1,17 @@
 #include "tests/road/RoadSteps.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "client/state/MyInfo.h"
 #include "client/state/Player.h"
+#include "data/logics/Utility.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/road/Faults.h"
 
 namespace road {
@@ -28,6 +33,43 @@ void ReadThrough(Road& road, const std::string& canvas, const std::string& shot)
     if (!Road::Find(button) || Road::TextOf(text) == before) return;
   }
   ADD_FAILURE() << canvas << " never ended";
+}
+
+// The active children of the object at `path`, in order.
+std::vector<engine::GameObject*> Children(const std::string& path) {
+  std::vector<engine::GameObject*> out;
+  if (engine::GameObject* parent = Road::Find(path))
+    for (const auto& child : parent->children())
+      if (child->activeInHierarchy()) out.push_back(child.get());
+  return out;
+}
+
+// Picks the first `count` maids of a squad picker's list.
+void PickSquad(Road& road, const std::string& list, size_t count) {
+  std::vector<engine::GameObject*> portraits = Children(list);
+  ASSERT_GE(portraits.size(), count) << list;
+  for (size_t i = 0; i < count; ++i) ASSERT_TRUE(road.ClickObject(portraits[i]));
+  road.Settle();
+}
+
+// Auto and double speed on, then Ready: the fight plays itself until its result shows.
+void PlayOnAutoAtDoubleSpeed(Road& road, const std::string& shot) {
+  ASSERT_TRUE(road.Click("BattleControlCanvas/AutoToggle"));
+  ASSERT_TRUE(road.Click("BattleControlCanvas/FasterToggle"));
+  EXPECT_TRUE(Road::Find("BattleControlCanvas/AutoToggle")->GetComponent<engine::Toggle>()->isOn());
+  EXPECT_TRUE(
+      Road::Find("BattleControlCanvas/FasterToggle")->GetComponent<engine::Toggle>()->isOn());
+  ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
+  road.Seconds(3);
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f) << "double speed";
+  road.Shot(shot);
+  road.ExpectClean(shot);
+  // Two minutes of game time at most (the stages' limit), a minute of frames at double speed.
+  ASSERT_TRUE(road.WaitFor(
+      [] { return Road::Find("BattleResultCanvas/Result/Panel/BackButton") != nullptr; }, 240))
+      << "the fight never ended";
+  road.Settle();
+  road.Seconds(2);  // the counters run up
 }
 
 void FirstStart(Road& road) {
@@ -222,5 +264,197 @@ void SeededLobby(Road& road) {
   EXPECT_EQ(road.ServerInt("SELECT COUNT(*) FROM mail_taken WHERE user_id = ?1"), 1);
   ASSERT_TRUE(road.ClickChild("MailBoxCanvas", "CloseButton"));
   road.Settle();
+
+  // A quest: the day's free supply taken, its reward claimed in the quest screen.
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/SupplyButton"));
+  ASSERT_TRUE(road.WaitScene("Supply"));
+  road.Shot("supply");
+  road.ExpectClean("supply");
+  ASSERT_TRUE(road.Click("Canvas/SilverShop/Tiles/SUPPLY_SILVER_FREE_DONUTS/Price"));
+  road.Settle();
+  road.Shot("free-supply-confirm");
+  const int64_t bars = ItemCount(road.ServerSnapshot(), "CONSUMABLE_CP_CHOCOLATEBAR");
+  ASSERT_TRUE(road.Click("Canvas/SilverConfirm/Panel/Buy"));
+  road.Settle();
+  road.Shot("free-supply-bought");
+  road.ExpectClean("free supply");
+  EXPECT_EQ(Road::TextOf("Canvas/SilverShop/Tiles/SUPPLY_SILVER_FREE_DONUTS/Left/Value"), "0");
+  account = road.ServerSnapshot();
+  EXPECT_EQ(ItemCount(account, "CONSUMABLE_CP_CHOCOLATEBAR"), bars + 1) << account["items"].dump();
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+  ASSERT_TRUE(road.Click("LobbyCanvas/QuestButton"));
+  road.Settle();
+  const std::string row = "QuestCanvas/BackgroundBoard/DailyPage/Rows/BuyFreeItemInSupply";
+  EXPECT_EQ(Road::TextOf(row + "/Progress"), "1/1");
+  road.Shot("quest-done");
+  const int64_t reward = ParseInt(Road::TextOf(row + "/RewardCount"));
+  const int64_t silver = account["user"].value("silver", int64_t{0});
+  ASSERT_TRUE(road.Click(row + "/CompleteButton"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("quest-reward");
+  road.ExpectClean("quest reward");
+  EXPECT_EQ(ParseInt(Road::TextOf("QuestCanvas/BackgroundBoard/CompletePopup/RewardCount")),
+            reward);
+  account = road.ServerSnapshot();
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silver + reward);
+  ASSERT_TRUE(road.Click("QuestCanvas/BackgroundBoard/CompletePopup/OkButton"));
+  ASSERT_TRUE(road.Click("QuestCanvas/BackgroundBoard/CloseButton"));
+  road.Settle();
+}
+
+void StoryBattle(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/BattleButton"));
+  ASSERT_TRUE(road.WaitScene("SelectChapter"));
+  road.Shot("chapters");
+  road.ExpectClean("chapters");
+  ASSERT_TRUE(road.Click("Canvas/Chapter2Button"));
+  ASSERT_TRUE(road.WaitScene("SelectStage"));
+  road.Shot("stages");
+  road.ExpectClean("stages");
+  ASSERT_TRUE(road.Click("StageSelectCanvas/Chapter2Board(Clone)/Viewport/Content/2-1"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("stage-2-1");
+  road.ExpectClean("stage 2-1");
+  ASSERT_TRUE(road.Click("StageSelectCanvas/MissionBack/EntryPanel"));
+  road.Settle();
+  PickSquad(road, "StageSelectCanvas/MaidSelect/Maids", 5);
+  road.Shot("squad-picked");
+  road.ExpectClean("squad");
+  ASSERT_TRUE(road.Click("StageSelectCanvas/MaidSelect/Back"));
+  road.Settle();
+  road.Shot("stage-squad");
+  ASSERT_TRUE(road.Click("StageSelectCanvas/MissionBack/StartButton"));
+  ASSERT_TRUE(road.WaitScene("Battle"));
+  road.Seconds(1);
+  road.Shot("battle-story");
+  road.ExpectClean("battle story");
+  // The stage's story before the fight, tap by tap.
+  for (int i = 0; i < 80 && Road::Find("DialogueCanvas/TapArea"); ++i) {
+    road.ClickObject(Road::Find("DialogueCanvas/TapArea"));
+    road.Seconds(1);
+  }
+  ASSERT_EQ(Road::Find("DialogueCanvas/TapArea"), nullptr) << "the story never ended";
+  road.Shot("battle-deploy");
+  PlayOnAutoAtDoubleSpeed(road, "battle");
+  // The result: three stars at most, the stage's loot, its silver and EXP.
+  road.Shot("battle-result");
+  road.ExpectClean("battle result");
+  int stars = 0;
+  for (const char* star : {"Star0", "Star1", "Star2"})
+    stars += Road::Find(std::string("BattleResultCanvas/Result/Panel/") + star) ? 1 : 0;
+  EXPECT_GE(stars, 1);
+  EXPECT_NE(Road::Find("BattleResultCanvas/Result/Panel/Slot0"), nullptr) << "no loot shown";
+  EXPECT_EQ(Road::TextOf("BattleResultCanvas/Result/Panel/Silver/Number"), "1500");
+  // The server recorded the clear with those stars and scored the log as valid (below 50).
+  EXPECT_EQ(road.ServerInt("SELECT cleared FROM battles WHERE user_id = ?1 AND stage_id LIKE "
+                           "'%2_1'"),
+            1);
+  EXPECT_EQ(road.ServerInt("SELECT best_star FROM battles WHERE user_id = ?1 AND stage_id LIKE "
+                           "'%2_1'"),
+            stars);
+  std::optional<int64_t> score = road.ServerInt(
+      "SELECT score FROM battle_logs WHERE user_id = ?1 AND mode = 'story' ORDER BY id DESC");
+  ASSERT_TRUE(score.has_value());
+  EXPECT_LT(*score, 50);
+  EXPECT_EQ(road.ServerInt("SELECT valid FROM battle_logs WHERE user_id = ?1 ORDER BY id DESC"), 1);
+  ASSERT_TRUE(road.Click("BattleResultCanvas/Result/Panel/BackButton"));
+  ASSERT_TRUE(road.WaitScene("SelectStage"));
+  road.Seconds(1);
+  road.Shot("back-to-stages");
+  road.ExpectClean("back to the stages");
+  ASSERT_TRUE(road.Click("StageSelectCanvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("SelectChapter"));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+}
+
+// The server's record of the maid with `id`.
+json ServerMaid(Road& road, int64_t id) {
+  const json account = road.ServerSnapshot();
+  for (const json& maid : account["maids"])
+    if (maid.value("id", int64_t{0}) == id) return maid;
+  ADD_FAILURE() << "the server has no maid " << id;
+  return json::object();
+}
+
+// The battle reports, in the order the level-up panel lists them.
+constexpr const char* REPORTS[] = {"MATERIAL_ELEMENTARYBATTLEREPORT",
+                                   "MATERIAL_INTERMEDIATEBATTLEREPORT",
+                                   "MATERIAL_ADVANCEDBATTLEREPORT", "MATERIAL_SUPERBBATTLEREPORT"};
+
+// The text of a child's Text.
+std::string ChildText(engine::GameObject* parent, const char* child) {
+  engine::GameObject* found = parent ? parent->FindChild(child) : nullptr;
+  auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text() : std::string();
+}
+
+// The server's id of the maid whose name the popup shows ("Lv.3 Acrobat": MAID_ACROBAT).
+int64_t ServerMaidShown(Road& road, const std::string& popupName) {
+  std::string name = popupName.substr(popupName.find(' ') + 1);
+  std::string type = "MAID_";
+  for (char c : name)
+    if (c != ' ') type += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const json account = road.ServerSnapshot();
+  for (const json& maid : account["maids"])
+    if (maid.value("type", "") == type) return maid.value("id", int64_t{0});
+  ADD_FAILURE() << "the server has no " << type;
+  return 0;
+}
+
+void ManageMaids(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/ManageMaidsButton"));
+  ASSERT_TRUE(road.WaitScene("ManageMaids"));
+  road.Shot("manage-maids");
+  road.ExpectClean("manage maids");
+  std::vector<engine::GameObject*> portraits = Children("Canvas/ManageMaids/Maids");
+  ASSERT_FALSE(portraits.empty());
+  // The list shows every maid the server holds.
+  EXPECT_EQ(portraits.size(), road.ServerSnapshot()["maids"].size());
+  ASSERT_TRUE(road.ClickObject(portraits.back()));
+  road.Settle();
+  road.Seconds(1);
+  const int64_t maidId = ServerMaidShown(road, Road::TextOf("Canvas/Popup/Left/Name"));
+  ASSERT_NE(maidId, 0);
+  road.Shot("maid-details");
+  road.ExpectClean("maid details");
+  ASSERT_TRUE(road.Click("Canvas/Popup/Left/Buttons/LevelUp"));
+  road.Settle();
+  const std::string panel = "Canvas/Popup/LevelUpPanel";
+  // The wallet and the reports as the server holds them.
+  json account = road.ServerSnapshot();
+  const int64_t silver = account["user"].value("silver", int64_t{0});
+  EXPECT_EQ(ParseInt(Road::TextOf(panel + "/Silver/Value")), silver);
+  std::vector<int64_t> shown;
+  for (engine::GameObject* slot : Children(panel + "/Reports"))
+    shown.push_back(ParseInt(ChildText(slot, "Count")));
+  std::vector<int64_t> held;
+  for (const char* report : REPORTS) held.push_back(ItemCount(account, report));
+  EXPECT_EQ(shown, held) << "the reports' counts";
+  const int64_t exp = ServerMaid(road, maidId).value("exp", int64_t{0});
+
+  ASSERT_TRUE(road.ClickObject(Children(panel + "/Reports").front()));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(road.ClickChild(panel, "Up"));
+  road.Shot("level-up");
+  ASSERT_EQ(Road::TextOf(panel + "/Quantity/Row/Count"), "3");
+  const int64_t gain = ParseInt(Road::TextOf(panel + "/Gain/Value"));
+  const int64_t cost = ParseInt(Road::TextOf(panel + "/Cost/Value"));
+  ASSERT_TRUE(road.Click(panel + "/Confirm"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("levelled-up");
+  road.ExpectClean("level-up");
+  account = road.ServerSnapshot();
+  json maid = ServerMaid(road, maidId);
+  EXPECT_EQ(maid.value("exp", int64_t{0}), exp + gain);
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silver - cost);
+  EXPECT_EQ(ItemCount(account, REPORTS[0]), held[0] - 3);
+  const std::string level =
+      "Lv." + std::to_string(Vestrel::Common::Logics::Utility::GetLevel(exp + gain));
+  EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
+      << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
 }
 }  // namespace road

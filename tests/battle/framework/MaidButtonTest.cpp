@@ -8,6 +8,7 @@
 #include "battle/flow/StageManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "tests/battle/framework/MaidTestWorld.h"
 
@@ -121,6 +122,25 @@ TEST_F(MaidButtonTest, UltimateFreezesGameTimeUntilTheClipEventThenRestoresTheSp
   RunReal(1.5f);
   EXPECT_EQ(engine::Time::timeScale(), 2.0f);
   EXPECT_FALSE(messages->Contains("문제 있니"));
+}
+
+// The ultimate's illustration covers the field only while the ultimate plays: hidden before the
+// press and again once its clip has faded it out.
+TEST_F(MaidButtonTest, TheUltimateIllustrationShowsOnlyWhileTheUltimatePlays) {
+  auto [maid, button] = MaidWithButton();
+  StageManager::BattleStart.Invoke();
+  engine::Transform* found = button->transform()->Find("UltimateIllust/Illust");
+  ASSERT_NE(found, nullptr);
+  auto* illust = found->gameObject()->GetComponent<engine::Image>();
+  ASSERT_NE(illust, nullptr);
+  harness->StepFrames(2);  // the animator sets the field, the image takes it the next frame
+  EXPECT_EQ(illust->color().a, 0.0f) << "hidden in the fight before any ultimate";
+  Fill(maid);
+  ASSERT_TRUE(button->ultimateButtonButton->Click());
+  harness->StepFrames(2);
+  EXPECT_GT(illust->color().a, 0.9f) << "shown while the ultimate plays";
+  RunReal(3.0f);
+  EXPECT_EQ(illust->color().a, 0.0f) << "hidden again after it";
 }
 
 TEST_F(MaidButtonTest, WatchdogRepairsOnlyItsOwnFrozenCastAndNeverAPause) {
