@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/FrameTimes.h"
 #include "client/net/controllers/GameController.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/scene/SceneZeroBehaviour.h"
@@ -129,6 +130,7 @@ void BM_LeaderboardChunk(benchmark::State& state) {
     return;
   }
   int rows = 0;
+  std::vector<double> chunks;  // microseconds per chunk
   for (auto _ : state) {
     // The list as the arena lobby's scene has it: a vertical scroll view whose content is laid
     // out by a vertical layout and sized by a fitter.
@@ -151,15 +153,16 @@ void BM_LeaderboardChunk(benchmark::State& state) {
     lobby->leaderboardElement = world.leaderboardRow;
     lobby->leaderboardPanel = engine::Ref<engine::GameObject>(content);
     lobby->rankedUsers = world.ranking;
-    const Clock::time_point start = Clock::now();
-    lobby->LoadMoreLeaderboardPlayers();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double us = benchsupport::TimeOneFrame([&] { lobby->LoadMoreLeaderboardPlayers(); });
+    state.SetIterationTime(us / 1e6);
+    chunks.push_back(us);
     rows = content->transform()->childCount();
     engine::Destroy(list->gameObject());
     engine::Destroy(holder);
     world.engine.Step();
   }
   state.counters["rows"] = rows;
+  benchsupport::ReportFrameTimes(state, chunks);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

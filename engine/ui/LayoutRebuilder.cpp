@@ -97,28 +97,39 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
   if (!root || !root->gameObject()) return;
   std::vector<GameObject*> nodes;
   Collect(root->gameObject(), nodes);
+  // Each node's layout components, found once (every pass below asks them in component order;
+  // whether one is active is asked when it is used).
+  struct Part {
+    ILayoutElement* element;
+    ILayoutController* controller;
+    const Component* component;
+  };
+  std::vector<std::vector<Part>> parts(nodes.size());
   bool any = false;
-  for (GameObject* go : nodes)
-    for (const auto& c : go->components())
-      if (dynamic_cast<ILayoutElement*>(c.get()) || dynamic_cast<ILayoutController*>(c.get()))
-        any = true;
+  for (size_t n = 0; n < nodes.size(); ++n)
+    for (const auto& c : nodes[n]->components()) {
+      auto* e = dynamic_cast<ILayoutElement*>(c.get());
+      auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+      if (!e && !ctl) continue;
+      parts[n].push_back({e, ctl, c.get()});
+      any = true;
+    }
   if (!any) return;
   for (int axis = 0; axis < 2; ++axis) {
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-      for (const auto& c : (*it)->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !Active(c.get())) continue;
+    for (size_t n = nodes.size(); n-- > 0;) {
+      for (const Part& part : parts[n]) {
+        if (!part.element || !Active(part.component)) continue;
         if (axis == 0)
-          e->CalculateLayoutInputHorizontal();
+          part.element->CalculateLayoutInputHorizontal();
         else
-          e->CalculateLayoutInputVertical();
+          part.element->CalculateLayoutInputVertical();
       }
     }
-    for (GameObject* go : nodes) {
+    for (size_t n = 0; n < nodes.size(); ++n) {
       for (int selfFirst = 1; selfFirst >= 0; --selfFirst) {
-        for (const auto& c : go->components()) {
-          auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-          if (!ctl || !Active(c.get()) || ctl->controlsSelf() != (selfFirst == 1)) continue;
+        for (const Part& part : parts[n]) {
+          ILayoutController* ctl = part.controller;
+          if (!ctl || !Active(part.component) || ctl->controlsSelf() != (selfFirst == 1)) continue;
           if (axis == 0)
             ctl->SetLayoutHorizontal();
           else

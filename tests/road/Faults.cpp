@@ -93,11 +93,18 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
     ADD_FAILURE() << "no new sign-in after the expired token; scene " << road.scene();
     return false;
   }
-  if (!road.WaitScene(scene) || !road.Settle()) return false;
+  // The box's button opens its scene for a failure the shared handling does not take (a server
+  // error, a broken connection); otherwise the player stays (or, signed in again, comes back).
+  const bool shared = expected.fault == devserver::Fault::Maintenance ||
+                      expected.fault == devserver::Fault::ExpiredToken;
+  const std::string next = sent.boxOpens.empty() || shared ? scene : sent.boxOpens;
+  if (!road.WaitScene(next) || !road.Settle()) return false;
   // Nothing was carried out, nothing else changed.
   const json after = Account(road);
   EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
-  return !again || again();
+  if (again && !again()) return false;
+  EXPECT_EQ(road.scene(), scene) << "not back where the press is made";
+  return true;
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // fault pass the stand-in answers that request four times in turn with a fault (500, 503, 401
 // with the token expired, a dropped connection) before it is let through; after each, Send checks
 // what the player is shown and that the server holds exactly what it held before, closes the box
-// as the player does (after a 401 the re-sign-in brings the player back to the same screen), and
-// lets the step make the screen ready for the next press (`again`).
+// as the player does (after a 401 the re-sign-in brings the player back to the same screen; a box
+// may open another scene, Sent::boxOpens), and lets the step bring the player back and make the
+// screen ready for the next press (`again`).
 //
 //   Send(road, "SetMasterNameCanvas/NamePanel/ConfirmButton",
 //        {"PUT", "/api/User/ChangeName", "SET_MASTER_NAME_ERROR_ALERT_BOX"}, typeTheName);
@@ -24,6 +25,10 @@ struct Sent {
   std::string method;
   std::string path;
   std::string fallbackKey;
+  // The scene the error box's button opens when the shared handling does not take the failure
+  // (a server error, a broken connection); empty: the box only closes. `again` then brings the
+  // player back to the press.
+  std::string boxOpens;
 };
 
 // Whether Send injects faults (the fault pass turns it on for its whole run).
