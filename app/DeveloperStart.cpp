@@ -97,8 +97,9 @@ engine::Routine DeveloperStart::Run(std::string sceneName) {
       carrier.floor = floor ? floor.value() : nullptr;
     }
   }
-  // The obelisk lobby lists the stage bundle's floors (its entry button waits for the bundle).
-  if (sceneName == "ObeliskLobby" && !LoadedData::stageBundle) {
+  // The obelisk lobby lists the stage bundle's floors (its entry button waits for the bundle); the
+  // test battle's holder names its stage in that bundle.
+  if ((sceneName == "ObeliskLobby" || sceneName == "TestBattle") && !LoadedData::stageBundle) {
     StartRoutine(LoadedData::LoadStageBundle());
     engine::WaitUntil opened([] { return LoadedData::stageBundle != nullptr; });
     co_await opened;

@@ -5,6 +5,7 @@
 
 #include "client/state/MyInfo.h"
 #include "client/state/Player.h"
+#include "client/ui/LocalizeBehaviour.h"
 #include "data/logics/Utility.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -457,4 +458,73 @@ void ManageMaids(Road& road) {
   EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
       << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
 }
+// The visible texts that a translation fills (their widget names a key) but that still read as
+// another script's words: a run of four or more Latin letters.
+std::vector<std::string> LatinWordsIn(
+    const std::vector<std::pair<std::string, std::string>>& texts) {
+  std::vector<std::string> out;
+  for (const auto& [path, text] : texts) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    if (!object || !object->GetComponent<Vestrel::LocalizeBehaviour>()) continue;
+    int run = 0, longest = 0;
+    for (char c : text) {
+      run = std::isalpha(static_cast<unsigned char>(c)) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= 4) out.push_back(path + ": " + text);
+  }
+  return out;
+}
+
+void SecondStart(Road& road) {
+  // The client ends and starts again on the same device: the stored refresh token signs in
+  // through "Reauth" alone, the title loads and the touch opens the lobby.
+  road.StopClient();
+  road.StartClient(false);
+  bool login = false;
+  ASSERT_TRUE(road.WaitFor([&] {
+    login = login || road.scene() == "Login";
+    return Road::Find("TitleCanvas/TouchToStart") != nullptr && !road.Busy();
+  }));
+  EXPECT_FALSE(login) << "the second start asked for a sign-in";
+  road.Shot("second-start-title");
+  road.ExpectClean("second start");
+  ASSERT_TRUE(road.Click("TitleCanvas/StartButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+  road.Seconds(1);
+  for (const char* panel :
+       {"DailyRewardCanvas/DailyLoginPanel(Clone)/OkButton", "NoticeCanvas/Panel/CloseButton"})
+    if (Road::Find(panel)) ASSERT_TRUE(road.Click(panel));
+  road.Shot("second-start-lobby");
+  road.ExpectClean("second start lobby");
+
+  // Japanese in the settings (the client reloads through the title), and back: every text the
+  // screen shows is translated.
+  auto switchTo = [&](const char* toggle, const std::string& shot) {
+    if (!road.Click("LobbyCanvas/SettingsButton")) return false;
+    road.Settle();
+    road.Shot("settings-before-" + shot);
+    if (!road.Click(std::string("SettingsCanvas/Panel/Board/Options/Languages/") + toggle))
+      return false;
+    if (!road.WaitFor([&] {
+          return road.scene() == "Title" && Road::Find("TitleCanvas/TouchToStart") && !road.Busy();
+        }))
+      return false;
+    road.Shot("title-" + shot);
+    road.ExpectClean("title " + shot);
+    if (!road.Click("TitleCanvas/StartButton") || !road.WaitScene("Lobby")) return false;
+    road.Seconds(1);
+    road.Shot("lobby-" + shot);
+    road.ExpectClean("lobby " + shot);
+    return true;
+  };
+  ASSERT_TRUE(switchTo("Japanese", "ja"));
+  std::vector<std::string> latin = LatinWordsIn(Road::VisibleTexts());
+  EXPECT_TRUE(latin.empty()) << "left in another language: " << latin.size() << " texts, first "
+                             << (latin.empty() ? "" : latin.front());
+  EXPECT_NE(Road::TextOf("LobbyCanvas/Menu/ManageMaidsButton/Label"), "Maids");
+  ASSERT_TRUE(switchTo("English", "en"));
+  EXPECT_EQ(Road::TextOf("LobbyCanvas/Menu/ManageMaidsButton/Label"), "Maids");
+}
+
 }  // namespace road
