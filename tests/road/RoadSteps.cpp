@@ -443,7 +443,23 @@ void ManageMaids(Road& road) {
   ASSERT_EQ(Road::TextOf(panel + "/Quantity/Row/Count"), "3");
   const int64_t gain = ParseInt(Road::TextOf(panel + "/Gain/Value"));
   const int64_t cost = ParseInt(Road::TextOf(panel + "/Cost/Value"));
-  ASSERT_TRUE(road.Click(panel + "/Confirm"));
+  // After a re-sign-in the screen opens anew: the same maid, its level-up, the report, three.
+  auto readyToConfirm = [&] {
+    if (Road::TextOf(panel + "/Quantity/Row/Count") == "3") return true;
+    std::vector<engine::GameObject*> list = Children("Canvas/ManageMaids/Maids");
+    if (list.empty() || !road.ClickObject(list.back())) return false;
+    road.Settle();
+    road.Seconds(1);
+    if (!road.Click("Canvas/Popup/Left/Buttons/LevelUp")) return false;
+    road.Settle();
+    std::vector<engine::GameObject*> reports = Children(panel + "/Reports");
+    if (reports.empty() || !road.ClickObject(reports.front())) return false;
+    for (int i = 0; i < 3; ++i)
+      if (!road.ClickChild(panel, "Up")) return false;
+    return Road::TextOf(panel + "/Quantity/Row/Count") == "3";
+  };
+  ASSERT_TRUE(Send(road, panel + "/Confirm",
+                   {"PUT", "/api/Maid/LevelUp", "LEVELUP_ERROR_ALERT_BOX"}, readyToConfirm));
   road.Settle();
   road.Seconds(1);
   road.Shot("levelled-up");
@@ -457,7 +473,77 @@ void ManageMaids(Road& road) {
       "Lv." + std::to_string(Vestrel::Common::Logics::Utility::GetLevel(exp + gain));
   EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
       << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
+  if (Road::Find(panel + "/Close")) ASSERT_TRUE(road.Click(panel + "/Close"));
+  ASSERT_TRUE(road.Click("Canvas/Popup/Back"));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
 }
+void GachaAndShop(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/SupplyButton"));
+  ASSERT_TRUE(road.WaitScene("Supply"));
+  json account = road.ServerSnapshot();
+  const size_t maids = account["maids"].size();
+  const size_t chips = account["chips"].size();
+  const int64_t holdings = Holdings(account);
+
+  // One maid drawn, revealed tap by tap: a new maid, or her core when she is owned already.
+  const char* maidPull = Road::Find("Canvas/MaidGacha/Ticket1") ? "Canvas/MaidGacha/Ticket1"
+                                                                : "Canvas/MaidGacha/Garnet1";
+  ASSERT_TRUE(road.Click(maidPull));
+  ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/MaidGachaStage/Reveal/TapArea"); }));
+  road.Seconds(1.5f);
+  road.Shot("maid-draw-reveal");
+  road.ExpectClean("maid draw");
+  for (int i = 0; i < 20 && !Road::Find("Canvas/MaidGachaStage/Result/Close"); ++i) {
+    if (auto* tap = Road::Find("Canvas/MaidGachaStage/Reveal/TapArea")) road.ClickObject(tap);
+    road.Seconds(1);
+  }
+  road.Shot("maid-draw-result");
+  ASSERT_TRUE(road.Click("Canvas/MaidGachaStage/Result/Close"));
+  road.Settle();
+  account = road.ServerSnapshot();
+  EXPECT_TRUE(account["maids"].size() == maids + 1 || Holdings(account) != holdings)
+      << "the draw gave nothing";
+
+  // One chip drawn, its card turned.
+  const char* chipPull = Road::Find("Canvas/ChipGacha/Ticket1") ? "Canvas/ChipGacha/Ticket1"
+                                                                : "Canvas/ChipGacha/Garnet1";
+  ASSERT_TRUE(road.Click(chipPull));
+  ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/ChipGachaStage/TapArea"); }));
+  road.Seconds(1.5f);
+  road.Shot("chip-draw");
+  road.ExpectClean("chip draw");
+  for (int i = 0; i < 20 && !Road::Find("Canvas/ChipGachaStage/Close"); ++i) {
+    if (auto* tap = Road::Find("Canvas/ChipGachaStage/TapArea")) road.ClickObject(tap);
+    road.Seconds(1);
+  }
+  road.Shot("chip-draw-reveal");
+  road.ExpectClean("chip reveal");
+  ASSERT_TRUE(road.Click("Canvas/ChipGachaStage/Close"));
+  road.Settle();
+  account = road.ServerSnapshot();
+  EXPECT_EQ(account["chips"].size(), chips + 1);
+
+  // Five battle reports bought with silver: the tile's day limit and the server agree.
+  const std::string tile = "Canvas/SilverShop/Tiles/SUPPLY_SILVER_REPORTS";
+  const int64_t left = ParseInt(Road::TextOf(tile + "/Left/Value"));
+  const int64_t silver = account["user"].value("silver", int64_t{0});
+  const int64_t reports = ItemCount(account, REPORTS[1]);  // the offer sells intermediate ones
+  const int64_t price = ParseInt(Road::TextOf(tile + "/Price/Amount"));
+  ASSERT_TRUE(road.Click(tile + "/Price"));
+  road.Settle();
+  ASSERT_TRUE(road.Click("Canvas/SilverConfirm/Panel/Buy"));
+  road.Settle();
+  road.Shot("reports-bought");
+  road.ExpectClean("reports bought");
+  account = road.ServerSnapshot();
+  EXPECT_EQ(ParseInt(Road::TextOf(tile + "/Left/Value")), left - 1);
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silver - price);
+  EXPECT_EQ(ItemCount(account, REPORTS[1]), reports + ParseInt(Road::TextOf(tile + "/Count")));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+}
+
 // The visible texts that a translation fills (their widget names a key) but that still read as
 // another script's words: a run of four or more Latin letters.
 std::vector<std::string> LatinWordsIn(
