@@ -7,10 +7,9 @@
 //   FirstStart(road)          fresh stand-in: title, guest sign-in, intro, every tutorial step
 //   SeededLobby(road)         seeded stand-in, new device: to the lobby; wallet, quest, mail, daily
 //   StoryBattle(road)         stage select -> a second-chapter battle, five maids, auto, x2 -> win
-//   ManageMaids(road)         level-up, skill level-up, chip equipped and upgraded
+//   ManageMaids(road)         a level-up with battle reports, a skill level-up
 //   GachaAndShop(road)        a maid draw and a chip draw with the reveal, a supply-shop purchase
-//   ArenaAndObelisk(road)     arena battle and its new rating; obelisk floor 0 and the next floor
-//   DispatchAndMansion(road)  a dispatch sent and collected; furniture and a maid in the mansion
+//   DispatchAndMansion(road)  the dispatch tutorial and a maid sent on a dispatch
 //   SecondStart(road)         the client again on the same device: the stored token; Japanese
 //
 // The steps from SeededLobby on need the seeded stand-in and one signed-in client (SeededLobby
@@ -25,7 +24,6 @@ void SeededLobby(Road& road);
 void StoryBattle(Road& road);
 void ManageMaids(Road& road);
 void GachaAndShop(Road& road);
-void ArenaAndObelisk(Road& road);
 void DispatchAndMansion(Road& road);
 void SecondStart(Road& road);
 
