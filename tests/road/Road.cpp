@@ -129,7 +129,8 @@ engine::GameObject* RecordingBoxes::ShowBanAlertBox(uint32_t days, const std::st
 Road::Road(std::filesystem::path screensDir) : screensDir_(std::move(screensDir)) {
   std::filesystem::remove_all(screensDir_);
   std::filesystem::create_directories(screensDir_);
-  home_ = screensDir_.parent_path() / "home";
+  // A home of its own beside its screens: the passes run side by side under ctest.
+  home_ = screensDir_.parent_path() / (screensDir_.filename().string() + "-home");
   std::filesystem::remove_all(home_);
   std::filesystem::create_directories(home_ / "data");
   std::filesystem::create_directories(home_ / "config");
