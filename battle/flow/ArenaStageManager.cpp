@@ -50,8 +50,7 @@ void ToLobby() { ScreenTransition::Go(ArenaStageManager::LOBBY_SCENE); }
 
 void ArenaStageManager::OnEnable() {
   StageManager::OnEnable();
-  engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
-  arenaSceneData = holder ? holder->GetComponent<ArenaSceneData>() : nullptr;
+  arenaSceneData = FindSceneData<ArenaSceneData>();
   if (!arenaSceneData) {
     AlertBoxCreator::CreateErrorAlertBox("", NO_DATA_MESSAGE);
     return;

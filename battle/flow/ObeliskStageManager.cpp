@@ -91,8 +91,7 @@ bool ObeliskStageManager::ParseFloorName(const std::string& name, uint32_t& floo
 }
 
 void ObeliskStageManager::Start() {
-  engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
-  obeliskSceneData = holder ? holder->GetComponent<ObeliskSceneData>() : nullptr;
+  obeliskSceneData = FindSceneData<ObeliskSceneData>();
   if (!obeliskSceneData) {
     engine::Log::Error(NO_DATA_MESSAGE);
     return;
@@ -120,18 +119,8 @@ void ObeliskStageManager::OnTimeOut() {
   if (result == Result::notYet) Lose.Invoke();
 }
 
-void ObeliskStageManager::GetMaidsInfo() {
-  maidEntry.clear();
-  const std::vector<std::string>& keys = obeliskSceneData->maids;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i < MAX_SQUAD) {
-      maidEntry.push_back(keys[i]);
-      continue;
-    }
-    // The squad and the keeper popup have five places.
-    engine::Log::Error("obelisk: a squad holds at most 5 maids; " + keys[i] + " stays behind");
-  }
-}
+// The squad and the keeper popup have five places.
+void ObeliskStageManager::GetMaidsInfo() { TakeSquad(obeliskSceneData->maids, "obelisk"); }
 
 void ObeliskStageManager::SpawnMaids() {
   maidTransforms.clear();
@@ -175,15 +164,7 @@ void ObeliskStageManager::SpawnMap() {
   if (!map) {
     engine::Log::Error("obelisk: floor " + floor_->name() + " has no map template");
   } else {
-    engine::GameObject* made = engine::Instantiate(*map, transform());
-    made->SetName("Map");
-    made->SetLayer(BattleLayers::TERRAIN);
-    mapSpriteRenderer = made->GetComponent<engine::SpriteRenderer>();
-    lineRenderer = made->GetComponent<engine::LineRenderer>();
-    if (engine::LineRenderer* line = lineRenderer.Get()) {
-      const int count = std::min(line->positionCount(), static_cast<int>(bounds.size()));
-      for (int k = 0; k < count; ++k) line->SetPosition(k, bounds[static_cast<size_t>(k)]);
-    }
+    PlaceMap(*map);
   }
   ReadDeploymentBounds();
 }

@@ -37,8 +37,7 @@ void PVEStageManager::ListenToPhaseClear() {
 void PVEStageManager::OnEnable() {
   StageManager::OnEnable();
   ListenToPhaseClear();
-  engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
-  battleSceneData = holder ? holder->GetComponent<BattleSceneData>() : nullptr;
+  battleSceneData = FindSceneData<BattleSceneData>();
   if (!battleSceneData) {
     engine::Log::Error(NO_DATA_MESSAGE);
     return;
@@ -56,18 +55,8 @@ void PVEStageManager::OnEnable() {
   if (Client::MyInfo::MyMaids) Client::MyInfo::MyMaids->SetLastSquad(false, maidEntry);
 }
 
-void PVEStageManager::GetMaidsInfo() {
-  maidEntry.clear();
-  const std::vector<std::string>& keys = battleSceneData->maids;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i < MAX_SQUAD) {
-      maidEntry.push_back(keys[i]);
-      continue;
-    }
-    // The squad and its saved positions have five places.
-    engine::Log::Error("battle: a squad holds at most 5 maids; " + keys[i] + " stays behind");
-  }
-}
+// The squad and its saved positions have five places.
+void PVEStageManager::GetMaidsInfo() { TakeSquad(battleSceneData->maids, "battle"); }
 
 bool PVEStageManager::UsedLastSquad() const {
   const Client::MyMaids* maids = Client::MyInfo::MyMaids.get();
@@ -133,15 +122,7 @@ void PVEStageManager::SpawnMap() {
   if (!map) {
     engine::Log::Error("battle: stage " + StageName(stage.get()) + " has no map template");
   } else {
-    engine::GameObject* made = engine::Instantiate(*map, transform());
-    made->SetName("Map");
-    made->SetLayer(BattleLayers::TERRAIN);
-    mapSpriteRenderer = made->GetComponent<engine::SpriteRenderer>();
-    lineRenderer = made->GetComponent<engine::LineRenderer>();
-    if (engine::LineRenderer* line = lineRenderer.Get()) {
-      const int count = std::min(line->positionCount(), static_cast<int>(bounds.size()));
-      for (int k = 0; k < count; ++k) line->SetPosition(k, bounds[static_cast<size_t>(k)]);
-    }
+    PlaceMap(*map);
   }
   spawnBeacons.clear();
   for (int i = 0; i < transform()->childCount(); ++i)

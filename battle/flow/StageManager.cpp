@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/flow/BattleInstantiationData.h"
+#include "battle/framework/BattleLayers.h"
 #include "battle/framework/MaidBehaviour.h"
 #include "battle/framework/MaidButtonBehaviour.h"
 #include "client/scene/AnimatorResources.h"
@@ -139,6 +140,29 @@ void StageManager::OnEnable() {
     engine::Log::Error(std::string("battle: no template ") + BATTLE_START_MESSAGE +
                        " in the interface bundle");
   if (!engine::GameObject::Find(DATA_HOLDER)) engine::Log::Error(NO_DATA_MESSAGE);
+}
+
+void StageManager::TakeSquad(const std::vector<std::string>& keys, const std::string& who) {
+  maidEntry.clear();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i < MAX_SQUAD) {
+      maidEntry.push_back(keys[i]);
+      continue;
+    }
+    engine::Log::Error(who + ": a squad holds at most 5 maids; " + keys[i] + " stays behind");
+  }
+}
+
+void StageManager::PlaceMap(const engine::GameObject& map) {
+  engine::GameObject* made = engine::Instantiate(map, transform());
+  made->SetName("Map");
+  made->SetLayer(BattleLayers::TERRAIN);
+  mapSpriteRenderer = made->GetComponent<engine::SpriteRenderer>();
+  lineRenderer = made->GetComponent<engine::LineRenderer>();
+  if (engine::LineRenderer* line = lineRenderer.Get()) {
+    const int count = std::min(line->positionCount(), static_cast<int>(bounds.size()));
+    for (int k = 0; k < count; ++k) line->SetPosition(k, bounds[static_cast<size_t>(k)]);
+  }
 }
 
 void StageManager::ReadDeploymentBounds() {

@@ -36,6 +36,7 @@
 #include "data/definitions/StageDataModel.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -145,6 +146,18 @@ class StageManager : public engine::Behaviour {
                                    std::string& skinName);
 
  protected:
+  // The `Data` component of the scene's data holder, or null.
+  template <class Data>
+  static Data* FindSceneData() {
+    engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
+    return holder ? holder->GetComponent<Data>() : nullptr;
+  }
+  // The first five keys into maidEntry; each key beyond them is logged ("`who`: a squad holds at
+  // most 5 maids; KEY stays behind") and left out.
+  void TakeSquad(const std::vector<std::string>& keys, const std::string& who);
+  // A copy of `map` under this object, named "Map", on the terrain layer; its renderers become
+  // mapSpriteRenderer and lineRenderer, and the line runs along the battleground's corners.
+  void PlaceMap(const engine::GameObject& map);
   engine::Routine Timer();
   // The deployment area's sprite bounds into deploymentBounds.
   void ReadDeploymentBounds();

@@ -25,8 +25,7 @@ VESTREL_TYPE(IntroToIntroBattleStateMachineBehaviour) {}
 
 void IntroBattleStageManager::OnEnable() {
   StageManager::OnEnable();
-  engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
-  battleSceneData = holder ? holder->GetComponent<BattleSceneData>() : nullptr;
+  battleSceneData = FindSceneData<BattleSceneData>();
   if (!battleSceneData) {
     engine::Log::Error(NO_DATA_MESSAGE);
     return;
@@ -115,8 +114,7 @@ void DummyStageManager::OnLoaded() {
   DataLoadedForDummyStage().Invoke();
   StageManager::OnEnable();
   if (engine::Slider* bar = slider.Get()) bar->gameObject()->SetActive(false);
-  engine::GameObject* holder = engine::GameObject::Find(DATA_HOLDER);
-  testSceneData = holder ? holder->GetComponent<TestBattleSceneData>() : nullptr;
+  testSceneData = FindSceneData<TestBattleSceneData>();
   if (!testSceneData) {
     engine::Log::Error(NO_DATA_MESSAGE);
     return;

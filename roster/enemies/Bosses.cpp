@@ -111,6 +111,19 @@ engine::GameObject* BossKit::MakeSummon(BossBehaviour& boss, const TemplateRef& 
   return engine::Instantiate(*source, boss.transform()->parent());
 }
 
+void BossKit::SummonBeside(BossBehaviour& boss, const TemplateRef& original, const char* what,
+                           int count) {
+  for (int i = 0; i < count; ++i)
+    if (engine::GameObject* unit = MakeSummon(boss, original, what)) boss.summoner->Summon(unit);
+}
+
+void BossKit::SummonInStage(BossBehaviour& boss, const TemplateRef& original, const char* what,
+                            int count) {
+  for (int i = 0; i < count; ++i)
+    if (engine::GameObject* unit = MakeSummon(boss, original, what))
+      boss.summoner->RandomInStageSummon(unit);
+}
+
 void BossKit::Teleport(BossBehaviour& boss) {
   boss.transform()->SetPosition(StageManager::RandomPositionInsideBattleGround());
 }
@@ -156,6 +169,29 @@ UnitBehaviour* BossKit::RandomOpponent(AttackingUnitBehaviour& unit) {
   return roster ? roster->FindTarget(&unit, Criteria::random, false) : nullptr;
 }
 
+engine::Routine BossKit::DashTo(AttackingUnitBehaviour& unit, engine::Ref<UnitBehaviour> goal,
+                                bool stopAtDeath) {
+  const float range = unit.fieldStat.attackRange;
+  const float rangeSquared = range * range;
+  while (UnitBehaviour* aimed = goal.Get()) {
+    if (stopAtDeath && !aimed->isAlive) break;
+    const engine::Vector3 to = aimed->transform()->position();
+    const engine::Vector3 from = unit.transform()->position();
+    if ((to - from).sqrMagnitude() <= rangeSquared) break;
+    unit.LookAt(to.x);
+    unit.transform()->SetPosition(
+        engine::Vector3::MoveTowards(from, to, DASH_SPEED * engine::Time::deltaTime()));
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine BossKit::DashAndStrike(AttackingUnitBehaviour& unit) {
+  const engine::Ref<UnitBehaviour> goal = unit.target;
+  co_await DashTo(unit, goal, true);
+  unit.target = goal;
+  unit.GiveDamage(ScaledDouble(1.5, unit.fieldStat.attackPower), 0);
+}
+
 // N1Behaviour
 
 void N1Behaviour::Awake() {
@@ -184,18 +220,8 @@ void N1Behaviour::GiveDamage(BattleNumber attackPower, BattleNumber magicAttackP
 }
 
 engine::Routine N1Behaviour::Soonbo() {
-  const float range = fieldStat.attackRange;
-  const float rangeSquared = range * range;
-  engine::Ref<UnitBehaviour> goal = target;
-  while (UnitBehaviour* unit = goal.Get()) {
-    const engine::Vector3 to = unit->transform()->position();
-    const engine::Vector3 from = transform()->position();
-    if ((to - from).sqrMagnitude() <= rangeSquared) break;
-    LookAt(to.x);
-    transform()->SetPosition(
-        engine::Vector3::MoveTowards(from, to, BossKit::DASH_SPEED * engine::Time::deltaTime()));
-    co_await engine::NextFrame{};
-  }
+  const engine::Ref<UnitBehaviour> goal = target;
+  co_await BossKit::DashTo(*this, goal, false);
   target = goal;
   GiveDamage(fieldStat.attackPower, fieldStat.magicAttackPower);
 }
@@ -217,9 +243,8 @@ void N1Behaviour::OnAnimationSkill2() {
 void N1Behaviour::OnAnimationSkill3() {
   const bool belowHalf = BossKit::BelowHalfSingle(*this);
   for (int i = 0; i < 4; ++i) {
-    if (engine::GameObject* e2 = BossKit::MakeSummon(*this, E2, "E2")) summoner->Summon(e2);
-    if (!belowHalf) continue;
-    if (engine::GameObject* u2 = BossKit::MakeSummon(*this, U2, "U2")) summoner->Summon(u2);
+    BossKit::SummonBeside(*this, E2, "E2");
+    if (belowHalf) BossKit::SummonBeside(*this, U2, "U2");
   }
   BossKit::Teleport(*this);
   BossBehaviour::OnAnimationSkill3();
@@ -270,17 +295,7 @@ void N2Behaviour::OnAnimationSkill() {
 }
 
 engine::Routine N2Behaviour::RushSlash(engine::Ref<UnitBehaviour> goal) {
-  const float range = fieldStat.attackRange;
-  const float rangeSquared = range * range;
-  while (UnitBehaviour* unit = goal.Get()) {
-    const engine::Vector3 to = unit->transform()->position();
-    const engine::Vector3 from = transform()->position();
-    if ((to - from).sqrMagnitude() <= rangeSquared) break;
-    LookAt(to.x);
-    transform()->SetPosition(
-        engine::Vector3::MoveTowards(from, to, BossKit::DASH_SPEED * engine::Time::deltaTime()));
-    co_await engine::NextFrame{};
-  }
+  co_await BossKit::DashTo(*this, goal, false);
   UnitBehaviour* unit = goal.Get();
   if (unit && unit->isAlive) unit->Attacked(fieldStat.attackPower, 0, this, IsCritical());
 }
@@ -294,11 +309,8 @@ void N2Behaviour::OnAnimationSkill2() {
 void N2Behaviour::OnAnimationSkill3() {
   const bool belowHalf = BossKit::BelowHalfSingle(*this);
   for (int i = 0; i < 2; ++i) {
-    if (engine::GameObject* e2 = BossKit::MakeSummon(*this, E2, "E2"))
-      summoner->RandomInStageSummon(e2);
-    if (!belowHalf) continue;
-    if (engine::GameObject* u4 = BossKit::MakeSummon(*this, U4, "U4"))
-      summoner->RandomInStageSummon(u4);
+    BossKit::SummonInStage(*this, E2, "E2");
+    if (belowHalf) BossKit::SummonInStage(*this, U4, "U4");
   }
   BossKit::Teleport(*this);
   BossBehaviour::OnAnimationSkill3();
@@ -353,15 +365,13 @@ void N3Behaviour::OnAnimationSkill2() {
 }
 
 void N3Behaviour::OnAnimationSkill3() {
-  for (int i = 0; i < 2; ++i)
-    if (engine::GameObject* unit = BossKit::MakeSummon(*this, QuadR2, "QuadR2"))
-      summoner->RandomInStageSummon(unit);
+  BossKit::SummonInStage(*this, QuadR2, "QuadR2", 2);
   BossKit::Teleport(*this);
   BossBehaviour::OnAnimationSkill3();
 }
 
 void N3Behaviour::OnAnimationSkill4() {
-  if (engine::GameObject* unit = BossKit::MakeSummon(*this, mine, "mine")) summoner->Summon(unit);
+  BossKit::SummonBeside(*this, mine, "mine");
   BossKit::Teleport(*this);
   BossBehaviour::OnAnimationSkill4();
 }
@@ -385,24 +395,6 @@ BattleNumber N4Behaviour::CalculateDamage(BattleNumber attackPower, BattleNumber
   // × 1 / (clones + 1) in integer division: all of it without a clone, nothing with one or more.
   const BattleNumber share = 1 / (static_cast<BattleNumber>(replicas.size()) + 1);
   return damage * share;
-}
-
-engine::Routine N4Behaviour::Soonbo() {
-  const float range = fieldStat.attackRange;
-  const float rangeSquared = range * range;
-  engine::Ref<UnitBehaviour> goal = target;
-  while (UnitBehaviour* unit = goal.Get()) {
-    if (!unit->isAlive) break;
-    const engine::Vector3 to = unit->transform()->position();
-    const engine::Vector3 from = transform()->position();
-    if ((to - from).sqrMagnitude() <= rangeSquared) break;
-    LookAt(to.x);
-    transform()->SetPosition(
-        engine::Vector3::MoveTowards(from, to, BossKit::DASH_SPEED * engine::Time::deltaTime()));
-    co_await engine::NextFrame{};
-  }
-  target = goal;
-  GiveDamage(ScaledDouble(1.5, fieldStat.attackPower), 0);
 }
 
 void N4Behaviour::OnAnimationSkill() {
@@ -466,24 +458,6 @@ void N4Behaviour::OnSummonedN4Dead() {
 // SummonedN4Behaviour
 
 engine::Routine SummonedN4Behaviour::ActiveSkill() { return EnemySkill::PlainStart(*this); }
-
-engine::Routine SummonedN4Behaviour::Soonbo() {
-  const float range = fieldStat.attackRange;
-  const float rangeSquared = range * range;
-  engine::Ref<UnitBehaviour> goal = target;
-  while (UnitBehaviour* unit = goal.Get()) {
-    if (!unit->isAlive) break;
-    const engine::Vector3 to = unit->transform()->position();
-    const engine::Vector3 from = transform()->position();
-    if ((to - from).sqrMagnitude() <= rangeSquared) break;
-    LookAt(to.x);
-    transform()->SetPosition(
-        engine::Vector3::MoveTowards(from, to, BossKit::DASH_SPEED * engine::Time::deltaTime()));
-    co_await engine::NextFrame{};
-  }
-  target = goal;
-  GiveDamage(ScaledDouble(1.5, fieldStat.attackPower), 0);
-}
 
 void SummonedN4Behaviour::OnAnimationSkill() {
   target = BossKit::RandomOpponent(*this);
@@ -605,13 +579,8 @@ void N6Behaviour::OnAnimationSkill2() {
 }
 
 void N6Behaviour::OnAnimationSkill3() {
-  for (int i = 0; i < 2; ++i)
-    if (engine::GameObject* angel = BossKit::MakeSummon(*this, angelS1Template, "angelS1"))
-      summoner->RandomInStageSummon(angel);
-  if (BossKit::BelowHalfWide(*this))
-    for (int i = 0; i < 2; ++i)
-      if (engine::GameObject* angel = BossKit::MakeSummon(*this, angelU1Template, "angelU1"))
-        summoner->RandomInStageSummon(angel);
+  BossKit::SummonInStage(*this, angelS1Template, "angelS1", 2);
+  if (BossKit::BelowHalfWide(*this)) BossKit::SummonInStage(*this, angelU1Template, "angelU1", 2);
   BossKit::Teleport(*this);
   BossBehaviour::OnAnimationSkill3();
 }

@@ -57,6 +57,12 @@ class BossKit {
   // line, without a template.
   static engine::GameObject* MakeSummon(BossBehaviour& boss, const TemplateRef& original,
                                         const char* what);
+  // `count` copies of `original`, each made and then placed beside the boss.
+  static void SummonBeside(BossBehaviour& boss, const TemplateRef& original, const char* what,
+                           int count = 1);
+  // `count` copies of `original`, each made and then placed at random on the battleground.
+  static void SummonInStage(BossBehaviour& boss, const TemplateRef& original, const char* what,
+                            int count = 1);
   static void Teleport(BossBehaviour& boss);
   // The crowd control ended after `share` × its duration of scaled time.
   static engine::Routine ShortCrowdControl(UnitBehaviour& unit, float share);
@@ -68,6 +74,13 @@ class BossKit {
                                      std::shared_ptr<Buff> aura, float sqrRadius);
   // A uniformly random unit of the other side, or null.
   static UnitBehaviour* RandomOpponent(AttackingUnitBehaviour& unit);
+  // Moves `unit` toward `goal` at DASH_SPEED, a step a frame, until it stands within the attack
+  // range it had when it set off, or the goal is gone (with `stopAtDeath`, or dead).
+  static engine::Routine DashTo(AttackingUnitBehaviour& unit, engine::Ref<UnitBehaviour> goal,
+                                bool stopAtDeath);
+  // The dash of N4 and its clones: to the target (stopping when it dies), then a blow of
+  // trunc(1.5 × ATK) (f64) on it.
+  static engine::Routine DashAndStrike(AttackingUnitBehaviour& unit);
 };
 
 class N1Behaviour : public BossBehaviour {
@@ -155,7 +168,7 @@ class N4Behaviour : public BossBehaviour {
   void OnAnimationSkill3() override;
   void OnAnimationSkill4() override;
   void OnSummonedN4Dead();
-  engine::Routine Soonbo();
+  engine::Routine Soonbo() { return BossKit::DashAndStrike(*this); }
 
  private:
   void MakeReplica();
@@ -170,7 +183,7 @@ class SummonedN4Behaviour : public NurseWithSkillBehaviour {
 
   engine::Routine ActiveSkill() override;
   void OnAnimationSkill() override;
-  engine::Routine Soonbo();
+  engine::Routine Soonbo() { return BossKit::DashAndStrike(*this); }
   // N4's skill 4: a blast of `attackPower` on every unit of the player's side within 4.
   void OnN4AnimationSkill4(BattleNumber attackPower);
 };

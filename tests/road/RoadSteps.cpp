@@ -473,7 +473,124 @@ void ManageMaids(Road& road) {
       "Lv." + std::to_string(Vestrel::Common::Logics::Utility::GetLevel(exp + gain));
   EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
       << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
+  if (Road::Find(panel + "/Close")) ASSERT_TRUE(road.Click(panel + "/Close"));
+
+  // The passive skill a level up: the server's level and the popup's agree.
+  const int64_t passive = ServerMaid(road, maidId).value("passiveLevel", int64_t{0});
+  ASSERT_TRUE(road.Click("Canvas/Popup/Right/StatsPage/Passive"));
+  road.Settle();
+  road.Shot("skill-level-up");
+  road.ExpectClean("skill level-up");
+  ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Confirm"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("skill-levelled-up");
+  road.ExpectClean("skill levelled up");
+  EXPECT_EQ(ServerMaid(road, maidId).value("passiveLevel", int64_t{0}), passive + 1);
+  EXPECT_EQ(Road::TextOf("Canvas/Popup/Right/StatsPage/Passive/Level"),
+            "Lv. " + std::to_string(passive + 1));
+  if (Road::Find("Canvas/Popup/SkillPanel/Close"))
+    ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Close"));
+  ASSERT_TRUE(road.Click("Canvas/Popup/Back"));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
 }
+void GachaAndShop(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/SupplyButton"));
+  ASSERT_TRUE(road.WaitScene("Supply"));
+  json account = road.ServerSnapshot();
+  const size_t maids = account["maids"].size();
+  const size_t chips = account["chips"].size();
+  const int64_t holdings = Holdings(account);
+
+  // One maid drawn, revealed tap by tap: a new maid, or her core when she is owned already.
+  const char* maidPull = Road::Find("Canvas/MaidGacha/Ticket1") ? "Canvas/MaidGacha/Ticket1"
+                                                                : "Canvas/MaidGacha/Garnet1";
+  ASSERT_TRUE(road.Click(maidPull));
+  ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/MaidGachaStage/Reveal/TapArea"); }));
+  road.Seconds(1.5f);
+  road.Shot("maid-draw-reveal");
+  road.ExpectClean("maid draw");
+  for (int i = 0; i < 20 && !Road::Find("Canvas/MaidGachaStage/Result/Close"); ++i) {
+    if (auto* tap = Road::Find("Canvas/MaidGachaStage/Reveal/TapArea")) road.ClickObject(tap);
+    road.Seconds(1);
+  }
+  road.Shot("maid-draw-result");
+  ASSERT_TRUE(road.Click("Canvas/MaidGachaStage/Result/Close"));
+  road.Settle();
+  account = road.ServerSnapshot();
+  EXPECT_TRUE(account["maids"].size() == maids + 1 || Holdings(account) != holdings)
+      << "the draw gave nothing";
+
+  // One chip drawn, its card turned.
+  const char* chipPull = Road::Find("Canvas/ChipGacha/Ticket1") ? "Canvas/ChipGacha/Ticket1"
+                                                                : "Canvas/ChipGacha/Garnet1";
+  ASSERT_TRUE(road.Click(chipPull));
+  ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/ChipGachaStage/TapArea"); }));
+  road.Seconds(1.5f);
+  road.Shot("chip-draw");
+  road.ExpectClean("chip draw");
+  for (int i = 0; i < 20 && !Road::Find("Canvas/ChipGachaStage/Close"); ++i) {
+    if (auto* tap = Road::Find("Canvas/ChipGachaStage/TapArea")) road.ClickObject(tap);
+    road.Seconds(1);
+  }
+  road.Shot("chip-draw-reveal");
+  road.ExpectClean("chip reveal");
+  ASSERT_TRUE(road.Click("Canvas/ChipGachaStage/Close"));
+  road.Settle();
+  account = road.ServerSnapshot();
+  EXPECT_EQ(account["chips"].size(), chips + 1);
+
+  // Five battle reports bought with silver: the tile's day limit and the server agree.
+  const std::string tile = "Canvas/SilverShop/Tiles/SUPPLY_SILVER_REPORTS";
+  const int64_t left = ParseInt(Road::TextOf(tile + "/Left/Value"));
+  const int64_t silver = account["user"].value("silver", int64_t{0});
+  const int64_t reports = ItemCount(account, REPORTS[1]);  // the offer sells intermediate ones
+  const int64_t price = ParseInt(Road::TextOf(tile + "/Price/Amount"));
+  ASSERT_TRUE(road.Click(tile + "/Price"));
+  road.Settle();
+  ASSERT_TRUE(road.Click("Canvas/SilverConfirm/Panel/Buy"));
+  road.Settle();
+  road.Shot("reports-bought");
+  road.ExpectClean("reports bought");
+  account = road.ServerSnapshot();
+  EXPECT_EQ(ParseInt(Road::TextOf(tile + "/Left/Value")), left - 1);
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silver - price);
+  EXPECT_EQ(ItemCount(account, REPORTS[1]), reports + ParseInt(Road::TextOf(tile + "/Count")));
+  ASSERT_TRUE(road.Click("Canvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+}
+
+void DispatchAndMansion(Road& road) {
+  // (The mansion is not on the road yet; collecting the dispatch neither.)
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/DispatchButton"));
+  ASSERT_TRUE(road.WaitScene("Dispatch"));
+  // The dispatch tutorial, once on this device.
+  ReadThrough(road, "DispatchTutorialCanvas", "dispatch-tutorial");
+  road.Shot("dispatch");
+  road.ExpectClean("dispatch");
+  ASSERT_TRUE(road.Click("DispatchCanvas/MissionList/Viewport/Content/Garden 1/TimerButton"));
+  road.Settle();
+  PickSquad(road, "DispatchCanvas/DispatchMaidSelect/Panel/Window/Maids", 1);
+  road.Shot("dispatch-maids");
+  EXPECT_EQ(Road::TextOf("DispatchCanvas/DispatchMaidSelect/Panel/Window/Requirements/Selected"),
+            "1");
+  ASSERT_TRUE(road.Click("DispatchCanvas/DispatchMaidSelect/Panel/Window/DispatchButton"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("dispatch-sent");
+  road.ExpectClean("dispatch sent");
+  json account = road.ServerSnapshot();
+  ASSERT_EQ(account["dispatches"].size(), 1u);
+  EXPECT_EQ(account["dispatches"][0]["dispatchMaids"].size(), 1u);
+  // The mission's button counts down; back to the lobby.
+  EXPECT_EQ(Road::TextOf("DispatchCanvas/MissionList/Viewport/Content/Garden 1/TimerButton/Label")
+                .find("00h:"),
+            0u);
+  ASSERT_TRUE(road.Click("DispatchCanvas/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
+}
+
 // The visible texts that a translation fills (their widget names a key) but that still read as
 // another script's words: a run of four or more Latin letters.
 std::vector<std::string> LatinWordsIn(
