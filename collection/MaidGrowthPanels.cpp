@@ -336,15 +336,20 @@ void MaidLevelUpPanelBehaviour::LevelUpCallback(const std::string&) {
 // ---- skill level-up
 
 void SkillLevelUpPanelBehaviour::Awake() {
-  // The current texts read the popup's levels, the next texts this panel's (levels + 1).
+  LinkTexts();
+  if (engine::Button* b = upgradeButton.Get())
+    b->onClick().Add(this, &SkillLevelUpPanelBehaviour::LevelUp);
+}
+
+// The current texts read the popup's levels, the next texts this panel's (levels + 1). Also done
+// when the data is set: the popup fills a panel that has not been shown (nor woken) yet.
+void SkillLevelUpPanelBehaviour::LinkTexts() {
   if (ManageMaidsPopupBehaviour* p = popup.Get()) {
     ManageMaidsSupport::ReadsFrom(currentSkillName.Get(), *p);
     ManageMaidsSupport::ReadsFrom(currentSkillDescription.Get(), *p);
   }
   ManageMaidsSupport::ReadsFrom(nextSkillName.Get(), *this);
   ManageMaidsSupport::ReadsFrom(nextSkillDescription.Get(), *this);
-  if (engine::Button* b = upgradeButton.Get())
-    b->onClick().Add(this, &SkillLevelUpPanelBehaviour::LevelUp);
 }
 
 void SkillLevelUpPanelBehaviour::OnEnable() {
@@ -358,6 +363,7 @@ void SkillLevelUpPanelBehaviour::OnEnable() {
 void SkillLevelUpPanelBehaviour::SetSkillData(const std::string& type) {
   Client::MaidInstantiationData* maid = ShownMaid(popup);
   if (!maid) return;
+  LinkTexts();
   skillType = type;
   if (engine::Text* t = totalSilverText.Get()) t->SetText(SilverText());
   if (type == "Passive")

@@ -139,6 +139,7 @@ class SkillLevelUpPanelBehaviour : public PopupsPopupBehaviour {
   bool callUnderWay() const { return callUnderWay_; }
 
  private:
+  void LinkTexts();
   bool callUnderWay_ = false;
 };
 

@@ -474,6 +474,23 @@ void ManageMaids(Road& road) {
   EXPECT_EQ(Road::TextOf("Canvas/Popup/Left/Name").rfind(level + " ", 0), 0u)
       << Road::TextOf("Canvas/Popup/Left/Name") << " vs " << level;
   if (Road::Find(panel + "/Close")) ASSERT_TRUE(road.Click(panel + "/Close"));
+
+  // The passive skill a level up: the server's level and the popup's agree.
+  const int64_t passive = ServerMaid(road, maidId).value("passiveLevel", int64_t{0});
+  ASSERT_TRUE(road.Click("Canvas/Popup/Right/StatsPage/Passive"));
+  road.Settle();
+  road.Shot("skill-level-up");
+  road.ExpectClean("skill level-up");
+  ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Confirm"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("skill-levelled-up");
+  road.ExpectClean("skill levelled up");
+  EXPECT_EQ(ServerMaid(road, maidId).value("passiveLevel", int64_t{0}), passive + 1);
+  EXPECT_EQ(Road::TextOf("Canvas/Popup/Right/StatsPage/Passive/Level"),
+            "Lv. " + std::to_string(passive + 1));
+  if (Road::Find("Canvas/Popup/SkillPanel/Close"))
+    ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Close"));
   ASSERT_TRUE(road.Click("Canvas/Popup/Back"));
   ASSERT_TRUE(road.Click("Canvas/BackButton"));
   ASSERT_TRUE(road.WaitScene("Lobby"));
