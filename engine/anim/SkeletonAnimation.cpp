@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ClipTimeline.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -33,6 +34,13 @@ double KeyTime(const SkeletonAnimationData& a, size_t i, double length) {
   return i < a.events.size() ? double(a.events[i].time) : length;
 }
 
+struct EnabledFigureList {
+  std::vector<SkeletonAnimation*> list;
+};
+std::vector<SkeletonAnimation*>& EnabledFigures() {
+  return EngineContext::Get<EnabledFigureList>().list;
+}
+
 double TimingLength(const SkeletonAnimationData& a) {
   return a.duration < AnimationClip::MIN_LENGTH ? AnimationClip::MIN_LENGTH : a.duration;
 }
@@ -47,13 +55,32 @@ float TrackEntry::animationTime() const {
 
 SkeletonAnimation::SkeletonAnimation() = default;
 
-SkeletonAnimation::~SkeletonAnimation() { AnimationSystem::Shared().Remove(*this); }
+SkeletonAnimation::~SkeletonAnimation() {
+  AnimationSystem::Shared().Remove(*this);
+  Unlist();
+}
 
 void SkeletonAnimation::Awake() { EnsureBuilt(); }
 
-void SkeletonAnimation::OnEnable() { AnimationSystem::Shared().Add(*this); }
+const std::vector<SkeletonAnimation*>& SkeletonAnimation::enabledFigures() {
+  return EnabledFigures();
+}
 
-void SkeletonAnimation::OnDisable() { AnimationSystem::Shared().Remove(*this); }
+void SkeletonAnimation::Unlist() {
+  if (EnabledFigureList* enabled = EngineContext::Find<EnabledFigureList>())
+    std::erase(enabled->list, this);
+}
+
+void SkeletonAnimation::OnEnable() {
+  AnimationSystem::Shared().Add(*this);
+  Unlist();
+  EnabledFigures().push_back(this);
+}
+
+void SkeletonAnimation::OnDisable() {
+  AnimationSystem::Shared().Remove(*this);
+  Unlist();
+}
 
 void SkeletonAnimation::EnsureBuilt() {
   if (!built_) Rebuild();

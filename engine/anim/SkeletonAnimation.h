@@ -20,7 +20,8 @@
 // Facing: the sign of the skeleton's x scale times that of the object's world x scale; skins are
 // swapped by name. Rebuild starts the figure afresh: tracks cleared, scale 1, the initial skin,
 // then the starting animation. The renderer draws a placeholder showing the object's name and
-// the animation of track 0 (placeholderLabel()), mirrored by facing().
+// the animation of track 0 (placeholderLabel()), mirrored by facing(): an enabled figure with
+// data, on an active object (engine/render/SkeletonFigures.h; under a canvas, by the canvas).
 //
 // Track entries are Objects: keep a Ref<TrackEntry> across frames. An entry replaced or cleared
 // reads `ended()` at once and is freed at the figure's next advance.
@@ -119,6 +120,9 @@ class SkeletonAnimation : public Behaviour {
   int facing() const;
   std::string placeholderLabel() const;
 
+  // Every enabled figure, in the order enabled: what the renderer draws.
+  static const std::vector<SkeletonAnimation*>& enabledFigures();
+
   float FrameDelta() const;
   // Moves the figure on by `seconds` of its clock (times timeScale); step 8 calls it.
   void Advance(float seconds);
@@ -136,6 +140,7 @@ class SkeletonAnimation : public Behaviour {
   };
 
   void EnsureBuilt();
+  void Unlist();
   Track* TrackAt(int track, const char* op);
   std::unique_ptr<TrackEntry> MakeEntry(int track, const SkeletonAnimationData& animation,
                                         bool loop, float delay);

@@ -12,6 +12,7 @@
 #include "engine/render/GhostTrails.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkeletonFigures.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
   currentRender = this;
   Screen::AttachBackend(backend_.get());
   GhostTrails::Install();
+  SkeletonFigures::Install();
   if (Engine* engine = Engine::Current()) engine->AddSystem(this);
 }
 

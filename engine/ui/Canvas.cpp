@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
@@ -35,10 +38,19 @@ struct EnabledCanvasList {
 };
 std::vector<Canvas*>& EnabledCanvases() { return EngineContext::Get<EnabledCanvasList>().list; }
 
+// The labels of the figures drawn in a frame: the draw list only points at its texts, so they
+// are kept until the next frame is prepared.
+struct FigureLabels {
+  std::deque<std::string> list;
+};
+
 // Lays the canvases out before each drawn frame.
 class UiPreparer : public FramePreparer {
  public:
-  void PrepareFrame(int w, int h) override { Canvas::UpdateAllCanvases(w, h); }
+  void PrepareFrame(int w, int h) override {
+    EngineContext::Get<FigureLabels>().list.clear();
+    Canvas::UpdateAllCanvases(w, h);
+  }
 };
 
 void EnsurePreparer() {
@@ -233,7 +245,8 @@ void Canvas::Traverse(Visit&& visit) {
       } else if (auto* mask = FastCast<RectMask2D>(component)) {
         masked = masked || mask->enabled();
       } else {
-        hasGraphic = hasGraphic || FastCast<Graphic>(component) != nullptr;
+        hasGraphic = hasGraphic || FastCast<Graphic>(component) != nullptr ||
+                     FastCast<SkeletonAnimation>(component) != nullptr;
       }
     }
     RectTransform* rt = FastCast<RectTransform>(go->transform());
@@ -250,9 +263,15 @@ void Canvas::Traverse(Visit&& visit) {
       st.clipped = true;
     }
     if (hasGraphic)
-      for (const auto& c : go->components())
+      for (const auto& c : go->components()) {
         if (auto* graphic = FastCast<Graphic>(c.get()); graphic && graphic->isActiveAndEnabled())
           visit(*graphic, st, depth++);
+        // A skeleton figure on an element is drawn where its graphics would be.
+        if constexpr (requires(SkeletonAnimation & f) { visit.Figure(f, st, *rt); })
+          if (auto* figure = FastCast<SkeletonAnimation>(c.get());
+              rt && figure && figure->isActiveAndEnabled() && figure->skeletonDataAsset())
+            visit.Figure(*figure, st, *rt);
+      }
     for (size_t i = 0; i < go->children().size(); ++i) self(self, go->children()[i].get(), st);
   };
   walk(walk, gameObject(), start);
@@ -277,6 +296,27 @@ struct DrawVisitor {
     context.pose = &st.pose;
     g.Emit(context);
     context.pose = nullptr;
+  }
+  // A figure's stand-in: the element's rectangle, mirrored by the figure's facing.
+  void Figure(const SkeletonAnimation& figure, const WalkState& st, const RectTransform& rt) {
+    if (st.group.alpha <= 0) return;
+    if (baseClipped && st.clipped)
+      context.out->SetClip(true, IntersectRects(baseClip, st.clip));
+    else if (baseClipped)
+      context.out->SetClip(true, baseClip);
+    else
+      context.out->SetClip(st.clipped, st.clip);
+    const Rect r = rt.rect();
+    const float side = static_cast<float>(figure.facing());  // mirrored about the pivot
+    const float x0 = r.xMin() * side, x1 = r.xMax() * side;
+    const Vector3 local[4] = {
+        {x0, r.yMin(), 0}, {x1, r.yMin(), 0}, {x1, r.yMax(), 0}, {x0, r.yMax(), 0}};
+    Vector2 screen[4];
+    for (int i = 0; i < 4; ++i) screen[i] = context.ToScreen(st.pose.Apply(local[i]));
+    std::deque<std::string>& labels = EngineContext::Get<FigureLabels>().list;
+    labels.push_back(figure.placeholderLabel());
+    context.out->AddPlaceholder(screen, Color(1, 1, 1, st.group.alpha), labels.back(),
+                                figure.GetInstanceID());
   }
 };
 

@@ -14,6 +14,10 @@
 // draws on its own with its own sort order (above or below its parent). A disabled canvas hides
 // its tree. Pointer rays hit the graphics of every enabled canvas (see EventSystem).
 //
+// A skeleton figure (SkeletonAnimation) on an element is drawn with the element's graphics, as a
+// labelled stand-in of the element's rectangle mirrored by its facing, when it is enabled and has
+// data; rays do not hit it.
+//
 // Every frame (before input is handled in step 3 and before drawing in step 11) the canvases
 // update: overlay roots take the screen size and the layout groups and size fitters of every
 // tree run.
