@@ -30,13 +30,9 @@ engine::Routine AuraBuff::ExitConditionChecker() { co_await engine::NextFrame{};
 
 // BabyIsSleeping
 
-BabyIsSleeping::BabyIsSleeping(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+BabyIsSleeping::BabyIsSleeping(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Baby Is Sleeping";
   passiveConst = LevelConst(0.1f, 0.01f, Effects::PassiveLevelOf(caster.Get(), "BabyIsSleeping"));
-}
-
-std::shared_ptr<Buff> BabyIsSleeping::InstantiateBuff() {
-  return std::make_shared<BabyIsSleeping>(caster);
 }
 
 void BabyIsSleeping::Apply(UnitBehaviour& holder) {
@@ -55,12 +51,10 @@ void BabyIsSleeping::Undo(UnitBehaviour& holder) {
 
 // BigLibrary
 
-BigLibrary::BigLibrary(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+BigLibrary::BigLibrary(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Big Library";
   passiveConst = LevelConst(0.4f, 0.04f, Effects::PassiveLevelOf(caster.Get(), "BigLibrary"));
 }
-
-std::shared_ptr<Buff> BigLibrary::InstantiateBuff() { return std::make_shared<BigLibrary>(caster); }
 
 void BigLibrary::Apply(UnitBehaviour& holder) {
   increment = Scaled(passiveConst, holder.fieldStat.magicAttackPower);
@@ -71,12 +65,8 @@ void BigLibrary::Undo(UnitBehaviour& holder) { Lower(holder.fieldStat.magicDefen
 
 // BoostLifePower
 
-BoostLifePower::BoostLifePower(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+BoostLifePower::BoostLifePower(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Boost Life Power";
-}
-
-std::shared_ptr<Buff> BoostLifePower::InstantiateBuff() {
-  return std::make_shared<BoostLifePower>(caster);
 }
 
 void BoostLifePower::Apply(UnitBehaviour& holder) {
@@ -91,13 +81,11 @@ void BoostLifePower::Undo(UnitBehaviour& holder) { Lower(holder.runtimeStat.hp, 
 
 // FairFight
 
-FairFight::FairFight(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+FairFight::FairFight(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Fair Fight";
   const float k = LevelConst(1.0f, 0.1f, Effects::PassiveLevelOf(caster.Get(), "FairFight"));
   passiveConst = k * Effects::MaidLevelOf(caster.Get(), "FairFight");
 }
-
-std::shared_ptr<Buff> FairFight::InstantiateBuff() { return std::make_shared<FairFight>(caster); }
 
 void FairFight::Apply(UnitBehaviour& holder) {
   increment = Scaled(passiveConst, holder.fieldStat.magicDefense);
@@ -108,12 +96,10 @@ void FairFight::Undo(UnitBehaviour& holder) { Lower(holder.fieldStat.magicDefens
 
 // FrostAura
 
-FrostAura::FrostAura(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+FrostAura::FrostAura(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Frost Aura";
   passiveConst = LevelConst(0.1f, 0.02f, Effects::PassiveLevelOf(caster.Get(), "FrostAura"));
 }
-
-std::shared_ptr<Buff> FrostAura::InstantiateBuff() { return std::make_shared<FrostAura>(caster); }
 
 void FrostAura::Apply(UnitBehaviour& holder) {
   ListenToCasterDead();
@@ -125,12 +111,10 @@ void FrostAura::Undo(UnitBehaviour& holder) { Raise(holder.fieldStat.agility, ag
 
 // HawkRecon
 
-HawkRecon::HawkRecon(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+HawkRecon::HawkRecon(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Hawk Recon";
   passiveConst = LevelConst(0.3f, 0.02f, Effects::PassiveLevelOf(caster.Get(), "HawkRecon"));
 }
-
-std::shared_ptr<Buff> HawkRecon::InstantiateBuff() { return std::make_shared<HawkRecon>(caster); }
 
 void HawkRecon::Apply(UnitBehaviour& holder) {
   if (IsMelee(holder) || !holder.character) {
@@ -145,12 +129,10 @@ void HawkRecon::Undo(UnitBehaviour& holder) { holder.fieldStat.attackRange -= in
 
 // HeadWind
 
-HeadWind::HeadWind(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+HeadWind::HeadWind(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Head Wind";
   passiveConst = LevelConst(0.2f, 0.02f, Effects::PassiveLevelOf(caster.Get(), "HeadWind"));
 }
-
-std::shared_ptr<Buff> HeadWind::InstantiateBuff() { return std::make_shared<HeadWind>(caster); }
 
 void HeadWind::Apply(UnitBehaviour& holder) {
   if (!IsRanged(holder)) {
@@ -170,12 +152,8 @@ void HeadWind::Undo(UnitBehaviour& holder) {
 
 // KotlinOverflow
 
-KotlinOverflow::KotlinOverflow(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+KotlinOverflow::KotlinOverflow(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Kotlin Overflow";
-}
-
-std::shared_ptr<Buff> KotlinOverflow::InstantiateBuff() {
-  return std::make_shared<KotlinOverflow>(caster);
 }
 
 void KotlinOverflow::Apply(UnitBehaviour& holder) {
@@ -190,12 +168,10 @@ void KotlinOverflow::Undo(UnitBehaviour& holder) {
 
 // Placebo
 
-Placebo::Placebo(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+Placebo::Placebo(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Placebo";
   passiveConst = LevelConst(0.1f, 0.01f, Effects::PassiveLevelOf(caster.Get(), "Placebo"));
 }
-
-std::shared_ptr<Buff> Placebo::InstantiateBuff() { return std::make_shared<Placebo>(caster); }
 
 void Placebo::Apply(UnitBehaviour& holder) {
   ListenToCasterDead();
@@ -219,15 +195,11 @@ void Placebo::Undo(UnitBehaviour& holder) {
 // SyntheticMaterialCostume
 
 SyntheticMaterialCostume::SyntheticMaterialCostume(engine::Ref<UnitBehaviour> caster)
-    : AuraBuff(caster) {
+    : BuffKind(caster) {
   buffName = "Synthehtic Material Costume";
   passiveConst =
       LevelConst(0.1f, 0.02f, Effects::PassiveLevelOf(caster.Get(), "SyntheticMaterialCostume"));
   effect = Effects::EffectTemplate("Debuff");
-}
-
-std::shared_ptr<Buff> SyntheticMaterialCostume::InstantiateBuff() {
-  return std::make_shared<SyntheticMaterialCostume>(caster);
 }
 
 void SyntheticMaterialCostume::Apply(UnitBehaviour& holder) {
@@ -245,12 +217,10 @@ void SyntheticMaterialCostume::Undo(UnitBehaviour& holder) {
 
 // WhiteNoise
 
-WhiteNoise::WhiteNoise(engine::Ref<UnitBehaviour> caster) : AuraBuff(caster) {
+WhiteNoise::WhiteNoise(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "White Noise";
   passiveConst = LevelConst(0.05f, 0.01f, Effects::PassiveLevelOf(caster.Get(), "WhiteNoise"));
 }
-
-std::shared_ptr<Buff> WhiteNoise::InstantiateBuff() { return std::make_shared<WhiteNoise>(caster); }
 
 void WhiteNoise::Apply(UnitBehaviour& holder) {
   deductionDefense = Scaled(passiveConst, holder.fieldStat.defense);

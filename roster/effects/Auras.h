@@ -35,10 +35,9 @@ class AuraBuff : public SkillBuff {
   engine::Routine ExitConditionChecker() override;
 };
 
-class BabyIsSleeping : public AuraBuff {
+class BabyIsSleeping : public BuffKind<BabyIsSleeping, AuraBuff> {
  public:
   explicit BabyIsSleeping(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   float speedDiff = 0;
   float baseNormalAttackCooldownDiff = 0;
@@ -48,10 +47,9 @@ class BabyIsSleeping : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class BigLibrary : public AuraBuff {
+class BigLibrary : public BuffKind<BigLibrary, AuraBuff> {
  public:
   explicit BigLibrary(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   BattleNumber increment = 0;
 
@@ -60,10 +58,9 @@ class BigLibrary : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class BoostLifePower : public AuraBuff {
+class BoostLifePower : public BuffKind<BoostLifePower, AuraBuff> {
  public:
   explicit BoostLifePower(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   double passiveConst = 0;  // read when applied
   BattleNumber maxHPdiff = 0;
 
@@ -72,10 +69,9 @@ class BoostLifePower : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class FairFight : public AuraBuff {
+class FairFight : public BuffKind<FairFight, AuraBuff> {
  public:
   explicit FairFight(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   BattleNumber increment = 0;
 
@@ -84,10 +80,9 @@ class FairFight : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class FrostAura : public AuraBuff {
+class FrostAura : public BuffKind<FrostAura, AuraBuff> {
  public:
   explicit FrostAura(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   BattleNumber agilityDiff = 0;
 
@@ -96,10 +91,9 @@ class FrostAura : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class HawkRecon : public AuraBuff {
+class HawkRecon : public BuffKind<HawkRecon, AuraBuff> {
  public:
   explicit HawkRecon(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   float increment = 0;
 
@@ -108,10 +102,9 @@ class HawkRecon : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class HeadWind : public AuraBuff {
+class HeadWind : public BuffKind<HeadWind, AuraBuff> {
  public:
   explicit HeadWind(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   float attackRangeDeduction = 0;
   BattleNumber dexterityDeduction = 0;
@@ -121,10 +114,9 @@ class HeadWind : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class KotlinOverflow : public AuraBuff {
+class KotlinOverflow : public BuffKind<KotlinOverflow, AuraBuff> {
  public:
   explicit KotlinOverflow(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;  // read when applied
   BattleNumber magicDefDecrement = 0;
 
@@ -133,10 +125,9 @@ class KotlinOverflow : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class Placebo : public AuraBuff {
+class Placebo : public BuffKind<Placebo, AuraBuff> {
  public:
   explicit Placebo(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   float speedDiff = 0;
   float baseNormalAttackCooldownDiff = 0;
@@ -146,10 +137,9 @@ class Placebo : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class SyntheticMaterialCostume : public AuraBuff {
+class SyntheticMaterialCostume : public BuffKind<SyntheticMaterialCostume, AuraBuff> {
  public:
   explicit SyntheticMaterialCostume(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   bool attachedUnitIsMelee = false;
   BattleNumber attackPowerDiff = 0;
@@ -159,10 +149,9 @@ class SyntheticMaterialCostume : public AuraBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class WhiteNoise : public AuraBuff {
+class WhiteNoise : public BuffKind<WhiteNoise, AuraBuff> {
  public:
   explicit WhiteNoise(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   float passiveConst = 0;
   BattleNumber deductionDefense = 0;
   BattleNumber deductionMagicDefense = 0;

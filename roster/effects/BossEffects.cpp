@@ -34,13 +34,9 @@ void HitInside(AOEBehaviour& zone, BattleNumber physical, BattleNumber magic) {
 // ToxicMaterialInjection
 
 ToxicMaterialInjection::ToxicMaterialInjection(engine::Ref<UnitBehaviour> caster)
-    : SkillBuff(caster) {
+    : BuffKind(caster) {
   buffName = "ToxicMaterialInjection";
   effect = Effects::EffectTemplate("Debuff");
-}
-
-std::shared_ptr<Buff> ToxicMaterialInjection::InstantiateBuff() {
-  return std::make_shared<ToxicMaterialInjection>(caster);
 }
 
 void ToxicMaterialInjection::Apply(UnitBehaviour& holder) {
@@ -68,12 +64,10 @@ engine::Routine ToxicMaterialInjection::ExitConditionChecker() {
 
 // N2Buff
 
-N2Buff::N2Buff(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+N2Buff::N2Buff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "N2Buff";
   effect = Effects::EffectTemplate("Buff");
 }
-
-std::shared_ptr<Buff> N2Buff::InstantiateBuff() { return std::make_shared<N2Buff>(caster); }
 
 void N2Buff::Apply(UnitBehaviour& holder) {
   ListenToCasterDead();
@@ -101,12 +95,10 @@ engine::Routine N2Buff::ExitConditionChecker() {
 
 // N3Debuff
 
-N3Debuff::N3Debuff(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+N3Debuff::N3Debuff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "N3Debuff";
   effect = Effects::EffectTemplate("Debuff");
 }
-
-std::shared_ptr<Buff> N3Debuff::InstantiateBuff() { return std::make_shared<N3Debuff>(caster); }
 
 void N3Debuff::Apply(UnitBehaviour& holder) {
   ListenToCasterDead();
@@ -119,12 +111,10 @@ void N3Debuff::Undo(UnitBehaviour& holder) { Raise(holder.fieldStat.defense, dec
 
 // N6Debuff
 
-N6Debuff::N6Debuff(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+N6Debuff::N6Debuff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "N6Debuff";
   effect = Effects::EffectTemplate("Debuff");
 }
-
-std::shared_ptr<Buff> N6Debuff::InstantiateBuff() { return std::make_shared<N6Debuff>(caster); }
 
 void N6Debuff::Apply(UnitBehaviour& holder) {
   ListenToCasterDead();

@@ -31,12 +31,11 @@
 
 namespace Vestrel {
 
-class ToxicMaterialInjection : public SkillBuff {
+class ToxicMaterialInjection : public BuffKind<ToxicMaterialInjection> {
  public:
   static constexpr float DURATION = 9.0f;
   static constexpr float SHARE = 0.5f;
   explicit ToxicMaterialInjection(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override;
   void OnCasterDead() override;
 
@@ -48,11 +47,10 @@ class ToxicMaterialInjection : public SkillBuff {
   void Apply(UnitBehaviour& holder) override;
 };
 
-class N2Buff : public SkillBuff {
+class N2Buff : public BuffKind<N2Buff> {
  public:
   static constexpr float sqrRadius = 4.0f;
   explicit N2Buff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override;
 
   BattleNumber defDiff = 0;
@@ -62,11 +60,10 @@ class N2Buff : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class N3Debuff : public SkillBuff {
+class N3Debuff : public BuffKind<N3Debuff> {
  public:
   static constexpr float CUT = 0.3f;
   explicit N3Debuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
   BattleNumber decrement = 0;
 
@@ -75,12 +72,11 @@ class N3Debuff : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class N6Debuff : public SkillBuff {
+class N6Debuff : public BuffKind<N6Debuff> {
  public:
   static constexpr float DURATION = 4.0f;
   static constexpr float CUT = 0.9f;
   explicit N6Debuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
 
   BattleNumber atkPowerDecrement = 0;

@@ -24,14 +24,12 @@ void MagicTick(UnitBehaviour& holder, UnitBehaviour* caster, float k) {
 
 // Bleed
 
-Bleed::Bleed(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+Bleed::Bleed(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Bleed";
   passiveConst = LevelConst(0.2f, 0.02f, Effects::PassiveLevelOf(caster.Get(), "Bleed"));
   effect = Effects::EffectTemplate("Blood");
   ultimateEffect = Effects::EffectTemplate("SlashStraighRed");
 }
-
-std::shared_ptr<Buff> Bleed::InstantiateBuff() { return std::make_shared<Bleed>(caster); }
 
 Bleed* Bleed::BleedAlreadyAttached() const {
   UnitBehaviour* holder = attachedUnit.Get();
@@ -142,14 +140,10 @@ engine::Routine Ignition::ExitConditionChecker() {
 
 // DeathsGuide
 
-DeathsGuide::DeathsGuide(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+DeathsGuide::DeathsGuide(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Death's Guide";
   ultimateConst = LevelConst(0.5f, 0.05f, Effects::UltimateLevelOf(caster.Get(), "DeathsGuide"));
   effect = Effects::EffectTemplate("DeathMark");
-}
-
-std::shared_ptr<Buff> DeathsGuide::InstantiateBuff() {
-  return std::make_shared<DeathsGuide>(caster);
 }
 
 void DeathsGuide::Apply(UnitBehaviour& holder) {

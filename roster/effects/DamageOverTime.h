@@ -31,11 +31,10 @@ class BleedSource {
   virtual engine::Event<>& BleedUltimateEvent() = 0;
 };
 
-class Bleed : public SkillBuff {
+class Bleed : public BuffKind<Bleed> {
  public:
   static constexpr float DURATION = 5.0f;
   explicit Bleed(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override;
   // Another bleed on the holder, or null.
   Bleed* BleedAlreadyAttached() const;
@@ -70,11 +69,10 @@ class Ignition : public SkillBuff {
   void Apply(UnitBehaviour& holder) override;
 };
 
-class DeathsGuide : public SkillBuff {
+class DeathsGuide : public BuffKind<DeathsGuide> {
  public:
   static constexpr int virtuallyInfinite = 9999;
   explicit DeathsGuide(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override;
   void DisEffect() override;
 

@@ -24,42 +24,30 @@ void RegisterKind(const char* key, bool mySide) {
 
 }  // namespace
 
-AgilityZeroDebuff::AgilityZeroDebuff(engine::Ref<UnitBehaviour> caster) : MapEffectBuff(caster) {
+AgilityZeroDebuff::AgilityZeroDebuff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Agility Zero Debuff";
-}
-std::shared_ptr<Buff> AgilityZeroDebuff::InstantiateBuff() {
-  return std::make_shared<AgilityZeroDebuff>(caster);
 }
 void AgilityZeroDebuff::Apply(UnitBehaviour& holder) { holder.fieldStat.agility = 0; }
 
 MagicAttackPowerZeroDebuff::MagicAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster)
-    : MapEffectBuff(caster) {
+    : BuffKind(caster) {
   buffName = "Magic Attack Power Zero Debuff";
-}
-std::shared_ptr<Buff> MagicAttackPowerZeroDebuff::InstantiateBuff() {
-  return std::make_shared<MagicAttackPowerZeroDebuff>(caster);
 }
 void MagicAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
   holder.fieldStat.magicAttackPower = 0;
 }
 
 MyUnitsAttackPowerZeroDebuff::MyUnitsAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster)
-    : MapEffectBuff(caster) {
+    : BuffKind(caster) {
   buffName = "My Units Attack Power Zero Debuff";
-}
-std::shared_ptr<Buff> MyUnitsAttackPowerZeroDebuff::InstantiateBuff() {
-  return std::make_shared<MyUnitsAttackPowerZeroDebuff>(caster);
 }
 void MyUnitsAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
   holder.fieldStat.attackPower = 0;
 }
 
 MeleeUnitAttackPowerZeroDebuff::MeleeUnitAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster)
-    : MapEffectBuff(caster) {
+    : BuffKind(caster) {
   buffName = "Melee Unit Attack Power Zero Debuff";
-}
-std::shared_ptr<Buff> MeleeUnitAttackPowerZeroDebuff::InstantiateBuff() {
-  return std::make_shared<MeleeUnitAttackPowerZeroDebuff>(caster);
 }
 void MeleeUnitAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
   if (!HasAttackType(holder, Attacktype::Melee)) {
@@ -71,11 +59,8 @@ void MeleeUnitAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
 }
 
 RangeUnitAttackPowerZeroDebuff::RangeUnitAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster)
-    : MapEffectBuff(caster) {
+    : BuffKind(caster) {
   buffName = "Ranged Unit Attack Power Zero Debuff";
-}
-std::shared_ptr<Buff> RangeUnitAttackPowerZeroDebuff::InstantiateBuff() {
-  return std::make_shared<RangeUnitAttackPowerZeroDebuff>(caster);
 }
 void RangeUnitAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
   if (!HasAttackType(holder, Attacktype::Ranged)) {
@@ -86,11 +71,8 @@ void RangeUnitAttackPowerZeroDebuff::Apply(UnitBehaviour& holder) {
   holder.fieldStat.magicAttackPower = 0;
 }
 
-RemoveCCBuff::RemoveCCBuff(engine::Ref<UnitBehaviour> caster) : MapEffectBuff(caster) {
+RemoveCCBuff::RemoveCCBuff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Remove CC Buff";
-}
-std::shared_ptr<Buff> RemoveCCBuff::InstantiateBuff() {
-  return std::make_shared<RemoveCCBuff>(caster);
 }
 void RemoveCCBuff::Apply(UnitBehaviour&) { inEffect = true; }
 void RemoveCCBuff::DisEffect() {

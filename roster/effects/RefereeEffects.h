@@ -33,55 +33,51 @@ class MapEffectBuff : public SkillBuff {
   void OnCasterDead() override {}
 };
 
-class AgilityZeroDebuff : public MapEffectBuff {
+class AgilityZeroDebuff : public BuffKind<AgilityZeroDebuff, MapEffectBuff> {
  public:
   explicit AgilityZeroDebuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
  protected:
   void Apply(UnitBehaviour& holder) override;
 };
 
-class MagicAttackPowerZeroDebuff : public MapEffectBuff {
+class MagicAttackPowerZeroDebuff : public BuffKind<MagicAttackPowerZeroDebuff, MapEffectBuff> {
  public:
   explicit MagicAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
  protected:
   void Apply(UnitBehaviour& holder) override;
 };
 
-class MyUnitsAttackPowerZeroDebuff : public MapEffectBuff {
+class MyUnitsAttackPowerZeroDebuff : public BuffKind<MyUnitsAttackPowerZeroDebuff, MapEffectBuff> {
  public:
   explicit MyUnitsAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
  protected:
   void Apply(UnitBehaviour& holder) override;
 };
 
-class MeleeUnitAttackPowerZeroDebuff : public MapEffectBuff {
+class MeleeUnitAttackPowerZeroDebuff
+    : public BuffKind<MeleeUnitAttackPowerZeroDebuff, MapEffectBuff> {
  public:
   explicit MeleeUnitAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
  protected:
   void Apply(UnitBehaviour& holder) override;
 };
 
-class RangeUnitAttackPowerZeroDebuff : public MapEffectBuff {
+class RangeUnitAttackPowerZeroDebuff
+    : public BuffKind<RangeUnitAttackPowerZeroDebuff, MapEffectBuff> {
  public:
   explicit RangeUnitAttackPowerZeroDebuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
 
  protected:
   void Apply(UnitBehaviour& holder) override;
 };
 
-class RemoveCCBuff : public MapEffectBuff {
+class RemoveCCBuff : public BuffKind<RemoveCCBuff, MapEffectBuff> {
  public:
   explicit RemoveCCBuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   // Once per frame while in effect: a crowd control on the holder ends at once.
   engine::Routine ExitConditionChecker() override;
   void DisEffect() override;

@@ -114,4 +114,13 @@ class SkillBuff : public Buff {
   std::vector<std::function<void()>> unsubscribe_;
 };
 
+// A kind whose copy for each new holder is made afresh from the caster, so that its constructor
+// reads the constants anew: `Kind` derives from BuffKind<Kind, Base> in place of Base.
+template <class Kind, class Base = SkillBuff>
+class BuffKind : public Base {
+ public:
+  using Base::Base;
+  std::shared_ptr<Buff> InstantiateBuff() override { return std::make_shared<Kind>(this->caster); }
+};
+
 }  // namespace Vestrel

@@ -23,14 +23,10 @@ void OpeningHit(UnitBehaviour& holder, UnitBehaviour* caster) {
 
 // AromaTherapy
 
-AromaTherapy::AromaTherapy(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+AromaTherapy::AromaTherapy(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Aroma Therapy";
   activeConst = LevelConst(0.3f, 0.03f, Effects::ActiveLevelOf(caster.Get(), "AromaTherapy"));
   effect = Effects::EffectTemplate("Debuff");
-}
-
-std::shared_ptr<Buff> AromaTherapy::InstantiateBuff() {
-  return std::make_shared<AromaTherapy>(caster);
 }
 
 void AromaTherapy::Apply(UnitBehaviour& holder) {
@@ -48,14 +44,10 @@ void AromaTherapy::Undo(UnitBehaviour& holder) {
 
 // ProtectShield
 
-ProtectShield::ProtectShield(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+ProtectShield::ProtectShield(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Protect Shield";
   activeConst = LevelConst(0.2f, 0.02f, Effects::ActiveLevelOf(caster.Get(), "ProtectShield"));
   effect = Effects::EffectTemplate("Shield");
-}
-
-std::shared_ptr<Buff> ProtectShield::InstantiateBuff() {
-  return std::make_shared<ProtectShield>(caster);
 }
 
 void ProtectShield::Apply(UnitBehaviour& holder) {
@@ -75,14 +67,10 @@ void ProtectShield::Undo(UnitBehaviour& holder) {
 
 // RefrigerantCharge
 
-RefrigerantCharge::RefrigerantCharge(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+RefrigerantCharge::RefrigerantCharge(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Refrigerant Charge";
   activeConst = LevelConst(0.4f, 0.04f, Effects::ActiveLevelOf(caster.Get(), "RefrigerantCharge"));
   effect = Effects::EffectTemplate("Frozen");
-}
-
-std::shared_ptr<Buff> RefrigerantCharge::InstantiateBuff() {
-  return std::make_shared<RefrigerantCharge>(caster);
 }
 
 void RefrigerantCharge::Apply(UnitBehaviour& holder) {
@@ -106,13 +94,11 @@ void RefrigerantCharge::Undo(UnitBehaviour& holder) {
 
 // Shush
 
-Shush::Shush(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+Shush::Shush(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Shush";
   activeConst = LevelConst(0.2f, 0.02f, Effects::ActiveLevelOf(caster.Get(), "Shush"));
   effect = Effects::EffectTemplate("Debuff");
 }
-
-std::shared_ptr<Buff> Shush::InstantiateBuff() { return std::make_shared<Shush>(caster); }
 
 void Shush::Apply(UnitBehaviour& holder) {
   OpeningHit(holder, caster.Get());
@@ -131,13 +117,11 @@ void Shush::Undo(UnitBehaviour& holder) {
 
 // Tuning
 
-Tuning::Tuning(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+Tuning::Tuning(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Tuning";
   ultimateConst = LevelConst(0.4f, 0.04f, Effects::UltimateLevelOf(caster.Get(), "Tuning"));
   effect = Effects::EffectTemplate("Tuning");
 }
-
-std::shared_ptr<Buff> Tuning::InstantiateBuff() { return std::make_shared<Tuning>(caster); }
 
 void Tuning::Apply(UnitBehaviour& holder) {
   effectInstance = Effects::ShowEffect(&holder, effect);
@@ -150,13 +134,9 @@ void Tuning::Undo(UnitBehaviour& holder) { Lower(holder.fieldStat.magicAttackPow
 
 // YouCannotRunAway
 
-YouCannotRunAway::YouCannotRunAway(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+YouCannotRunAway::YouCannotRunAway(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "You Cannot Runaway";
   effect = Effects::EffectTemplate("Debuff");
-}
-
-std::shared_ptr<Buff> YouCannotRunAway::InstantiateBuff() {
-  return std::make_shared<YouCannotRunAway>(caster);
 }
 
 void YouCannotRunAway::Apply(UnitBehaviour& holder) {
@@ -172,15 +152,13 @@ void YouCannotRunAway::Undo(UnitBehaviour& holder) {
 
 // HolyLight
 
-HolyLight::HolyLight(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+HolyLight::HolyLight(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Holy Light";
   const float level = Effects::ActiveLevelOf(caster.Get(), "HolyLight");
   const float tenth = level * 0.1f;
   activeConst = static_cast<uint32_t>(std::floor(tenth)) + 1;
   effect = Effects::EffectTemplate("HolyLight");
 }
-
-std::shared_ptr<Buff> HolyLight::InstantiateBuff() { return std::make_shared<HolyLight>(caster); }
 
 void HolyLight::Apply(UnitBehaviour& holder) {
   effectInstance = Effects::ShowEffect(&holder, effect);

@@ -28,11 +28,10 @@
 
 namespace Vestrel {
 
-class AromaTherapy : public SkillBuff {
+class AromaTherapy : public BuffKind<AromaTherapy> {
  public:
   static constexpr float DURATION = 4.0f;
   explicit AromaTherapy(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float activeConst = 0;
   BattleNumber defDecrement = 0;
@@ -43,11 +42,10 @@ class AromaTherapy : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class ProtectShield : public SkillBuff {
+class ProtectShield : public BuffKind<ProtectShield> {
  public:
   static constexpr float duration = 4.0f;
   explicit ProtectShield(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(duration); }
   float activeConst = 0;
   BattleNumber defDiff = 0;
@@ -58,11 +56,10 @@ class ProtectShield : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class RefrigerantCharge : public SkillBuff {
+class RefrigerantCharge : public BuffKind<RefrigerantCharge> {
  public:
   static constexpr float DURATION = 5.0f;
   explicit RefrigerantCharge(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float activeConst = 0;
   float speedDiff = 0;
@@ -74,11 +71,10 @@ class RefrigerantCharge : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class Shush : public SkillBuff {
+class Shush : public BuffKind<Shush> {
  public:
   static constexpr float DURATION = 5.0f;
   explicit Shush(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float activeConst = 0;
   BattleNumber attackPowerDiff = 0;
@@ -89,11 +85,10 @@ class Shush : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class Tuning : public SkillBuff {
+class Tuning : public BuffKind<Tuning> {
  public:
   static constexpr float DURATION = 6.0f;
   explicit Tuning(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float ultimateConst = 0;
   BattleNumber increment = 0;
@@ -103,11 +98,10 @@ class Tuning : public SkillBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class YouCannotRunAway : public SkillBuff {
+class YouCannotRunAway : public BuffKind<YouCannotRunAway> {
  public:
   static constexpr float DURATION = 5.0f;
   explicit YouCannotRunAway(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float activeConst = 0;  // read when applied
   BattleNumber deductionAmount = 0;
@@ -121,12 +115,11 @@ class YouCannotRunAway : public SkillBuff {
 // the limiting hit is still taken with the raised defenses), and meanwhile ends every buff that
 // joins the holder's list after it. Its routine runs once at once, then every frame, in the order:
 // the time (from the second run), the hit limit, the frame's time added, the strip.
-class HolyLight : public SkillBuff {
+class HolyLight : public BuffKind<HolyLight> {
  public:
   static constexpr float DURATION = 6.0f;
   static constexpr BattleNumber INCREMENT = 10000;
   explicit HolyLight(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override;
   void OnAttachedUnitHit() { ++hitCount; }
   uint32_t activeConst = 0;  // the hit limit

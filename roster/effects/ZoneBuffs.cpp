@@ -111,14 +111,10 @@ void SpiderWeb::Undo(UnitBehaviour& holder) {
 
 // VictoryFlagBuff
 
-VictoryFlagBuff::VictoryFlagBuff(engine::Ref<UnitBehaviour> caster) : SkillBuff(caster) {
+VictoryFlagBuff::VictoryFlagBuff(engine::Ref<UnitBehaviour> caster) : BuffKind(caster) {
   buffName = "Victory Flag Buff";
   activeConst = LevelConst(0.2f, 0.03f, Effects::ActiveLevelOf(caster.Get(), "VictoryFlagBuff"));
   effect = Effects::EffectTemplate("Buff");
-}
-
-std::shared_ptr<Buff> VictoryFlagBuff::InstantiateBuff() {
-  return std::make_shared<VictoryFlagBuff>(caster);
 }
 
 void VictoryFlagBuff::Apply(UnitBehaviour& holder) {

@@ -82,11 +82,10 @@ class SpiderWeb : public ZoneBoundBuff {
   void Undo(UnitBehaviour& holder) override;
 };
 
-class VictoryFlagBuff : public SkillBuff {
+class VictoryFlagBuff : public BuffKind<VictoryFlagBuff> {
  public:
   static constexpr float DURATION = 6.0f;
   explicit VictoryFlagBuff(engine::Ref<UnitBehaviour> caster);
-  std::shared_ptr<Buff> InstantiateBuff() override;
   engine::Routine ExitConditionChecker() override { return EndAfter(DURATION); }
   float activeConst = 0;
   BattleNumber attackPowerDiff = 0;
