@@ -98,6 +98,14 @@ engine::Result<json> ParseSeedAccount(const std::string& text, const std::string
   return seed;
 }
 
+engine::Result<Options> SeededOptions() {
+  engine::Result<json> seed = ReadSeedAccount(DefaultSeedAccountPath());
+  if (!seed) return engine::Fail(seed.errorMessage());
+  Options options;
+  options.seedAccount = seed.value();
+  return options;
+}
+
 engine::Result<json> ReadSeedAccount(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return engine::Error{"cannot read the seed file " + path};

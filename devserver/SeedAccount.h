@@ -42,6 +42,10 @@ std::string DefaultSeedAccountPath();
 engine::Result<json> ReadSeedAccount(const std::string& path);
 engine::Result<json> ParseSeedAccount(const std::string& text, const std::string& source);
 
+struct Options;
+// The stand-in's default options with the sample content's seed account (`--seed-account`).
+engine::Result<Options> SeededOptions();
+
 // Gives the caller's new account (c.userId) the seed's state, inside the caller's transaction.
 void ApplySeedAccount(Context& c, const json& seed);
 

@@ -46,12 +46,9 @@ class SignedInOnStandIn : public Base {
     bool loaded = false;
     host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
     ASSERT_TRUE(this->StepUntil([&] { return loaded; }, 120));
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    ASSERT_TRUE(seed) << seed.errorMessage();
-    devserver::Options options;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
+    engine::Result<devserver::Options> options = devserver::SeededOptions();
+    ASSERT_TRUE(options) << options.errorMessage();
+    server = std::make_unique<devserver::DevServer>(options.value());
     engine::Result<int> port = server->Start();
     ASSERT_TRUE(port) << port.errorMessage();
     engine::Settings::Global().Set(engine::build::SERVER_URL_SETTING, server->Url());

@@ -23,12 +23,9 @@ namespace {
 class ArenaLobbyRoadTest : public LobbyTest {
  protected:
   void SetUp() override {
-    engine::Result<devserver::json> seed =
-        devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-    ASSERT_TRUE(seed.ok()) << seed.errorMessage();
-    devserver::Options options;
-    options.seedAccount = seed.value();
-    server = std::make_unique<devserver::DevServer>(options);
+    engine::Result<devserver::Options> options = devserver::SeededOptions();
+    ASSERT_TRUE(options.ok()) << options.errorMessage();
+    server = std::make_unique<devserver::DevServer>(options.value());
     engine::Result<int> port = server->Start();
     ASSERT_TRUE(port.ok()) << port.errorMessage();
     PointAt(server->Url());

@@ -19,12 +19,9 @@ namespace lobbytest {
 namespace {
 
 devserver::Options Seeded() {
-  devserver::Options options;
-  engine::Result<devserver::json> seed =
-      devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-  EXPECT_TRUE(seed.ok()) << seed.errorMessage();
-  if (seed) options.seedAccount = seed.value();
-  return options;
+  engine::Result<devserver::Options> options = devserver::SeededOptions();
+  EXPECT_TRUE(options.ok()) << options.errorMessage();
+  return options ? options.value() : devserver::Options{};
 }
 
 class LobbyRoadTest : public LobbyTest {

@@ -36,12 +36,9 @@ using Vestrel::Client::Controllers::MansionController;
 using Vestrel::Client::Controllers::UserController;
 
 devserver::Options Seeded() {
-  devserver::Options options;
-  engine::Result<devserver::json> seed =
-      devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-  EXPECT_TRUE(seed.ok()) << seed.errorMessage();
-  if (seed) options.seedAccount = seed.value();
-  return options;
+  engine::Result<devserver::Options> options = devserver::SeededOptions();
+  EXPECT_TRUE(options.ok()) << options.errorMessage();
+  return options ? options.value() : devserver::Options{};
 }
 
 class MansionStandInTest : public MansionTest {

@@ -187,11 +187,9 @@ Road::~Road() {
 devserver::Options Road::FreshServer() { return {}; }
 
 devserver::Options Road::SeededServer() {
-  devserver::Options options;
-  engine::Result<json> seed = devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-  EXPECT_TRUE(seed.ok()) << seed.errorMessage();
-  if (seed) options.seedAccount = seed.value();
-  return options;
+  engine::Result<devserver::Options> options = devserver::SeededOptions();
+  EXPECT_TRUE(options.ok()) << options.errorMessage();
+  return options ? options.value() : devserver::Options{};
 }
 
 void Road::StartServer(devserver::Options options) {

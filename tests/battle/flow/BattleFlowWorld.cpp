@@ -50,11 +50,9 @@ void BattleFlowWorld::SetUp() {
   boxes = std::make_unique<RecordingAlertBoxCreator>();
   messages = std::make_unique<engine::LogCapture>();
 
-  devserver::Options options;
-  engine::Result<devserver::json> seed =
-      devserver::ReadSeedAccount(devserver::DefaultSeedAccountPath());
-  ASSERT_TRUE(seed.ok()) << seed.errorMessage();
-  options.seedAccount = seed.value();
+  engine::Result<devserver::Options> seeded = devserver::SeededOptions();
+  ASSERT_TRUE(seeded.ok()) << seeded.errorMessage();
+  devserver::Options options = seeded.value();
   ChangeStandIn(options);
   server = std::make_unique<devserver::DevServer>(options);
   engine::Result<int> port = server->Start();
