@@ -55,15 +55,15 @@ engine::GameObject* BoxButton() {
 }
 
 // One fault for the request `button` sends: the box, the unchanged account, the way back.
-bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expectation& expected,
-             const std::function<bool()>& again) {
+bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
+             const Expectation& expected, const std::function<bool()>& again) {
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
   const json before = Account(road);
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
-  if (!road.Click(button)) {
+  if (!press()) {
     service.ClearFaults();
     return false;
   }
@@ -114,11 +114,18 @@ bool FaultPass() { return faultPass; }
 
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again) {
+  const std::string path(button);
+  return Send(
+      road, [&] { return road.Click(path); }, sent, again);
+}
+
+bool Send(Road& road, const std::function<bool()>& press, const Sent& sent,
+          const std::function<bool()>& again) {
   if (faultPass)
     for (const Expectation& expected : Expectations())
-      if (!Inflict(road, button, sent, expected, again) || ::testing::Test::HasFatalFailure())
+      if (!Inflict(road, press, sent, expected, again) || ::testing::Test::HasFatalFailure())
         return false;
-  return road.Click(button);
+  return press();
 }
 
 }  // namespace road

@@ -39,5 +39,9 @@ bool FaultPass();
 // could not be made or the screen did not come back (the failure is reported).
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again = {});
+// The same for a press that a path cannot name (one of several rows of the same name): `press`
+// makes it (a click), and is called again for each fault.
+bool Send(Road& road, const std::function<bool()>& press, const Sent& sent,
+          const std::function<bool()>& again = {});
 
 }  // namespace road
