@@ -561,36 +561,6 @@ void GachaAndShop(Road& road) {
   ASSERT_TRUE(road.WaitScene("Lobby"));
 }
 
-void DispatchAndMansion(Road& road) {
-  // (The mansion is not on the road yet; collecting the dispatch neither.)
-  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/DispatchButton"));
-  ASSERT_TRUE(road.WaitScene("Dispatch"));
-  // The dispatch tutorial, once on this device.
-  ReadThrough(road, "DispatchTutorialCanvas", "dispatch-tutorial");
-  road.Shot("dispatch");
-  road.ExpectClean("dispatch");
-  ASSERT_TRUE(road.Click("DispatchCanvas/MissionList/Viewport/Content/Garden 1/TimerButton"));
-  road.Settle();
-  PickSquad(road, "DispatchCanvas/DispatchMaidSelect/Panel/Window/Maids", 1);
-  road.Shot("dispatch-maids");
-  EXPECT_EQ(Road::TextOf("DispatchCanvas/DispatchMaidSelect/Panel/Window/Requirements/Selected"),
-            "1");
-  ASSERT_TRUE(road.Click("DispatchCanvas/DispatchMaidSelect/Panel/Window/DispatchButton"));
-  road.Settle();
-  road.Seconds(1);
-  road.Shot("dispatch-sent");
-  road.ExpectClean("dispatch sent");
-  json account = road.ServerSnapshot();
-  ASSERT_EQ(account["dispatches"].size(), 1u);
-  EXPECT_EQ(account["dispatches"][0]["dispatchMaids"].size(), 1u);
-  // The mission's button counts down; back to the lobby.
-  EXPECT_EQ(Road::TextOf("DispatchCanvas/MissionList/Viewport/Content/Garden 1/TimerButton/Label")
-                .find("00h:"),
-            0u);
-  ASSERT_TRUE(road.Click("DispatchCanvas/BackButton"));
-  ASSERT_TRUE(road.WaitScene("Lobby"));
-}
-
 // The visible texts that a translation fills (their widget names a key) but that still read as
 // another script's words: a run of four or more Latin letters.
 std::vector<std::string> LatinWordsIn(
