@@ -194,9 +194,10 @@ void Arena(Road& road) {
       return false;
     return road.Settle();
   };
-  ASSERT_TRUE(Send(
-      road, [&] { return road.ClickObject(BoardRow(opponent)); },
-      {"GET", "/api/Arena/ArenaUser", "ARENAUSER_ERROR_ALERT_BOX"}, boardAgain));
+  const auto lookAtSquad = [&] { return road.ClickObject(BoardRow(opponent)); };
+  ASSERT_TRUE(FailEach(road, lookAtSquad,
+                       {"GET", "/api/Arena/ArenaUser", "ARENAUSER_ERROR_ALERT_BOX"}, boardAgain) &&
+              lookAtSquad());
   ASSERT_TRUE(road.WaitFor([] { return Road::Find("UserArenaMaid/Panel/Maid0"); }, 20));
   road.Settle();
   road.Shot("arena-opponent-squad");
