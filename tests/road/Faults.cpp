@@ -6,6 +6,7 @@
 #include "client/net/RequestError.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Selectable.h"
 
 namespace road {
 namespace {
@@ -55,15 +56,15 @@ engine::GameObject* BoxButton() {
 }
 
 // One fault for the request `button` sends: the box, the unchanged account, the way back.
-bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expectation& expected,
-             const std::function<bool()>& again) {
+bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
+             const Expectation& expected, const std::function<bool()>& again) {
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
   const json before = Account(road);
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
-  if (!road.Click(button)) {
+  if (!press()) {
     service.ClearFaults();
     return false;
   }
@@ -107,6 +108,16 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
   return true;
 }
 
+// Presses as often as the fault pass asks, then once for good.
+bool SendWith(Road& road, const std::function<bool()>& press, const Sent& sent,
+              const std::function<bool()>& again) {
+  if (faultPass)
+    for (const Expectation& expected : Expectations())
+      if (!Inflict(road, press, sent, expected, again) || ::testing::Test::HasFatalFailure())
+        return false;
+  return press();
+}
+
 }  // namespace
 
 void SetFaultPass(bool on) { faultPass = on; }
@@ -114,11 +125,30 @@ bool FaultPass() { return faultPass; }
 
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again) {
-  if (faultPass)
-    for (const Expectation& expected : Expectations())
-      if (!Inflict(road, button, sent, expected, again) || ::testing::Test::HasFatalFailure())
-        return false;
-  return road.Click(button);
+  return SendWith(
+      road, [&] { return road.Click(button); }, sent, again);
+}
+
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again) {
+  auto press = [&] {
+    engine::GameObject* object = nullptr;
+    const bool ready = road.WaitFor(
+        [&] {
+          object = button();
+          if (!object || road.Busy()) return false;
+          auto* selectable = object->GetComponent<engine::Selectable>();
+          return !selectable || selectable->IsInteractable();
+        },
+        20);
+    if (!ready) {
+      ADD_FAILURE() << "the button for " << sent.path << " cannot be pressed; buttons:"
+                    << ::testing::PrintToString(Road::OfferedButtons());
+      return false;
+    }
+    return road.ClickObject(object);
+  };
+  return SendWith(road, press, sent, again);
 }
 
 }  // namespace road
