@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/road/Road.h"
 
@@ -33,6 +34,18 @@ struct Sent {
   // fight that the press starts.
   double boxWithin = 30;
 };
+
+// The faults the pass injects, in turn, by name ("500", "503", "401", "dropped"): for a step
+// that fails a request no press sends (the sign-in with the stored token at a start).
+struct Injected {
+  devserver::Fault fault;
+  std::string name;
+};
+std::vector<Injected> InjectedFaults();
+
+// The account as the server holds it for the signed-in player, without the clock and the stamps
+// of a sign-in, a game start and a battle's start alone: what Send compares before and after.
+json ServerAccount(Road& road);
 
 // Whether Send injects faults (the fault pass turns it on for its whole run).
 void SetFaultPass(bool on);

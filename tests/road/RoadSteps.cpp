@@ -900,7 +900,40 @@ std::vector<std::string> LatinWordsIn(
   return out;
 }
 
+// On the fault pass: a start whose sign-in with the stored token fails (each kind in turn) shows
+// no box but the sign-in screen; the player signs in as this device's guest again and finds the
+// same account, as the server holds it.
+void RefusedTokenSignIns(Road& road) {
+  if (!FaultPass()) return;
+  devserver::Service& service = road.server().service();
+  for (const Injected& injected : InjectedFaults()) {
+    SCOPED_TRACE(injected.name + " for the sign-in with the stored token");
+    const json before = ServerAccount(road);
+    const size_t boxes = road.boxes().boxes.size();
+    road.StopClient();
+    service.InjectFault({injected.fault, "POST", "/api/User/Auth"});
+    road.StartClient(false);
+    const bool login = road.WaitScene("Login");
+    EXPECT_EQ(service.pendingFaults(), 0u) << "the start sent no sign-in";
+    service.ClearFaults();
+    ASSERT_TRUE(login) << "scene " << road.scene();
+    road.Settle();
+    road.Shot("login-after-" + injected.name);
+    EXPECT_EQ(road.boxes().boxes.size(), boxes) << "a box for a refused token sign-in";
+    ASSERT_TRUE(road.Click("LoginCanvas/GuestLoginButton"));
+    ASSERT_TRUE(road.WaitFor([] { return Road::Find("TitleCanvas/TouchToStart") != nullptr; }));
+    road.Settle();
+    const json after = ServerAccount(road);
+    EXPECT_EQ(after["user"].value("id", int64_t{0}), before["user"].value("id", int64_t{-1}))
+        << "another account";
+    EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
+    road.ExpectClean("signed in again after the " + injected.name);
+  }
+}
+
 void SecondStart(Road& road) {
+  RefusedTokenSignIns(road);
+  if (::testing::Test::HasFatalFailure()) return;
   // The client ends and starts again on the same device: the stored refresh token signs in
   // through "Reauth" alone, the title loads and the touch opens the lobby.
   road.StopClient();
