@@ -6,6 +6,7 @@
 #include "client/net/RequestError.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Selectable.h"
 
 namespace road {
 namespace {
@@ -149,6 +150,28 @@ bool Send(Road& road, std::string_view button, const Sent& sent,
   return FailEach(
              road, [&] { return road.Click(button); }, sent, again) &&
          road.Click(button);
+}
+
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again) {
+  auto press = [&] {
+    engine::GameObject* object = nullptr;
+    const bool ready = road.WaitFor(
+        [&] {
+          object = button();
+          if (!object || road.Busy()) return false;
+          auto* selectable = object->GetComponent<engine::Selectable>();
+          return !selectable || selectable->IsInteractable();
+        },
+        20);
+    if (!ready) {
+      ADD_FAILURE() << "the button for " << sent.path << " cannot be pressed; buttons:"
+                    << ::testing::PrintToString(Road::OfferedButtons());
+      return false;
+    }
+    return road.ClickObject(object);
+  };
+  return FailEach(road, press, sent, again) && press();
 }
 
 }  // namespace road

@@ -55,6 +55,10 @@ bool FaultPass();
 // could not be made or the screen did not come back (the failure is reported).
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again = {});
+// The same for a button that a path cannot name (one of a list of like tiles): `button` finds it
+// on the screen as it is at each press (null while it is not there).
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again = {});
 
 // On the fault pass, fails `sent` once for each fault as Send does, where `press` is what the
 // player does that brings the request about (false when it could not be done); nothing on the
