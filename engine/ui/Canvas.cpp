@@ -284,14 +284,18 @@ struct DrawVisitor {
   bool baseClipped = false;  // the camera viewport's clip, for world-space canvases
   Rect baseClip;
   Vector2 ToScreen(Vector3 world) const { return context.ToScreen(world); }
-  void operator()(Graphic& g, const WalkState& st, int) {
-    if (st.group.alpha <= 0) return;
+  // The element's clip, within the camera viewport's for world-space canvases.
+  void ApplyClip(const WalkState& st) {
     if (baseClipped && st.clipped)
       context.out->SetClip(true, IntersectRects(baseClip, st.clip));
     else if (baseClipped)
       context.out->SetClip(true, baseClip);
     else
       context.out->SetClip(st.clipped, st.clip);
+  }
+  void operator()(Graphic& g, const WalkState& st, int) {
+    if (st.group.alpha <= 0) return;
+    ApplyClip(st);
     context.alpha = st.group.alpha;
     context.pose = &st.pose;
     g.Emit(context);
@@ -300,12 +304,7 @@ struct DrawVisitor {
   // A figure's stand-in: the element's rectangle, mirrored by the figure's facing.
   void Figure(const SkeletonAnimation& figure, const WalkState& st, const RectTransform& rt) {
     if (st.group.alpha <= 0) return;
-    if (baseClipped && st.clipped)
-      context.out->SetClip(true, IntersectRects(baseClip, st.clip));
-    else if (baseClipped)
-      context.out->SetClip(true, baseClip);
-    else
-      context.out->SetClip(st.clipped, st.clip);
+    ApplyClip(st);
     const Rect r = rt.rect();
     const float side = static_cast<float>(figure.facing());  // mirrored about the pivot
     const float x0 = r.xMin() * side, x1 = r.xMax() * side;

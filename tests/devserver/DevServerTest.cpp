@@ -962,6 +962,71 @@ TEST_F(DevServerTest, QuestsPayTheirRecordsReward) {
   EXPECT_EQ(reward["Count"], 100);
 }
 
+// A collected dispatch pays its mission's record (the rewards the dispatch screen lists), each
+// reward naming what it made; a mission without a record pays the fixed silver.
+TEST_F(DevServerTest, DispatchesPayTheirMissionsRewards) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto total = [&] { return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a); };
+  auto held = [](const json& account, const std::string& type) {
+    int64_t count = 0;
+    for (const json& item : account["items"])
+      if (item["type"] == type) count += item["count"].get<int64_t>();
+    for (const json& chip : account["chips"])
+      if (chip["type"] == type) ++count;
+    return count;
+  };
+  struct Paid {
+    const char* category;
+    const char* type;
+    int64_t count;
+  };
+  struct Case {
+    const char* mission;
+    std::vector<Paid> paid;
+  };
+  const Case cases[] = {
+      {"DISPATCH_GARDEN",
+       {{"Silver", "MONEYITEM_SILVER", 3000}, {"Item", "MATERIAL_ELEMENTARYBATTLEREPORT", 3}}},
+      {"DISPATCH_PATROL",
+       {{"Garnet", "MONEYITEM_GARNET", 30},
+        {"Item", "MATERIAL_INTERMEDIATESKILLMANUAL", 2},
+        {"Chip", "CHIP_PENTACLES_4", 1}}},
+      {"DISPATCH_1", {{"Silver", "MONEYITEM_SILVER", 500}}},
+      // A name that is a path is no record: the fixed silver, nothing read from elsewhere.
+      {"../Dispatches/DISPATCH_HARBOR", {{"Silver", "MONEYITEM_SILVER", 500}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mission);
+    ExpectText("POST", "/api/Dispatch/Start", {{"type", k.mission}, {"maidIds", {maid}}}, a);
+    json before = total();
+    json rewards = Expect<std::vector<DispatchController::DispatchReward>>(
+        "POST", "/api/Dispatch/Reward", {{"type", k.mission}}, a);
+    json after = total();
+    ASSERT_EQ(rewards.size(), k.paid.size()) << rewards.dump();
+    for (size_t i = 0; i < k.paid.size(); ++i) {
+      const Paid& p = k.paid[i];
+      EXPECT_EQ(rewards[i]["Category"], p.category);
+      EXPECT_EQ(rewards[i]["Type"], p.type);
+      EXPECT_EQ(rewards[i]["Count"], p.count);
+      const std::string column = std::string(p.category) == "Silver"   ? "silver"
+                                 : std::string(p.category) == "Garnet" ? "freeGarnet"
+                                                                       : "";
+      if (!column.empty()) {
+        EXPECT_EQ(after["user"][column].get<int64_t>() - before["user"][column].get<int64_t>(),
+                  p.count);
+        continue;
+      }
+      EXPECT_EQ(held(after, p.type) - held(before, p.type), p.count) << p.type;
+      bool named = false;
+      for (const json& owned : after[std::string(p.category) == "Chip" ? "chips" : "items"])
+        named = named || (owned["id"] == rewards[i]["rewardId"] && owned["type"] == p.type);
+      EXPECT_TRUE(named) << p.type << " under " << rewards[i]["rewardId"];
+    }
+    EXPECT_TRUE(after["dispatches"].empty());
+  }
+}
+
 TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
@@ -986,6 +1051,42 @@ TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
       "POST", "/api/Obelisk/End", {{"floor", 21}, {"chamber", 0}, {"battleLog", Log()}}, a);
   EXPECT_EQ(floorOf(), 22);  // every floor cleared
   EXPECT_EQ(start(22).status, 400);
+}
+
+// An arena fight takes the ticket the client's wallet takes at its start: the stored count, grown
+// by one an hour up to ten since its last use, less one, counted from then. (The stand-in used to
+// take none: the lobby's wallet ran a ticket short of the server after every fight.)
+TEST_F(DevServerTest, AnArenaFightTakesOneTicketOfTheRegeneratedCount) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto& db = server->service().database();
+  const json team = {{"arenaMaids", {{{"maidId", maid}, {"x", 0.5}, {"y", 0.25}}}}};
+  struct Case {
+    int64_t stored;
+    int64_t hoursSinceUse;
+    int64_t left;  // after the start; -1: refused, nothing taken
+  };
+  const Case cases[] = {
+      {10, 0, 9}, {3, 0, 2}, {3, 2, 4}, {8, 5, 9}, {12, 0, 9}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.stored) + " tickets, " + std::to_string(k.hoursSinceUse) + " h");
+    const int64_t lastUse = now.load() - k.hoursSinceUse * 3600 * 1000;
+    ASSERT_TRUE(db.Exec("UPDATE users SET arena_ticket_count = " + std::to_string(k.stored) +
+                        ", last_use_arena_ticket_time = " + std::to_string(lastUse))
+                    .ok());
+    Answer start = Call("POST", "/api/Arena/Start", team, a);
+    json user = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a)["user"];
+    if (k.left < 0) {
+      EXPECT_EQ(start.status, 400);
+      EXPECT_NE(start.body.find("NOT_ENOUGH_ARENA_TICKET"), std::string::npos) << start.body;
+      EXPECT_EQ(user["arenaTicketCount"], k.stored);
+      continue;
+    }
+    EXPECT_EQ(start.status, 200) << start.body;
+    EXPECT_EQ(user["arenaTicketCount"], k.left);
+    EXPECT_EQ(user["lastUseArenaTicketTime"], "2025-03-01T12:00:00Z");
+  }
 }
 
 TEST_F(DevServerTest, StalledConnectionsAreClosedAndOthersServed) {

@@ -6,6 +6,7 @@
 #include "client/net/RequestError.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Selectable.h"
 
 namespace road {
 namespace {
@@ -33,17 +34,34 @@ std::vector<Expectation> Expectations() {
   };
 }
 
-// The account as the server holds it, without the clock and the times a sign-in and a game
-// start stamp.
-json Account(Road& road) {
+}  // namespace
+
+// Without what a battle's start alone stamps (its start time; the stage's row when nothing was
+// ever recorded on it): a battle whose end failed left the account as it was.
+json ServerAccount(Road& road) {
   json account = road.ServerSnapshot();
   account.erase("nowServerTime");
   account.erase("nowLocalTime");
   if (account.contains("user"))
     for (const char* stamp : {"lastPlayTime", "lastGenerateTokenTime"})
       account["user"].erase(stamp);
+  if (account.contains("battles") && account["battles"].is_array()) {
+    json recorded = json::array();
+    for (json battle : account["battles"]) {
+      battle.erase("startTime");
+      // The wire's "no time" is the zero date.
+      const json last = battle.value("lastBattleTime", json());
+      const bool nothing = !battle.value("cleared", false) && battle.value("bestStar", 0) == 0 &&
+                           (last.is_null() || last == "0001-01-01T00:00:00");
+      if (nothing) continue;
+      recorded.push_back(std::move(battle));
+    }
+    account["battles"] = std::move(recorded);
+  }
   return account;
 }
+
+namespace {
 
 // The OK button of the error box on screen.
 engine::GameObject* BoxButton() {
@@ -54,21 +72,23 @@ engine::GameObject* BoxButton() {
   return nullptr;
 }
 
-// One fault for the request `button` sends: the box, the unchanged account, the way back.
-bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expectation& expected,
-             const std::function<bool()>& again) {
+// One fault for the request that `press` brings about: the box, the unchanged account, the way
+// back.
+bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
+             const Expectation& expected, const std::function<bool()>& again) {
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
-  const json before = Account(road);
+  const json before = ServerAccount(road);
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
-  if (!road.Click(button)) {
+  if (!press()) {
     service.ClearFaults();
     return false;
   }
-  const bool shown = road.WaitFor(
-      [&] { return road.boxes().boxes.size() > boxes && BoxButton() && !road.Busy(); }, 30);
+  const bool shown =
+      road.WaitFor([&] { return road.boxes().boxes.size() > boxes && BoxButton() && !road.Busy(); },
+                   sent.boxWithin);
   EXPECT_EQ(service.pendingFaults(), 0u) << "the press sent no " << sent.path;
   service.ClearFaults();
   if (!shown) {
@@ -93,14 +113,12 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
     ADD_FAILURE() << "no new sign-in after the expired token; scene " << road.scene();
     return false;
   }
-  // The box's button opens its scene for a failure the shared handling does not take (a server
-  // error, a broken connection); otherwise the player stays (or, signed in again, comes back).
-  const bool shared = expected.fault == devserver::Fault::Maintenance ||
-                      expected.fault == devserver::Fault::ExpiredToken;
-  const std::string next = sent.boxOpens.empty() || shared ? scene : sent.boxOpens;
+  // The box's button opens its scene (signed in again, the player comes back there); otherwise
+  // the player stays (or, signed in again, comes back).
+  const std::string next = sent.boxOpens.empty() ? scene : sent.boxOpens;
   if (!road.WaitScene(next) || !road.Settle()) return false;
   // Nothing was carried out, nothing else changed.
-  const json after = Account(road);
+  const json after = ServerAccount(road);
   EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
   if (again && !again()) return false;
   EXPECT_EQ(road.scene(), scene) << "not back where the press is made";
@@ -109,16 +127,51 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
 
 }  // namespace
 
+std::vector<Injected> InjectedFaults() {
+  std::vector<Injected> out;
+  for (const Expectation& expected : Expectations()) out.push_back({expected.fault, expected.name});
+  return out;
+}
+
 void SetFaultPass(bool on) { faultPass = on; }
 bool FaultPass() { return faultPass; }
 
-bool Send(Road& road, std::string_view button, const Sent& sent,
-          const std::function<bool()>& again) {
+bool FailEach(Road& road, const std::function<bool()>& press, const Sent& sent,
+              const std::function<bool()>& again) {
   if (faultPass)
     for (const Expectation& expected : Expectations())
-      if (!Inflict(road, button, sent, expected, again) || ::testing::Test::HasFatalFailure())
+      if (!Inflict(road, press, sent, expected, again) || ::testing::Test::HasFatalFailure())
         return false;
-  return road.Click(button);
+  return true;
+}
+
+bool Send(Road& road, std::string_view button, const Sent& sent,
+          const std::function<bool()>& again) {
+  return FailEach(
+             road, [&] { return road.Click(button); }, sent, again) &&
+         road.Click(button);
+}
+
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again) {
+  auto press = [&] {
+    engine::GameObject* object = nullptr;
+    const bool ready = road.WaitFor(
+        [&] {
+          object = button();
+          if (!object || road.Busy()) return false;
+          auto* selectable = object->GetComponent<engine::Selectable>();
+          return !selectable || selectable->IsInteractable();
+        },
+        20);
+    if (!ready) {
+      ADD_FAILURE() << "the button for " << sent.path << " cannot be pressed; buttons:"
+                    << ::testing::PrintToString(Road::OfferedButtons());
+      return false;
+    }
+    return road.ClickObject(object);
+  };
+  return FailEach(road, press, sent, again) && press();
 }
 
 }  // namespace road

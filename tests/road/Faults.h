@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/road/Road.h"
 
@@ -25,11 +26,26 @@ struct Sent {
   std::string method;
   std::string path;
   std::string fallbackKey;
-  // The scene the error box's button opens when the shared handling does not take the failure
-  // (a server error, a broken connection); empty: the box only closes. `again` then brings the
-  // player back to the press.
+  // The scene the error box's button opens, for every failure (the battle starts: after a 401 the
+  // re-sign-in returns there); empty: the box only closes (after a 401 the re-sign-in returns to
+  // the same screen). `again` then brings the player back to the press.
   std::string boxOpens;
+  // How long (real seconds) the box may take after the press: a battle's end is sent after the
+  // fight that the press starts.
+  double boxWithin = 30;
 };
+
+// The faults the pass injects, in turn, by name ("500", "503", "401", "dropped"): for a step
+// that fails a request no press sends (the sign-in with the stored token at a start).
+struct Injected {
+  devserver::Fault fault;
+  std::string name;
+};
+std::vector<Injected> InjectedFaults();
+
+// The account as the server holds it for the signed-in player, without the clock and the stamps
+// of a sign-in, a game start and a battle's start alone: what Send compares before and after.
+json ServerAccount(Road& road);
 
 // Whether Send injects faults (the fault pass turns it on for its whole run).
 void SetFaultPass(bool on);
@@ -39,5 +55,16 @@ bool FaultPass();
 // could not be made or the screen did not come back (the failure is reported).
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again = {});
+// The same for a button that a path cannot name (one of a list of like tiles): `button` finds it
+// on the screen as it is at each press (null while it is not there).
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again = {});
+
+// On the fault pass, fails `sent` once for each fault as Send does, where `press` is what the
+// player does that brings the request about (false when it could not be done); nothing on the
+// plain road. For a request that follows a press by more than a click (the battle's end after
+// the fight): the caller then makes the press that goes through.
+bool FailEach(Road& road, const std::function<bool()>& press, const Sent& sent,
+              const std::function<bool()>& again = {});
 
 }  // namespace road
