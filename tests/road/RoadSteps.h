@@ -11,6 +11,7 @@
 //   GachaAndShop(road)        a maid draw and a chip draw with the reveal, a supply-shop purchase
 //   DispatchAndMansion(road)  the dispatch tutorial and a maid sent on a dispatch
 //   SecondStart(road)         the client again on the same device: the stored token; Japanese
+//   WindowAndPreferences(road) the window resized; the volume and frame rate kept over a quit
 //
 // The steps from SeededLobby on need the seeded stand-in and one signed-in client (SeededLobby
 // starts both).
@@ -26,5 +27,6 @@ void ManageMaids(Road& road);
 void GachaAndShop(Road& road);
 void DispatchAndMansion(Road& road);
 void SecondStart(Road& road);
+void WindowAndPreferences(Road& road);
 
 }  // namespace road
