@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "battle/flow/SceneData.h"
-#include "client/net/AuthConstants.h"
+#include "client/devtools/StandInGuest.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Crypto.h"
 
 VESTREL_TYPE(DeveloperStart) {}
 
@@ -24,7 +22,6 @@ namespace {
 
 using Vestrel::LoadedData;
 using Vestrel::Client::Controllers::GameController;
-using Vestrel::Client::Controllers::UserController;
 
 // What the parallel steps hand back; shared with their callbacks.
 struct Progress {
@@ -50,17 +47,9 @@ void DeveloperStart::Begin(std::string sceneName) {
 
 engine::Routine DeveloperStart::Run(std::string sceneName) {
   auto progress = std::make_shared<Progress>();
-  Vestrel::Client::Models::RequestTokenInfo guest;
-  guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-  guest.platformUserId = "stand-in-" + engine::crypto::NewUuid();
-  guest.guest = true;
   // Made first and awaited by name: no temporaries live across the suspension.
-  engine::Routine signIn = UserController::Auth(
-      guest,
-      [](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-        Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-      },
-      [progress](const Vestrel::Client::Utils::RequestError& error) {
+  engine::Routine signIn = Vestrel::Client::SignInNewGuest(
+      "stand-in", nullptr, [progress](const Vestrel::Client::Utils::RequestError& error) {
         Report(progress, "the stand-in guest sign-in", error.code(), error.message());
       });
   co_await signIn;

@@ -23,10 +23,9 @@
 #include "battle/flow/PVEStageManager.h"
 #include "battle/flow/SceneData.h"
 #include "bench/BenchWorlds.h"
-#include "client/net/AuthConstants.h"
+#include "client/devtools/StandInGuest.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "devserver/DevServer.h"
@@ -83,18 +82,9 @@ struct StandInSession {
     engine::DontDestroyOnLoad(holder);
     runner = holder->AddComponent<BenchHost>();
     using Vestrel::Client::Controllers::GameController;
-    using Vestrel::Client::Controllers::UserController;
     bool failed = false, signedIn = false, loaded = false;
-    Vestrel::Client::Models::RequestTokenInfo guest;
-    guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-    guest.platformUserId = "bench-" + engine::crypto::NewUuid();
-    guest.guest = true;
-    runner->StartRoutine(UserController::Auth(
-        guest,
-        [&](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-          Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-          signedIn = true;
-        },
+    runner->StartRoutine(Vestrel::Client::SignInNewGuest(
+        "bench", [&] { signedIn = true; },
         [&](const Vestrel::Client::Utils::RequestError&) { failed = true; }));
     if (!WaitUntil([&] { return signedIn || failed; }, 30) || failed) return false;
     runner->StartRoutine(

@@ -39,10 +39,9 @@
 #include "battle/flow/SceneData.h"
 #include "battle/framework/MaidButtonBehaviour.h"
 #include "battle/framework/Party.h"
-#include "client/net/AuthConstants.h"
+#include "client/devtools/StandInGuest.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/logics/battle/BattleInspector.h"
@@ -70,7 +69,6 @@ namespace {
 using Vestrel::LoadedData;
 using Vestrel::Client::MyInfo;
 using Vestrel::Client::Controllers::GameController;
-using Vestrel::Client::Controllers::UserController;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
@@ -204,17 +202,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vestrel_battle: %s %s\n", error.code().c_str(), error.message().c_str());
     failed = true;
   };
-  Vestrel::Client::Models::RequestTokenInfo guest;
-  guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-  guest.platformUserId = "battle-" + engine::crypto::NewUuid();
-  guest.guest = true;
-  runner->StartRoutine(UserController::Auth(
-      guest,
-      [&](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-        Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-        signedIn = true;
-      },
-      onError));
+  runner->StartRoutine(Vestrel::Client::SignInNewGuest(
+      "battle", [&] { signedIn = true; }, onError));
   if (!WaitUntil(
           engine, [&] { return signedIn || failed; }, 30) ||
       failed)

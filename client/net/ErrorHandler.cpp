@@ -58,20 +58,28 @@ void ErrorHandler::Show(const std::string& errorCode, const std::string& errorMe
 }
 
 bool ErrorHandler::CheckCommonError(const RequestError& error) {
+  return CheckCommonError(error, nullptr);
+}
+
+bool ErrorHandler::CheckCommonError(const RequestError& error, const char* leaveTo) {
   CheckServerMaintenanceFunction();
   if (error.HasStatus(401)) {
-    AlertBoxCreator::CreateErrorAlertBox(error.code(), KEY_401, [] { UserController::Reauth(); });
+    AlertBoxCreator::Action reauth = [] { UserController::Reauth(); };
+    if (leaveTo)
+      reauth = [leaveTo] {
+        Router::Remember(leaveTo);
+        Router::GoReauthScene();
+      };
+    AlertBoxCreator::CreateErrorAlertBox(error.code(), KEY_401, std::move(reauth));
     return true;
   }
   if (error.HasStatus(403)) return RunBanQuery();
-  if (error.HasStatus(502)) {
-    AlertBoxCreator::CreateErrorAlertBox(error.code(), KEY_502);
-    return true;
-  }
-  if (error.HasStatus(503)) {
-    AlertBoxCreator::CreateErrorAlertBox(error.code(), KEY_503);
-    return true;
-  }
+  for (auto [status, key] : {std::pair{502, KEY_502}, std::pair{503, KEY_503}})
+    if (error.HasStatus(status)) {
+      AlertBoxCreator::CreateErrorAlertBox(
+          error.code(), key, leaveTo ? LoadSceneAction(leaveTo) : AlertBoxCreator::Action{});
+      return true;
+    }
   return false;
 }
 
@@ -161,7 +169,7 @@ void ErrorHandler::ArenaRankErrorHandler(const RequestError& error) {
 
 void ErrorHandler::StartArenaErrorHandler(const RequestError& error) {
   LoadingCanvasBehaviour::HideCanvas();
-  if (CheckCommonError(error)) return;
+  if (CheckCommonError(error, PVP_LOBBY_SCENE)) return;
   AlertBoxCreator::Action toLobby = LoadSceneAction(PVP_LOBBY_SCENE);
   if (error.message() == ARENA_SEASON_END_MESSAGE) {
     AlertBoxCreator::CreateAlertBox("ARENA_CANT_FIGHT_FOR_FIVE_HOURS_ALERT_BOX", toLobby);
@@ -171,7 +179,7 @@ void ErrorHandler::StartArenaErrorHandler(const RequestError& error) {
 }
 
 void ErrorHandler::StartBattleErrorHandler(const RequestError& error) {
-  if (CheckCommonError(error)) return;
+  if (CheckCommonError(error, SELECT_CHAPTER_SCENE)) return;
   AlertBoxCreator::CreateErrorAlertBox(error.code(), MessageOr(error, KEY_START_BATTLE),
                                        LoadSceneAction(SELECT_CHAPTER_SCENE));
 }

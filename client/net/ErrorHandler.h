@@ -21,6 +21,13 @@
 //   3. 502, 503: the error box "502_ERROR_ALERT_BOX" / "503_ERROR_ALERT_BOX"; handled;
 //   4. anything else: not handled, the caller shows its own box.
 //
+// The battle starts (StartBattleErrorHandler, StartArenaErrorHandler) are sent while the fight
+// already runs on the device. A fight whose start the server did not take cannot be recorded, so
+// whatever the failure, the box's button leaves it: the start's own box and the 502/503 boxes open
+// the screen the battle was chosen from ("SelectChapter", "PvpLobby"), and after a 401 the
+// re-sign-in returns there instead of to the battle (CheckCommonError with `leaveTo`). A ban ends
+// on the title as everywhere.
+//
 // The maintenance check and the ban query hide no overlay of their own: they never showed one,
 // and a surplus hide would take down the overlay of another call still under way.
 //
@@ -91,6 +98,9 @@ class ErrorHandler {
 
   // True when the failure was handled here (authorization, ban, gateway).
   static bool CheckCommonError(const RequestError& error);
+  // The same, for a failure that ends the screen: the 502/503 boxes' buttons open `leaveTo`, and
+  // the 401 box's re-sign-in returns to `leaveTo` instead of the active scene.
+  static bool CheckCommonError(const RequestError& error, const char* leaveTo);
   // The error box with the code line `errorCode` and, as message, `errorMessage` when it is not
   // empty, else `alternativeString` (a fallback key).
   static void Show(const std::string& errorCode, const std::string& errorMessage,
@@ -113,9 +123,10 @@ class ErrorHandler {
   static void EndBattleErrorHandler(const RequestError& error);
   // No common check: hide the overlay, then the error box.
   static void ArenaRankErrorHandler(const RequestError& error);
-  // The box's button opens "PvpLobby"; the season's end text shows the plain alert.
+  // The box's button opens "PvpLobby", for every failure (see above); the season's end text shows
+  // the plain alert.
   static void StartArenaErrorHandler(const RequestError& error);
-  // Leaves the overlay alone; the box's button opens "SelectChapter".
+  // Leaves the overlay alone; the box's button opens "SelectChapter", for every failure.
   static void StartBattleErrorHandler(const RequestError& error);
   // The box's button opens "Title".
   static void TermsAndPrivacyErrorHandler(const RequestError& error);

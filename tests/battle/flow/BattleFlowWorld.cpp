@@ -7,10 +7,9 @@
 
 #include "battle/flow/SceneData.h"
 #include "battle/flow/StageManager.h"
-#include "client/net/AuthConstants.h"
+#include "client/devtools/StandInGuest.h"
 #include "client/net/Request.h"
 #include "client/net/controllers/GameController.h"
-#include "client/net/controllers/UserController.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "devserver/SeedAccount.h"
@@ -33,7 +32,6 @@ using Vestrel::LoadedData;
 using Vestrel::StageManager;
 using Vestrel::Client::MyInfo;
 using Vestrel::Client::Controllers::GameController;
-using Vestrel::Client::Controllers::UserController;
 
 void BattleFlowWorld::SetUp() {
   dataFolder =
@@ -69,16 +67,8 @@ void BattleFlowWorld::SetUp() {
 
   bool failed = false;
   bool signedIn = false;
-  Vestrel::Client::Models::RequestTokenInfo guest;
-  guest.grantType = std::string(VestrelServer::Common::Constants::GrantTypes::PlatformAuthCode);
-  guest.platformUserId = "flow-" + engine::crypto::NewUuid();
-  guest.guest = true;
-  runner->StartRoutine(UserController::Auth(
-      guest,
-      [&](const Vestrel::Client::Models::RequestTokenResult& tokens) {
-        Vestrel::Client::Utils::Request::accessToken = tokens.accessToken;
-        signedIn = true;
-      },
+  runner->StartRoutine(Vestrel::Client::SignInNewGuest(
+      "flow", [&] { signedIn = true; },
       [&](const Vestrel::Client::Utils::RequestError&) { failed = true; }));
   ASSERT_TRUE(WaitUntil([&] { return signedIn || failed; }, 30));
   ASSERT_FALSE(failed);

@@ -1,7 +1,7 @@
 // The shared error handling over typed request errors: every handler's precedence as one table
 // (status x body -> boxes, the button's scene, the ban query, the maintenance check, battleError,
-// the overlay), the standard handlers' fallback keys, and the overlay that the routines leave
-// alone.
+// the overlay), the battle starts that leave the fight for every failure, the standard handlers'
+// fallback keys, and the overlay that the routines leave alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -185,7 +185,7 @@ TEST_F(ErrorHandlerTest, EveryHandlerFollowsItsPrecedence) {
        1},
       {"Arena", Arena, 400, season, "alert:ARENA_CANT_FIGHT_FOR_FIVE_HOURS_ALERT_BOX", "PvpLobby",
        true, false, false, 1},
-      {"Arena", Arena, 503, "", "error:503_ERROR_ALERT_BOX", "", true, false, false, 1},
+      {"Arena", Arena, 503, "", "error:503_ERROR_ALERT_BOX", "PvpLobby", true, false, false, 1},
       // The battle start leaves the overlay alone.
       {"Battle", Battle, 500, "", "error:START_BATTLE_ERROR_ALERT_BOX", "SelectChapter", true,
        false, false, 2},
@@ -222,6 +222,47 @@ TEST_F(ErrorHandlerTest, EveryHandlerFollowsItsPrecedence) {
     EXPECT_EQ(r.banQueried, c.ban);
     EXPECT_EQ(r.battleError, c.battleError);
     EXPECT_EQ(r.overlayCount, c.overlay);
+  }
+}
+
+// A battle start fails while the fight already runs on the device; a fight the server never
+// started cannot be recorded, so every failure's box leaves it for the screen it was chosen from,
+// after a re-sign-in too. An ordinary screen's 401 still comes back to the screen.
+TEST_F(ErrorHandlerTest, AFailedBattleStartLeavesTheFightOnTheBoxsButton) {
+  struct Case {
+    const char* handler;
+    void (*fn)(const RequestError&);
+    int status;  // 0: no reply
+    std::string box;
+    std::string back;  // where the player ends: the scene the button opens, or after "Reauth"
+  };
+  constexpr auto Battle = &ErrorHandler::StartBattleErrorHandler;
+  constexpr auto Arena = &ErrorHandler::StartArenaErrorHandler;
+  const std::vector<Case> cases = {
+      {"Battle", Battle, 500, "START_BATTLE_ERROR_ALERT_BOX", "SelectChapter"},
+      {"Battle", Battle, 0, "START_BATTLE_ERROR_ALERT_BOX", "SelectChapter"},
+      {"Battle", Battle, 502, "502_ERROR_ALERT_BOX", "SelectChapter"},
+      {"Battle", Battle, 503, "503_ERROR_ALERT_BOX", "SelectChapter"},
+      {"Battle", Battle, 401, "401_ERROR_ALERT_BOX", "SelectChapter"},
+      {"Arena", Arena, 500, "START_ARENA_ERROR_ALERT_BOX", "PvpLobby"},
+      {"Arena", Arena, 0, "START_ARENA_ERROR_ALERT_BOX", "PvpLobby"},
+      {"Arena", Arena, 502, "502_ERROR_ALERT_BOX", "PvpLobby"},
+      {"Arena", Arena, 503, "503_ERROR_ALERT_BOX", "PvpLobby"},
+      {"Arena", Arena, 401, "401_ERROR_ALERT_BOX", "PvpLobby"},
+      {"Std", &ErrorHandler::LevelUpErrorHandler, 401, "401_ERROR_ALERT_BOX", "Screen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.handler) + " " + std::to_string(c.status));
+    Utils::Router::callbackSceneName.reset();
+    Result r = Run(c.fn, Failure(c.status, ""));
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].message, c.box);
+    if (c.status == 401) {
+      EXPECT_EQ(r.sceneAfterButton, "Reauth");
+      EXPECT_EQ(Utils::Router::callbackSceneName, c.back) << "where the re-sign-in returns";
+    } else {
+      EXPECT_EQ(r.sceneAfterButton, c.back);
+    }
   }
 }
 
