@@ -25,6 +25,7 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(StoryBattle(road));
   ROAD_STEP(ManageMaids(road));
   ROAD_STEP(GachaAndShop(road));
+  ROAD_STEP(ArenaAndObelisk(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
   ROAD_STEP(WindowAndPreferences(road));
