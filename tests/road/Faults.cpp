@@ -34,7 +34,8 @@ std::vector<Expectation> Expectations() {
 }
 
 // The account as the server holds it, without the clock and the times a sign-in and a game
-// start stamp.
+// start stamp, and without what a battle's start alone stamps (its start time; the stage's row
+// when nothing was ever recorded on it): a battle whose end failed left the account as it was.
 json Account(Road& road) {
   json account = road.ServerSnapshot();
   account.erase("nowServerTime");
@@ -42,6 +43,19 @@ json Account(Road& road) {
   if (account.contains("user"))
     for (const char* stamp : {"lastPlayTime", "lastGenerateTokenTime"})
       account["user"].erase(stamp);
+  if (account.contains("battles") && account["battles"].is_array()) {
+    json recorded = json::array();
+    for (json battle : account["battles"]) {
+      battle.erase("startTime");
+      // The wire's "no time" is the zero date.
+      const json last = battle.value("lastBattleTime", json());
+      const bool nothing = !battle.value("cleared", false) && battle.value("bestStar", 0) == 0 &&
+                           (last.is_null() || last == "0001-01-01T00:00:00");
+      if (nothing) continue;
+      recorded.push_back(std::move(battle));
+    }
+    account["battles"] = std::move(recorded);
+  }
   return account;
 }
 
@@ -54,21 +68,23 @@ engine::GameObject* BoxButton() {
   return nullptr;
 }
 
-// One fault for the request `button` sends: the box, the unchanged account, the way back.
-bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expectation& expected,
-             const std::function<bool()>& again) {
+// One fault for the request that `press` brings about: the box, the unchanged account, the way
+// back.
+bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
+             const Expectation& expected, const std::function<bool()>& again) {
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
   const json before = Account(road);
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
-  if (!road.Click(button)) {
+  if (!press()) {
     service.ClearFaults();
     return false;
   }
-  const bool shown = road.WaitFor(
-      [&] { return road.boxes().boxes.size() > boxes && BoxButton() && !road.Busy(); }, 30);
+  const bool shown =
+      road.WaitFor([&] { return road.boxes().boxes.size() > boxes && BoxButton() && !road.Busy(); },
+                   sent.boxWithin);
   EXPECT_EQ(service.pendingFaults(), 0u) << "the press sent no " << sent.path;
   service.ClearFaults();
   if (!shown) {
@@ -93,11 +109,9 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
     ADD_FAILURE() << "no new sign-in after the expired token; scene " << road.scene();
     return false;
   }
-  // The box's button opens its scene for a failure the shared handling does not take (a server
-  // error, a broken connection); otherwise the player stays (or, signed in again, comes back).
-  const bool shared = expected.fault == devserver::Fault::Maintenance ||
-                      expected.fault == devserver::Fault::ExpiredToken;
-  const std::string next = sent.boxOpens.empty() || shared ? scene : sent.boxOpens;
+  // The box's button opens its scene (signed in again, the player comes back there); otherwise
+  // the player stays (or, signed in again, comes back).
+  const std::string next = sent.boxOpens.empty() ? scene : sent.boxOpens;
   if (!road.WaitScene(next) || !road.Settle()) return false;
   // Nothing was carried out, nothing else changed.
   const json after = Account(road);
@@ -112,13 +126,20 @@ bool Inflict(Road& road, std::string_view button, const Sent& sent, const Expect
 void SetFaultPass(bool on) { faultPass = on; }
 bool FaultPass() { return faultPass; }
 
-bool Send(Road& road, std::string_view button, const Sent& sent,
-          const std::function<bool()>& again) {
+bool FailEach(Road& road, const std::function<bool()>& press, const Sent& sent,
+              const std::function<bool()>& again) {
   if (faultPass)
     for (const Expectation& expected : Expectations())
-      if (!Inflict(road, button, sent, expected, again) || ::testing::Test::HasFatalFailure())
+      if (!Inflict(road, press, sent, expected, again) || ::testing::Test::HasFatalFailure())
         return false;
-  return road.Click(button);
+  return true;
+}
+
+bool Send(Road& road, std::string_view button, const Sent& sent,
+          const std::function<bool()>& again) {
+  return FailEach(
+             road, [&] { return road.Click(button); }, sent, again) &&
+         road.Click(button);
 }
 
 }  // namespace road

@@ -25,10 +25,13 @@ struct Sent {
   std::string method;
   std::string path;
   std::string fallbackKey;
-  // The scene the error box's button opens when the shared handling does not take the failure
-  // (a server error, a broken connection); empty: the box only closes. `again` then brings the
-  // player back to the press.
+  // The scene the error box's button opens, for every failure (the battle starts: after a 401 the
+  // re-sign-in returns there); empty: the box only closes (after a 401 the re-sign-in returns to
+  // the same screen). `again` then brings the player back to the press.
   std::string boxOpens;
+  // How long (real seconds) the box may take after the press: a battle's end is sent after the
+  // fight that the press starts.
+  double boxWithin = 30;
 };
 
 // Whether Send injects faults (the fault pass turns it on for its whole run).
@@ -39,5 +42,12 @@ bool FaultPass();
 // could not be made or the screen did not come back (the failure is reported).
 bool Send(Road& road, std::string_view button, const Sent& sent,
           const std::function<bool()>& again = {});
+
+// On the fault pass, fails `sent` once for each fault as Send does, where `press` is what the
+// player does that brings the request about (false when it could not be done); nothing on the
+// plain road. For a request that follows a press by more than a click (the battle's end after
+// the fight): the caller then makes the press that goes through.
+bool FailEach(Road& road, const std::function<bool()>& press, const Sent& sent,
+              const std::function<bool()>& again = {});
 
 }  // namespace road

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "client/state/MyInfo.h"
 #include "client/state/Player.h"
@@ -10,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -53,14 +55,18 @@ void PickSquad(Road& road, const std::string& list, size_t count) {
   road.Settle();
 }
 
-// Auto and double speed on, then Ready: the fight plays itself until its result shows.
-void PlayOnAutoAtDoubleSpeed(Road& road, const std::string& shot) {
-  ASSERT_TRUE(road.Click("BattleControlCanvas/AutoToggle"));
-  ASSERT_TRUE(road.Click("BattleControlCanvas/FasterToggle"));
-  EXPECT_TRUE(Road::Find("BattleControlCanvas/AutoToggle")->GetComponent<engine::Toggle>()->isOn());
-  EXPECT_TRUE(
-      Road::Find("BattleControlCanvas/FasterToggle")->GetComponent<engine::Toggle>()->isOn());
-  ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
+// Auto and double speed on (both kept from the last battle: switched only when off).
+void AutoAtDoubleSpeed(Road& road) {
+  for (const char* path : {"BattleControlCanvas/AutoToggle", "BattleControlCanvas/FasterToggle"}) {
+    engine::GameObject* toggle = Road::Find(path);
+    ASSERT_NE(toggle, nullptr) << path;
+    if (!toggle->GetComponent<engine::Toggle>()->isOn()) ASSERT_TRUE(road.Click(path));
+    EXPECT_TRUE(toggle->GetComponent<engine::Toggle>()->isOn()) << path;
+  }
+}
+
+// After Ready: the fight plays itself until its result shows.
+void FightToTheResult(Road& road, const std::string& shot) {
   road.Seconds(3);
   EXPECT_EQ(engine::Time::timeScale(), 2.0f) << "double speed";
   road.Shot(shot);
@@ -71,6 +77,14 @@ void PlayOnAutoAtDoubleSpeed(Road& road, const std::string& shot) {
       << "the fight never ended";
   road.Settle();
   road.Seconds(2);  // the counters run up
+}
+
+// Auto and double speed on, then Ready: the fight plays itself until its result shows.
+void PlayOnAutoAtDoubleSpeed(Road& road, const std::string& shot) {
+  AutoAtDoubleSpeed(road);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
+  FightToTheResult(road, shot);
 }
 
 void FirstStart(Road& road) {
@@ -305,6 +319,52 @@ void SeededLobby(Road& road) {
   road.Settle();
 }
 
+// The stage's story before the fight, tap by tap.
+void ReadTheStory(Road& road) {
+  for (int i = 0; i < 80 && Road::Find("DialogueCanvas/TapArea"); ++i) {
+    road.ClickObject(Road::Find("DialogueCanvas/TapArea"));
+    road.Seconds(1);
+  }
+  ASSERT_EQ(Road::Find("DialogueCanvas/TapArea"), nullptr) << "the story never ended";
+}
+
+constexpr const char* READY = "BattleControlCanvas/ReadyButton";
+
+// Back at the battle of 2-1 from wherever a failure left the player: the chapters (a refused
+// start), the result (a refused end: back to the stages), or a new battle of the stage (after a
+// re-sign-in the battle scene opens again); the squad is the remembered one. At the deployment:
+// the story read, Auto and double speed on.
+bool BackToTheBattle(Road& road) {
+  const char* leave = road.scene() == "SelectChapter" ? "Canvas/Chapter2Button"
+                      : Road::Find("BattleResultCanvas/Result/Panel/BackButton")
+                          ? "BattleResultCanvas/Result/Panel/BackButton"
+                          : nullptr;
+  if (leave) {
+    if (!road.Click(leave)) return false;
+    if (!road.WaitScene("SelectStage") ||
+        !road.Click("StageSelectCanvas/Chapter2Board(Clone)/Viewport/Content/2-1"))
+      return false;
+    road.Settle();
+    if (!road.Click("StageSelectCanvas/MissionBack/StartButton") || !road.WaitScene("Battle"))
+      return false;
+  }
+  road.Seconds(1);
+  ReadTheStory(road);
+  AutoAtDoubleSpeed(road);
+  return !::testing::Test::HasFatalFailure() && Road::Find(READY) != nullptr;
+}
+
+// The battle logs kept on the device (a refused end keeps the fight's log there).
+size_t DeviceBattleLogs() {
+  const std::filesystem::path folder = engine::Paths::PersistentDataFolder() / "Logs";
+  std::error_code error;
+  size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    ++count;
+  return count;
+}
+
 void StoryBattle(Road& road) {
   ASSERT_TRUE(road.Click("LobbyCanvas/Menu/BattleButton"));
   ASSERT_TRUE(road.WaitScene("SelectChapter"));
@@ -332,14 +392,36 @@ void StoryBattle(Road& road) {
   road.Seconds(1);
   road.Shot("battle-story");
   road.ExpectClean("battle story");
-  // The stage's story before the fight, tap by tap.
-  for (int i = 0; i < 80 && Road::Find("DialogueCanvas/TapArea"); ++i) {
-    road.ClickObject(Road::Find("DialogueCanvas/TapArea"));
-    road.Seconds(1);
-  }
-  ASSERT_EQ(Road::Find("DialogueCanvas/TapArea"), nullptr) << "the story never ended";
+  ReadTheStory(road);
+  if (::testing::Test::HasFatalFailure()) return;
   road.Shot("battle-deploy");
-  PlayOnAutoAtDoubleSpeed(road, "battle");
+  AutoAtDoubleSpeed(road);
+  if (::testing::Test::HasFatalFailure()) return;
+  // The end is sent after the win: a refused end shows its box on the result, keeps the fight's
+  // log on the device and records nothing; the player goes back through the stages (or, signed
+  // in again, meets a new battle of the stage) and fights again.
+  const auto logsKept = road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1");
+  size_t deviceLogs = 0;
+  ASSERT_TRUE(FailEach(
+      road,
+      [&] {
+        deviceLogs = DeviceBattleLogs();
+        return road.Click(READY);
+      },
+      {"POST", "/api/Battle/End", "END_BATTLE_ERROR_ALERT_BOX", "", 240},
+      [&] {
+        // The win's log and, after the refusal, the log again.
+        EXPECT_EQ(DeviceBattleLogs(), deviceLogs + 2) << "the refused fight's log";
+        return BackToTheBattle(road);
+      }));
+  EXPECT_EQ(road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1"), logsKept);
+  // The start is sent by Ready while the fight already runs: a refused start leaves the fight
+  // for the chapters, whatever the failure.
+  ASSERT_TRUE(Send(road, READY,
+                   {"POST", "/api/Battle/Start", "START_BATTLE_ERROR_ALERT_BOX", "SelectChapter"},
+                   [&] { return BackToTheBattle(road); }));
+  FightToTheResult(road, "battle");
+  if (::testing::Test::HasFatalFailure()) return;
   // The result: three stars at most, the stage's loot, its silver and EXP.
   road.Shot("battle-result");
   road.ExpectClean("battle result");
