@@ -1,11 +1,13 @@
-// QuestController, DispatchController, MailController and CouponController. A quest pays the
-// reward of its exported record (the compiled-in static data the client carries, so the reward
-// the quest screen shows is the one granted); a quest without a record, and every dispatch, pays
-// a fixed amount of silver, and a dispatch may be collected at any time.
+// QuestController, DispatchController, MailController and CouponController. A quest and a
+// dispatch pay the rewards of their exported records (the compiled-in static data the client
+// carries, so the rewards the quest and dispatch screens show are the ones granted); a quest
+// without a record, and a dispatch without one, pay a fixed amount of silver. A dispatch may be
+// collected at any time.
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
+#include "data/staticdata/DispatchStaticData.h"
 #include "data/staticdata/QuestStaticData.h"
 #include "devserver/Records.h"
 #include "engine/assets/Asset.h"
@@ -20,25 +22,32 @@ constexpr int64_t DISPATCH_REWARD_SILVER = 500;
 constexpr int64_t DAY_MS = int64_t{24} * 3600 * 1000;
 
 constexpr const char* QUEST_RECORDS = "TextAssets/JSON ScriptableObjects/Quests/";
+constexpr const char* DISPATCH_RECORDS = "TextAssets/JSON ScriptableObjects/Dispatches/";
+
+// The exported record `folder` + `name`; none for a name that is no plain record name (it comes
+// from the caller and names a resource path) or that has no readable record.
+template <typename Record>
+std::optional<Record> ExportedRecord(const char* folder, const std::string& name) {
+  if (name.empty() || name.size() > 64 ||
+      !std::all_of(name.begin(), name.end(),
+                   [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))
+    return std::nullopt;
+  const std::string path = folder + name;
+  engine::Result<engine::TextAsset*> text = engine::Resources::Load<engine::TextAsset>(path);
+  if (!text || !text.value()) return std::nullopt;
+  engine::Result<Record> record = engine::FromJson<Record>(text.value()->text(), path);
+  if (!record) return std::nullopt;
+  return std::move(record.value());
+}
 
 // ---- quests
 
-// The reward of a quest's exported record; none for a name that is no plain record name (it comes
-// from the caller and names a resource path) or has no record with a reward.
+// The reward of a quest's exported record, when it has one.
 std::optional<Vestrel::Common::Reward> QuestRecordReward(const std::string& type) {
-  if (type.empty() || type.size() > 64 ||
-      !std::all_of(type.begin(), type.end(),
-                   [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))
+  auto record = ExportedRecord<Vestrel::Common::StaticData::QuestStaticData>(QUEST_RECORDS, type);
+  if (!record || !record->Reward || record->Reward->Count == 0 || !record->Reward->Category)
     return std::nullopt;
-  engine::Result<engine::TextAsset*> text =
-      engine::Resources::Load<engine::TextAsset>(QUEST_RECORDS + type);
-  if (!text || !text.value()) return std::nullopt;
-  auto record = engine::FromJson<Vestrel::Common::StaticData::QuestStaticData>(
-      text.value()->text(), QUEST_RECORDS + type);
-  if (!record || !record.value().Reward || record.value().Reward->Count == 0 ||
-      !record.value().Reward->Category)
-    return std::nullopt;
-  return record.value().Reward;
+  return record->Reward;
 }
 
 Reply Done(Context& c) {
@@ -93,9 +102,29 @@ Reply DispatchReward(Context& c) {
   if (!c.Int("SELECT 1 FROM dispatches WHERE user_id = ? AND type = ?", {c.userId, type}))
     return Error(400, "DISPATCH_NOT_RUNNING");
   c.Exec("DELETE FROM dispatches WHERE user_id = ? AND type = ?", {c.userId, type});
-  c.AddSilver(DISPATCH_REWARD_SILVER);
-  return Json(json::array(
-      {RewardJson("Silver", "MONEYITEM_SILVER", DISPATCH_REWARD_SILVER, {{"rewardId", 0}})}));
+  auto record =
+      ExportedRecord<Vestrel::Common::StaticData::DispatchStaticData>(DISPATCH_RECORDS, type);
+  if (!record) {
+    c.AddSilver(DISPATCH_REWARD_SILVER);
+    return Json(json::array(
+        {RewardJson("Silver", "MONEYITEM_SILVER", DISPATCH_REWARD_SILVER, {{"rewardId", 0}})}));
+  }
+  // Each of the mission's rewards, in the record's order, with its chance.
+  json rewards = json::array();
+  for (const Vestrel::Common::StaticData::StageItemData& reward : record->Rewards) {
+    if (reward.itemType.empty() || reward.quantity <= 0) continue;
+    if (reward.probability < 1 &&
+        !(static_cast<double>(c.service.Pick(1000000)) < reward.probability * 1e6))
+      continue;
+    const std::string& key = reward.itemType;
+    const std::string category = key == "MONEYITEM_SILVER"    ? "Silver"
+                                 : key == "MONEYITEM_GARNET"  ? "Garnet"
+                                 : key.rfind("CHIP_", 0) == 0 ? "Chip"
+                                                              : "Item";
+    int64_t id = c.Grant(category, key, reward.quantity);
+    rewards.push_back(RewardJson(category, key, reward.quantity, {{"rewardId", id}}));
+  }
+  return Json(rewards);
 }
 
 // ---- mail

@@ -962,6 +962,71 @@ TEST_F(DevServerTest, QuestsPayTheirRecordsReward) {
   EXPECT_EQ(reward["Count"], 100);
 }
 
+// A collected dispatch pays its mission's record (the rewards the dispatch screen lists), each
+// reward naming what it made; a mission without a record pays the fixed silver.
+TEST_F(DevServerTest, DispatchesPayTheirMissionsRewards) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto total = [&] { return Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a); };
+  auto held = [](const json& account, const std::string& type) {
+    int64_t count = 0;
+    for (const json& item : account["items"])
+      if (item["type"] == type) count += item["count"].get<int64_t>();
+    for (const json& chip : account["chips"])
+      if (chip["type"] == type) ++count;
+    return count;
+  };
+  struct Paid {
+    const char* category;
+    const char* type;
+    int64_t count;
+  };
+  struct Case {
+    const char* mission;
+    std::vector<Paid> paid;
+  };
+  const Case cases[] = {
+      {"DISPATCH_GARDEN",
+       {{"Silver", "MONEYITEM_SILVER", 3000}, {"Item", "MATERIAL_ELEMENTARYBATTLEREPORT", 3}}},
+      {"DISPATCH_PATROL",
+       {{"Garnet", "MONEYITEM_GARNET", 30},
+        {"Item", "MATERIAL_INTERMEDIATESKILLMANUAL", 2},
+        {"Chip", "CHIP_PENTACLES_4", 1}}},
+      {"DISPATCH_1", {{"Silver", "MONEYITEM_SILVER", 500}}},
+      // A name that is a path is no record: the fixed silver, nothing read from elsewhere.
+      {"../Dispatches/DISPATCH_HARBOR", {{"Silver", "MONEYITEM_SILVER", 500}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mission);
+    ExpectText("POST", "/api/Dispatch/Start", {{"type", k.mission}, {"maidIds", {maid}}}, a);
+    json before = total();
+    json rewards = Expect<std::vector<DispatchController::DispatchReward>>(
+        "POST", "/api/Dispatch/Reward", {{"type", k.mission}}, a);
+    json after = total();
+    ASSERT_EQ(rewards.size(), k.paid.size()) << rewards.dump();
+    for (size_t i = 0; i < k.paid.size(); ++i) {
+      const Paid& p = k.paid[i];
+      EXPECT_EQ(rewards[i]["Category"], p.category);
+      EXPECT_EQ(rewards[i]["Type"], p.type);
+      EXPECT_EQ(rewards[i]["Count"], p.count);
+      const std::string column = std::string(p.category) == "Silver"   ? "silver"
+                                 : std::string(p.category) == "Garnet" ? "freeGarnet"
+                                                                       : "";
+      if (!column.empty()) {
+        EXPECT_EQ(after["user"][column].get<int64_t>() - before["user"][column].get<int64_t>(),
+                  p.count);
+        continue;
+      }
+      EXPECT_EQ(held(after, p.type) - held(before, p.type), p.count) << p.type;
+      bool named = false;
+      for (const json& owned : after[std::string(p.category) == "Chip" ? "chips" : "items"])
+        named = named || (owned["id"] == rewards[i]["rewardId"] && owned["type"] == p.type);
+      EXPECT_TRUE(named) << p.type << " under " << rewards[i]["rewardId"];
+    }
+    EXPECT_TRUE(after["dispatches"].empty());
+  }
+}
+
 TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
   std::string a = SignIn("guest-a");
   int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);

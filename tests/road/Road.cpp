@@ -194,6 +194,13 @@ devserver::Options Road::SeededServer() {
 
 void Road::StartServer(devserver::Options options) {
   if (server_) server_->Stop();
+  if (!options.clock)
+    options.clock = [passed = passedMs_] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count() +
+             passed->load();
+    };
   server_ = std::make_unique<devserver::DevServer>(std::move(options));
   engine::Result<int> port = server_->Start();
   ASSERT_TRUE(port.ok()) << port.errorMessage();
@@ -309,6 +316,12 @@ void Road::Frames(int count) {
 }
 
 void Road::Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5f)); }
+
+void Road::PassTime(double seconds) {
+  passedMs_->fetch_add(static_cast<int64_t>(seconds * 1000));
+  engine_->Step(static_cast<float>(seconds));
+  Frames(2);
+}
 
 std::string Road::scene() const { return engine::SceneManager::activeSceneName(); }
 

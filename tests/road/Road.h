@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -81,7 +82,8 @@ class Road {
   // A fresh stand-in (new accounts start empty) or one whose new accounts get the seed file.
   static devserver::Options FreshServer();
   static devserver::Options SeededServer();
-  // Starts a stand-in with `options` (replacing one running) and points the client at it.
+  // Starts a stand-in with `options` (replacing one running) and points the client at it. Unless
+  // the options bring a clock, the stand-in keeps the system's time moved on by PassTime.
   void StartServer(devserver::Options options);
   devserver::DevServer& server() { return *server_; }
   // The account of the signed-in player as the server has it now (its game-start reply).
@@ -108,6 +110,10 @@ class Road {
   void Frames(int count);
   // Game seconds at 60 frames a second.
   void Seconds(float seconds);
+  // The player away for `seconds` (the client left open): the stand-in's clock moves on by as
+  // much, and the client's real-time clock with it in one frame (its frame clocks take the clamped
+  // frame, as after any long stall).
+  void PassTime(double seconds);
   std::string scene() const;
   bool Busy() const;
 
@@ -167,6 +173,8 @@ class Road {
   std::unique_ptr<engine::EventSystem> events_;
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<devserver::DevServer> server_;
+  // What PassTime added to the stand-in's clock (read on its threads).
+  std::shared_ptr<std::atomic<int64_t>> passedMs_ = std::make_shared<std::atomic<int64_t>>(0);
   RecordingBoxes boxes_;
   std::vector<std::string> shots_;
   std::vector<std::string> placeholdersSeen_;
