@@ -25,6 +25,7 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(StoryBattle(road));
   ROAD_STEP(ManageMaids(road));
   ROAD_STEP(GachaAndShop(road));
+  ROAD_STEP(ArenaAndObelisk(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());

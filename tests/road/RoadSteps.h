@@ -9,6 +9,7 @@
 //   StoryBattle(road)         stage select -> a second-chapter battle, five maids, auto, x2 -> win
 //   ManageMaids(road)         a level-up with battle reports, a skill level-up
 //   GachaAndShop(road)        a maid draw and a chip draw with the reveal, a supply-shop purchase
+//   ArenaAndObelisk(road)     the arena lobby, a fight and the new rating; obelisk floor 0 won
 //   DispatchAndMansion(road)  the dispatch tutorial and a maid sent on a dispatch
 //   SecondStart(road)         the client again on the same device: the stored token; Japanese
 //
@@ -24,6 +25,7 @@ void SeededLobby(Road& road);
 void StoryBattle(Road& road);
 void ManageMaids(Road& road);
 void GachaAndShop(Road& road);
+void ArenaAndObelisk(Road& road);
 void DispatchAndMansion(Road& road);
 void SecondStart(Road& road);
 
