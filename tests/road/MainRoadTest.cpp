@@ -45,6 +45,7 @@ TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
   ROAD_STEP(SeededLobby(road));
   ROAD_STEP(StoryBattle(road));
   ROAD_STEP(ManageMaids(road));
+  ROAD_STEP(GachaAndShop(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
   // Last here: the arena links the account, and a linked device whose stored sign-in is refused
