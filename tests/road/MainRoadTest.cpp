@@ -28,6 +28,7 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(ArenaAndObelisk(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
+  ROAD_STEP(WindowAndPreferences(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
 }
 

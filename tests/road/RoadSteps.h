@@ -12,6 +12,7 @@
 //   ArenaAndObelisk(road)     the arena lobby, a fight and the new rating; obelisk floor 0 won
 //   DispatchAndMansion(road)  the dispatch tutorial and a maid sent on a dispatch
 //   SecondStart(road)         the client again on the same device: the stored token; Japanese
+//   WindowAndPreferences(road) the window resized; the volume and frame rate kept over a quit
 //
 // The steps from SeededLobby on need the seeded stand-in and one signed-in client (SeededLobby
 // starts both).
@@ -28,5 +29,6 @@ void GachaAndShop(Road& road);
 void ArenaAndObelisk(Road& road);
 void DispatchAndMansion(Road& road);
 void SecondStart(Road& road);
+void WindowAndPreferences(Road& road);
 
 }  // namespace road
