@@ -49,6 +49,10 @@ TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
   ROAD_STEP(GachaAndShop(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
+  // Last here: the arena links the account, and a linked device whose stored sign-in is refused
+  // has no way back to its account on this platform (the sign-in screen offers the guest's
+  // alone), which SecondStart's refused sign-ins would meet.
+  ROAD_STEP(ArenaAndObelisk(road));
 }
 
 }  // namespace

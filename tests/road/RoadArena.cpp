@@ -114,7 +114,8 @@ void LinkTheGuest(Road& road) {
   road.Shot("link-account");
   road.ExpectClean("link panel");
   ASSERT_TRUE(Send(road, std::string(LINK_PANEL) + "/GoogleButton",
-                   {"PUT", "/api/User/ChangeGuestToNormal", "AUTH_ERROR_ALERT_BOX"},
+                   {"PUT", "/api/User/ChangeGuestToNormal", "AUTH_ERROR_ALERT_BOX", "", 30,
+                    "LINK_ACCOUNT_500_ERROR_MESSAGE"},
                    [&] { return OpenLinkPanel(road); }));
   ASSERT_TRUE(road.WaitFor([] { return Road::Find(std::string(LINK_PANEL) + "/LinkSuccess"); }, 20))
       << "the link never succeeded";
@@ -194,7 +195,12 @@ void Arena(Road& road) {
       return false;
     return road.Settle();
   };
-  const auto lookAtSquad = [&] { return road.ClickObject(BoardRow(opponent)); };
+  // (The board opens at its top again after a re-sign-in: the row is scrolled to each time.)
+  const auto lookAtSquad = [&] {
+    return ScrollTo(road, "PvpLobbyCanvas/Leaderboard/Viewport",
+                    [&] { return BoardRow(opponent); }) &&
+           road.ClickObject(BoardRow(opponent));
+  };
   ASSERT_TRUE(FailEach(road, lookAtSquad,
                        {"GET", "/api/Arena/ArenaUser", "ARENAUSER_ERROR_ALERT_BOX"}, boardAgain) &&
               lookAtSquad());
@@ -291,6 +297,67 @@ engine::GameObject* FloorRow(uint32_t floor) {
   return nullptr;
 }
 
+// From the obelisk lobby: floor 1's challenge, a squad of five, the fight on auto (the obelisk,
+// like the arena, offers no speed control) to the keeper popup of the won floor. The start is
+// sent while the fight already runs (left plain here). `shots`: the screens' names, or empty for
+// a fight again after a failure.
+bool FightFloor0(Road& road, const std::string& shots) {
+  if (road.scene() == "ObeliskLobby") {
+    if (!road.ClickObject(Child(FloorRow(0), "Challenge"))) return false;
+    road.Settle();
+    PickSquad(road, "ObeliskLobbyCanvas/MaidSelect/Maids", 5);
+    if (::testing::Test::HasFatalFailure()) return false;
+    if (!shots.empty()) {
+      road.Shot(shots + "-squad");
+      road.ExpectClean(shots + " squad");
+    }
+    if (!road.Click("ObeliskLobbyCanvas/MaidSelect/Challenge") || !road.WaitScene("Obelisk"))
+      return false;
+  }
+  road.Seconds(1);
+  if (!shots.empty()) {
+    road.Shot(shots + "-deploy");
+    road.ExpectClean(shots + " deploy");
+  }
+  engine::GameObject* autoToggle = Road::Find("ObeliskCanvas/AutoToggle");
+  if (!autoToggle) return false;
+  if (!autoToggle->GetComponent<engine::Toggle>()->isOn() &&
+      !road.Click("ObeliskCanvas/AutoToggle"))
+    return false;
+  EXPECT_TRUE(autoToggle->GetComponent<engine::Toggle>()->isOn());
+  if (!road.Click("BattleControlCanvas/ReadyButton")) return false;
+  road.Seconds(3);
+  if (!shots.empty()) {
+    road.Shot(shots + "-fight");
+    road.ExpectClean(shots + " fight");
+  }
+  if (!road.WaitFor(
+          [] {
+            return Road::Find("ObeliskCanvas/Result/KeeperPopup/Portrait0") ||
+                   Road::Find("ObeliskCanvas/Result/Panel/BackButton");
+          },
+          240)) {
+    ADD_FAILURE() << "the obelisk fight never ended";
+    return false;
+  }
+  road.Settle();
+  EXPECT_NE(Road::Find("ObeliskCanvas/Result/KeeperPopup/Portrait0"), nullptr) << "floor 1 lost";
+  return Road::Find("ObeliskCanvas/Result/KeeperPopup/Portrait0") != nullptr;
+}
+
+// Back at the keeper popup of floor 1 won, from wherever a refused end left the player: the
+// result (back to the obelisk lobby, the floor fought again) or a new battle of the floor (after
+// a re-sign-in the obelisk scene opens again).
+bool BackToTheKeeper(Road& road) {
+  if (Road::Find("ObeliskCanvas/Result/Panel/BackButton")) {
+    if (!road.Click("ObeliskCanvas/Result/Panel/BackButton") || !road.WaitScene("ObeliskLobby"))
+      return false;
+    road.Settle();
+    road.Seconds(1);
+  }
+  return FightFloor0(road, "");
+}
+
 void Obelisk(Road& road) {
   ASSERT_TRUE(road.Click("LobbyCanvas/Menu/ObeliskButton"));
   ASSERT_TRUE(road.WaitScene("ObeliskLobby"));
@@ -307,43 +374,15 @@ void Obelisk(Road& road) {
   EXPECT_TRUE(Pressable(Child(FloorRow(0), "Challenge")));
   EXPECT_FALSE(Pressable(Child(FloorRow(1), "Challenge")));
 
-  ASSERT_TRUE(road.ClickObject(Child(FloorRow(0), "Challenge")));
-  road.Settle();
-  PickSquad(road, "ObeliskLobbyCanvas/MaidSelect/Maids", 5);
-  road.Shot("obelisk-squad");
-  road.ExpectClean("obelisk squad");
-  ASSERT_TRUE(road.Click("ObeliskLobbyCanvas/MaidSelect/Challenge"));
-  ASSERT_TRUE(road.WaitScene("Obelisk"));
-  road.Seconds(1);
-  road.Shot("obelisk-deploy");
-  road.ExpectClean("obelisk deploy");
-  // On auto (the obelisk, like the arena, offers no speed control).
-  auto* autoToggle = Road::Find("ObeliskCanvas/AutoToggle");
-  ASSERT_NE(autoToggle, nullptr);
-  if (!autoToggle->GetComponent<engine::Toggle>()->isOn())
-    ASSERT_TRUE(road.Click("ObeliskCanvas/AutoToggle"));
-  EXPECT_TRUE(autoToggle->GetComponent<engine::Toggle>()->isOn());
-  // The start is sent while the fight already runs (left plain here).
-  ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
-  road.Seconds(3);
-  road.Shot("obelisk-fight");
-  road.ExpectClean("obelisk fight");
-  ASSERT_TRUE(road.WaitFor(
-      [] {
-        return Road::Find("ObeliskCanvas/Result/KeeperPopup/Portrait0") ||
-               Road::Find("ObeliskCanvas/Result/Panel/BackButton");
-      },
-      240))
-      << "the obelisk fight never ended";
-  road.Settle();
-  ASSERT_NE(Road::Find("ObeliskCanvas/Result/KeeperPopup/Portrait0"), nullptr)
-      << "floor 1 was lost";
+  ASSERT_TRUE(FightFloor0(road, "obelisk"));
   road.Shot("obelisk-keeper");
   road.ExpectClean("obelisk keeper");
 
-  // The first maid keeps the floor; the floor's end goes to the server.
+  // The first maid keeps the floor, and the floor's end goes to the server. A refused end shows
+  // its box on the result and records nothing: the player fights the floor again.
   ASSERT_TRUE(Send(road, "ObeliskCanvas/Result/KeeperPopup/Portrait0",
-                   {"POST", "/api/Obelisk/End", "END_BATTLE_ERROR_ALERT_BOX"}));
+                   {"POST", "/api/Obelisk/End", "END_BATTLE_ERROR_ALERT_BOX"},
+                   [&] { return BackToTheKeeper(road); }));
   ASSERT_TRUE(road.WaitFor(
       [] {
         return Road::Find("ObeliskCanvas/Result/Panel/BackButton") &&
