@@ -229,11 +229,6 @@ void Arena(Road& road) {
   road.Shot("arena-squad");
   ASSERT_NE(Road::Find("PvpLobbyCanvas/StartButton"), nullptr) << "no fight with a squad";
 
-  const int64_t points = road.ServerInt("SELECT arena_point FROM users WHERE id = ?1").value_or(-1);
-  const int64_t tickets =
-      road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1").value_or(-1);
-  const int64_t records =
-      road.ServerInt("SELECT COUNT(*) FROM arena_records WHERE attacker_id = ?1").value_or(-1);
   ASSERT_TRUE(road.Click("PvpLobbyCanvas/StartButton"));
   ASSERT_TRUE(road.WaitScene("Arena"));
   road.Seconds(1);
@@ -241,12 +236,40 @@ void Arena(Road& road) {
   road.ExpectClean("arena deploy");
   EXPECT_EQ(Road::TextOf("ArenaCanvas/ArenaBar/MyName"),
             road.ServerSnapshot()["user"].value("name", ""));
-  EXPECT_EQ(ParseInt(Road::TextOf("ArenaCanvas/ArenaBar/MyScore")), points);
+  EXPECT_EQ(ParseInt(Road::TextOf("ArenaCanvas/ArenaBar/MyScore")),
+            road.ServerInt("SELECT arena_point FROM users WHERE id = ?1"));
   // Both sides fight on auto (the arena offers no speed control: it runs at x1).
   auto* autoToggle = Road::Find("ArenaCanvas/AutoToggle");
   ASSERT_NE(autoToggle, nullptr);
   EXPECT_TRUE(autoToggle->GetComponent<engine::Toggle>()->isOn());
-  // The start is sent while the fight already runs (left plain here).
+  // The end is sent after the fight: a refused end shows its box on the result and records
+  // nothing (the fight's ticket stays spent, on the device as on the server, and the fight's
+  // quests stay counted, as the device counts them when a fight ends); the player goes
+  // back to the arena lobby (or, signed in again, meets a new deployment) and fights again. The
+  // start, sent while the fight already runs, is left plain here.
+  const auto fightAgain = [&] {
+    if (Road::Find("ArenaResultCanvas/Result/Panel/BackButton")) {
+      if (!road.Click("ArenaResultCanvas/Result/Panel/BackButton") || !road.WaitScene("PvpLobby"))
+        return false;
+      road.Settle();
+      if (!road.Click("PvpLobbyCanvas/StartButton") || !road.WaitScene("Arena")) return false;
+    }
+    road.Seconds(1);
+    EXPECT_EQ(Vestrel::Client::MyInfo::Wallet->ArenaTicket,
+              road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1"));
+    return Road::Find("BattleControlCanvas/ReadyButton") != nullptr;
+  };
+  const auto logs = road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1");
+  ASSERT_TRUE(FailEach(
+      road, [&] { return road.Click("BattleControlCanvas/ReadyButton"); },
+      {"POST", "/api/Arena/End", "END_ARENA_ERROR_ALERT_BOX", "", 240, "", {"quests"}},
+      fightAgain));
+  EXPECT_EQ(road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1"), logs);
+  const int64_t points = road.ServerInt("SELECT arena_point FROM users WHERE id = ?1").value_or(-1);
+  const int64_t records =
+      road.ServerInt("SELECT COUNT(*) FROM arena_records WHERE attacker_id = ?1").value_or(-1);
+  const int64_t tickets =
+      road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1").value_or(-1);
   ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
   road.Seconds(3);
   road.Shot("arena-fight");
