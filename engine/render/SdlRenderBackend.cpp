@@ -25,6 +25,9 @@ constexpr size_t MAX_TEXTS = 2000;
 // window areas) worth keeping.
 constexpr size_t MAX_FITTED = 4000;
 constexpr int64_t MAX_FITTED_WINDOWS = 2;
+// All the kept copies together, in window areas: past it, what is new is drawn directly until the
+// copies of what is no longer drawn are dropped (a left scene's go at once).
+constexpr int64_t MAX_FITTED_TOTAL_WINDOWS = 4;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -254,6 +257,13 @@ void SdlRenderBackend::Identify(SDL_Texture* texture) {
   SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(++serial_)));
 }
 
+int64_t SdlRenderBackend::keptCopyPixels() const {
+  int64_t kept = 0;
+  for (const auto& [name, copy] : fitted_)
+    if (copy.texture) kept += int64_t{copy.width} * copy.height;
+  return kept;
+}
+
 SDL_Texture* SdlRenderBackend::FittedTexture(SDL_Texture* source, const SDL_Rect& src, int width,
                                              int height, int flip, SDL_Color color) {
   // A fill (no source) is kept under serial 0.
@@ -274,6 +284,8 @@ SDL_Texture* SdlRenderBackend::FittedTexture(SDL_Texture* source, const SDL_Rect
   CachedTexture& entry = it->second;
   entry.lastUsed = frame_;
   if (entry.texture) return entry.texture;
+  if (keptCopyPixels() + int64_t{width} * height > MAX_FITTED_TOTAL_WINDOWS * width_ * height_)
+    return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      width, height);
   if (!t) return nullptr;

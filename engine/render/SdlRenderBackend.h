@@ -62,6 +62,8 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void ReleaseUnusedAfterNextFrame() override { releaseUnused_ = true; }
   // The device textures held now (sprites, tinted copies and texts), for tests.
   size_t deviceTextureCount() const { return textures_.size() + tinted_.size() + texts_.size(); }
+  // The pixels of the software renderer's kept copies (scaled, tinted, fills), for tests.
+  int64_t keptCopyPixels() const;
 
   void PollEvents(std::vector<RawInputEvent>& out) override;
   void SetTextInputActive(bool active) override;

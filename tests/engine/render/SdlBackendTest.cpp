@@ -228,6 +228,33 @@ TEST_F(SdlBackendTest, OnlyWhatAnOpaqueFillWhollyCoversIsLeftOut) {
   }
 }
 
+// The kept copies together stay within four window areas: what comes past that is drawn
+// directly, and draws the same.
+TEST_F(SdlBackendTest, KeptCopiesStayWithinTheirBudget) {
+  GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
+  std::vector<uint8_t> white(4 * 4 * 4, 255);
+  auto art = enginetest::SolidSprite("White", 4, 4, white, 4);
+  // Eight scaled pieces of most of the window, each its own tint, the last on top.
+  for (int i = 0; i < 8; ++i)
+    UiFactory::CreateImage(canvas, "Piece", {0, 0}, {300, 220},
+                           Color(0.1f * i, 0.5f, 1 - 0.1f * i, 0.9f))
+        ->SetSprite(art.get());
+  const std::vector<uint8_t> direct = Capture("budget-direct.png");
+  for (int frame = 0; frame < 3; ++frame) engine.Step();
+  EXPECT_GT(sdl->keptCopyPixels(), 0);
+  EXPECT_LE(sdl->keptCopyPixels(), int64_t{4} * 320 * 240);
+  const std::vector<uint8_t> kept = Capture("budget-kept.png");
+  ASSERT_EQ(kept.size(), direct.size());
+  size_t differing = 0;
+  for (size_t i = 0; i + 3 < kept.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(kept[i + c]) - int(direct[i + c])) > 12) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, size_t{320 * 240 / 100});
+}
+
 // What a left scene drew goes once a release is asked for; what the next frame draws stays.
 TEST_F(SdlBackendTest, AReleaseFreesTheTexturesTheNextFrameDoesNotUse) {
   GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
