@@ -64,6 +64,9 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void PollEvents(std::vector<RawInputEvent>& out) override;
   void SetTextInputActive(bool active) override;
 
+  // The window itself, for tests that play the window manager (a resize by the player).
+  SDL_Window* window() const { return window_; }
+
  private:
   SdlRenderBackend() = default;
 

@@ -101,7 +101,11 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   const RecordingBoxes::Box& box = road.boxes().boxes[boxes];
   EXPECT_EQ(box.kind, "error");
   EXPECT_EQ(box.code, expected.code);
-  EXPECT_EQ(box.message, expected.message.empty() ? sent.fallbackKey : expected.message);
+  const std::string message =
+      expected.fault == devserver::Fault::ServerError && !sent.serverErrorMessage.empty()
+          ? sent.serverErrorMessage
+          : expected.message;
+  EXPECT_EQ(box.message, message.empty() ? sent.fallbackKey : message);
   road.Shot(scene + "-" + expected.name);
   EXPECT_EQ(road.scene(), scene) << "the failure left the screen";
   // Confirmed as the player does; a 401 signs in again (a new token) and comes back to the same

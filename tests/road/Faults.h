@@ -33,6 +33,9 @@ struct Sent {
   // How long (real seconds) the box may take after the press: a battle's end is sent after the
   // fight that the press starts.
   double boxWithin = 30;
+  // The message the handler shows for a server error instead of the server's own (a handler
+  // with its own text for it); empty: the server's.
+  std::string serverErrorMessage;
 };
 
 // The faults the pass injects, in turn, by name ("500", "503", "401", "dropped"): for a step

@@ -827,7 +827,10 @@ void GachaAndShop(Road& road) {
   // One maid drawn, revealed tap by tap: a new maid, or her core when she is owned already.
   const char* maidPull = Road::Find("Canvas/MaidGacha/Ticket1") ? "Canvas/MaidGacha/Ticket1"
                                                                 : "Canvas/MaidGacha/Garnet1";
-  ASSERT_TRUE(road.Click(maidPull));
+  // After a failed draw the player is back in the supply screen (signed in again after a 401).
+  auto inSupply = [] { return Road::Find("Canvas/MaidGacha") != nullptr; };
+  ASSERT_TRUE(Send(road, maidPull, {"POST", "/api/Store/GachaMaid", "MAID_GACHA_ERROR_ALERT_BOX"},
+                   inSupply));
   ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/MaidGachaStage/Reveal/TapArea"); }));
   road.Seconds(1.5f);
   road.Shot("maid-draw-reveal");
@@ -846,7 +849,8 @@ void GachaAndShop(Road& road) {
   // One chip drawn, its card turned.
   const char* chipPull = Road::Find("Canvas/ChipGacha/Ticket1") ? "Canvas/ChipGacha/Ticket1"
                                                                 : "Canvas/ChipGacha/Garnet1";
-  ASSERT_TRUE(road.Click(chipPull));
+  ASSERT_TRUE(Send(road, chipPull, {"POST", "/api/Store/GachaChip", "CHIP_GACHA_ERROR_ALERT_BOX"},
+                   inSupply));
   ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/ChipGachaStage/TapArea"); }));
   road.Seconds(1.5f);
   road.Shot("chip-draw");
@@ -870,7 +874,16 @@ void GachaAndShop(Road& road) {
   const int64_t price = ParseInt(Road::TextOf(tile + "/Price/Amount"));
   ASSERT_TRUE(road.Click(tile + "/Price"));
   road.Settle();
-  ASSERT_TRUE(road.Click("Canvas/SilverConfirm/Panel/Buy"));
+  road.Shot("reports-confirm");
+  // After a failed purchase the confirmation is asked for again when it is gone.
+  auto readyToBuy = [&] {
+    if (Road::Find("Canvas/SilverConfirm/Panel/Buy")) return true;
+    return road.Click(tile + "/Price") && road.Settle() &&
+           Road::Find("Canvas/SilverConfirm/Panel/Buy") != nullptr;
+  };
+  ASSERT_TRUE(Send(road, "Canvas/SilverConfirm/Panel/Buy",
+                   {"POST", "/api/Store/PurchaseSilverItem", "ITEM_PURCHASE_ERROR_ALERT_BOX"},
+                   readyToBuy));
   road.Settle();
   road.Shot("reports-bought");
   road.ExpectClean("reports bought");
