@@ -15,12 +15,8 @@
 
 #include "bench/BenchWorlds.h"
 #include "client/net/Request.h"
-#include "client/scene/LoadingCanvasBehaviour.h"
-#include "client/state/MyInfo.h"
-#include "data/catalogue/LoadedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Harness.h"
@@ -42,18 +38,8 @@ struct World {
   bool ready = false;
 
   World() {
-    benchsupport::Quiet();
-    if (!benchsupport::LoadCatalogue(engine)) return;
-    auto* overlay = LoadingCanvasBehaviour::Find();
-    if (!benchsupport::LoadBundle(engine, *overlay, LoadedData::LoadMansionBundle(),
-                                  [] { return LoadedData::mansionBundle != nullptr; }))
-      return;
     // Room 0: 100 pieces over the floor (they may overlap); room 1: empty.
-    benchsupport::Snapshot snapshot = benchsupport::PlayerSnapshot();
-    benchsupport::AddFullRoom(snapshot, PIECES, 0);
-    Client::MyInfo::ApplySnapshot(snapshot);
-    if (!engine::SceneManager::LoadSceneNow("Mansion")) return;
-    engine.StepFrames(3);
+    if (!benchsupport::OpenMansion(engine, PIECES, 0)) return;
     // Ten room maids standing about (their own templates come with the room maids).
     engine::GameObject* maids = engine::GameObject::Find("Maids");
     RoomManager* room = RoomManager::Find();

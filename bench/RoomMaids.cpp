@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "bench/BenchWorlds.h"
-#include "client/scene/LoadingCanvasBehaviour.h"
-#include "client/state/MyInfo.h"
-#include "data/catalogue/LoadedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/testing/Harness.h"
@@ -39,20 +35,9 @@ struct World {
   bool ready = false;
 
   World() {
-    benchsupport::Quiet();
-    if (!benchsupport::LoadCatalogue(engine)) return;
-    auto* overlay = LoadingCanvasBehaviour::Find();
-    if (!benchsupport::LoadBundle(engine, *overlay, LoadedData::LoadMansionBundle(),
-                                  [] { return LoadedData::mansionBundle != nullptr; }))
-      return;
     // Room 0: 100 pieces over the floor (they may overlap) and ten owned maids living in it;
     // room 1: empty.
-    benchsupport::Snapshot snapshot = benchsupport::PlayerSnapshot();
-    benchsupport::AddFullRoom(snapshot, PIECES, MAIDS);
-    Client::MyInfo::ApplySnapshot(snapshot);
-    if (!engine::SceneManager::LoadSceneNow("Mansion")) return;
-    engine.StepFrames(3);
-    ready = true;
+    ready = benchsupport::OpenMansion(engine, PIECES, MAIDS);
   }
 };
 

@@ -229,11 +229,6 @@ void Arena(Road& road) {
   road.Shot("arena-squad");
   ASSERT_NE(Road::Find("PvpLobbyCanvas/StartButton"), nullptr) << "no fight with a squad";
 
-  const int64_t points = road.ServerInt("SELECT arena_point FROM users WHERE id = ?1").value_or(-1);
-  const int64_t tickets =
-      road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1").value_or(-1);
-  const int64_t records =
-      road.ServerInt("SELECT COUNT(*) FROM arena_records WHERE attacker_id = ?1").value_or(-1);
   ASSERT_TRUE(road.Click("PvpLobbyCanvas/StartButton"));
   ASSERT_TRUE(road.WaitScene("Arena"));
   road.Seconds(1);
@@ -241,12 +236,44 @@ void Arena(Road& road) {
   road.ExpectClean("arena deploy");
   EXPECT_EQ(Road::TextOf("ArenaCanvas/ArenaBar/MyName"),
             road.ServerSnapshot()["user"].value("name", ""));
-  EXPECT_EQ(ParseInt(Road::TextOf("ArenaCanvas/ArenaBar/MyScore")), points);
+  EXPECT_EQ(ParseInt(Road::TextOf("ArenaCanvas/ArenaBar/MyScore")),
+            road.ServerInt("SELECT arena_point FROM users WHERE id = ?1"));
   // Both sides fight on auto (the arena offers no speed control: it runs at x1).
   auto* autoToggle = Road::Find("ArenaCanvas/AutoToggle");
   ASSERT_NE(autoToggle, nullptr);
   EXPECT_TRUE(autoToggle->GetComponent<engine::Toggle>()->isOn());
-  // The start is sent while the fight already runs (left plain here).
+  // The end is sent after the fight: a refused end shows its box on the result and records
+  // nothing (the fight's ticket stays spent, on the device as on the server, and the fight's
+  // quests stay counted, as the device counts them when a fight ends); the player goes
+  // back to the arena lobby (or, signed in again, meets a new deployment) and fights again.
+  const auto fightAgain = [&] {
+    if (Road::Find("ArenaResultCanvas/Result/Panel/BackButton")) {
+      if (!road.Click("ArenaResultCanvas/Result/Panel/BackButton") || !road.WaitScene("PvpLobby"))
+        return false;
+    }
+    if (road.scene() == "PvpLobby") {
+      road.Settle();
+      if (!road.Click("PvpLobbyCanvas/StartButton") || !road.WaitScene("Arena")) return false;
+    }
+    road.Seconds(1);
+    EXPECT_EQ(Vestrel::Client::MyInfo::Wallet->ArenaTicket,
+              road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1"));
+    return Road::Find("BattleControlCanvas/ReadyButton") != nullptr;
+  };
+  // The start is sent by Ready while the fight already runs; it is left plain here: an expired
+  // sign-in fails it together with the fight's quest report sent at the same moment, and the
+  // player meets two sign-in boxes (see the notes).
+  const auto logs = road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1");
+  ASSERT_TRUE(FailEach(
+      road, [&] { return road.Click("BattleControlCanvas/ReadyButton"); },
+      {"POST", "/api/Arena/End", "END_ARENA_ERROR_ALERT_BOX", "", 240, "", {"quests"}},
+      fightAgain));
+  EXPECT_EQ(road.ServerInt("SELECT COUNT(*) FROM battle_logs WHERE user_id = ?1"), logs);
+  const int64_t points = road.ServerInt("SELECT arena_point FROM users WHERE id = ?1").value_or(-1);
+  const int64_t records =
+      road.ServerInt("SELECT COUNT(*) FROM arena_records WHERE attacker_id = ?1").value_or(-1);
+  const int64_t tickets =
+      road.ServerInt("SELECT arena_ticket_count FROM users WHERE id = ?1").value_or(-1);
   ASSERT_TRUE(road.Click("BattleControlCanvas/ReadyButton"));
   road.Seconds(3);
   road.Shot("arena-fight");
@@ -297,11 +324,10 @@ engine::GameObject* FloorRow(uint32_t floor) {
   return nullptr;
 }
 
-// From the obelisk lobby: floor 1's challenge, a squad of five, the fight on auto (the obelisk,
-// like the arena, offers no speed control) to the keeper popup of the won floor. The start is
-// sent while the fight already runs (left plain here). `shots`: the screens' names, or empty for
-// a fight again after a failure.
-bool FightFloor0(Road& road, const std::string& shots) {
+// To floor 1's deployment from the obelisk lobby (or at a new one of the obelisk scene): the
+// floor's challenge, a squad of five, auto on (the obelisk, like the arena, offers no speed
+// control). `shots`: the screens' names, or empty when the player comes back after a failure.
+bool ToTheDeployment(Road& road, const std::string& shots) {
   if (road.scene() == "ObeliskLobby") {
     if (!road.ClickObject(Child(FloorRow(0), "Challenge"))) return false;
     road.Settle();
@@ -325,6 +351,11 @@ bool FightFloor0(Road& road, const std::string& shots) {
       !road.Click("ObeliskCanvas/AutoToggle"))
     return false;
   EXPECT_TRUE(autoToggle->GetComponent<engine::Toggle>()->isOn());
+  return Road::Find("BattleControlCanvas/ReadyButton") != nullptr;
+}
+
+// Ready, and the fight to the keeper popup of the won floor.
+bool FightFloor0(Road& road, const std::string& shots) {
   if (!road.Click("BattleControlCanvas/ReadyButton")) return false;
   road.Seconds(3);
   if (!shots.empty()) {
@@ -355,7 +386,7 @@ bool BackToTheKeeper(Road& road) {
     road.Settle();
     road.Seconds(1);
   }
-  return FightFloor0(road, "");
+  return ToTheDeployment(road, "") && FightFloor0(road, "");
 }
 
 void Obelisk(Road& road) {
@@ -374,6 +405,8 @@ void Obelisk(Road& road) {
   EXPECT_TRUE(Pressable(Child(FloorRow(0), "Challenge")));
   EXPECT_FALSE(Pressable(Child(FloorRow(1), "Challenge")));
 
+  ASSERT_TRUE(ToTheDeployment(road, "obelisk"));
+  // The start is sent by Ready while the fight already runs; left plain here, as the arena's.
   ASSERT_TRUE(FightFloor0(road, "obelisk"));
   road.Shot("obelisk-keeper");
   road.ExpectClean("obelisk keeper");
