@@ -1,14 +1,19 @@
 // The road's seventh step: a dispatch sent and collected; the mansion.
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "client/ui/Localizer.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/DispatchTimerView.h"
+#include "mansion/RoomManager.h"
 #include "tests/road/Faults.h"
 #include "tests/road/RoadSteps.h"
 
@@ -78,6 +83,348 @@ std::vector<int64_t> Gains(const json& before, const json& after) {
 bool OpenDispatch(Road& road) {
   if (road.scene() == "Dispatch") return road.Settle();
   return road.Click("LobbyCanvas/Menu/DispatchButton") && road.WaitScene("Dispatch");
+}
+
+// The object at the slash path `path` under `parent`, or null.
+engine::GameObject* Under(engine::GameObject* parent, const std::string& path) {
+  size_t from = 0;
+  while (parent && from <= path.size()) {
+    const size_t slash = path.find('/', from);
+    parent = parent->FindChild(path.substr(from, slash - from));
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return parent;
+}
+
+std::string TextUnder(engine::GameObject* parent, const std::string& path) {
+  engine::GameObject* found = Under(parent, path);
+  auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text() : std::string();
+}
+
+const std::string SHOP = "Canvas/Shop/Board";
+const std::string DETAILS = "Canvas/Shop/Details";
+
+// The server's pieces (furniture records) and the room records of the room named `room`.
+json ServerRoom(const json& account, const std::string& room) {
+  for (const json& r : account["rooms"])
+    if (r.value("name", "") == room) return r;
+  return json::object();
+}
+
+const std::string PLACE = "Canvas/PlacePanel";
+const std::string HALL = "Hall";
+
+bool HasId(const json& list, int64_t id) {
+  for (const json& entry : list)
+    if (entry.value("id", int64_t{0}) == id) return true;
+  return false;
+}
+
+// The server's room record of the piece `furnitureId`, or an empty object.
+json ServerRecord(const json& account, int64_t furnitureId) {
+  for (const json& room : account["rooms"])
+    for (const json& record : room["roomFurnitures"])
+      if (record.value("furnitureId", int64_t{0}) == furnitureId) return record;
+  return json::object();
+}
+
+Vestrel::RoomManager* Room() { return engine::FindObjectOfType<Vestrel::RoomManager>(); }
+
+engine::Vector2 OnScreen(engine::Vector3 world) {
+  engine::Camera* camera = engine::Camera::main();
+  engine::Vector3 p = camera ? camera->WorldToScreenPoint(world) : engine::Vector3{};
+  return {p.x, p.y};
+}
+
+// The piece on screen that stands where `record` says (its cell's anchor, mirrored as it says).
+engine::GameObject* PieceAt(const json& record) {
+  Vestrel::RoomManager* room = Room();
+  if (!room || record.empty()) return nullptr;
+  const engine::Vector3 anchor = room->AnchorWorldPosition(
+      {static_cast<int>(record.value("x", 0)), static_cast<int>(record.value("y", 0)), 0});
+  for (engine::GameObject* piece : Children("Furniture")) {
+    const engine::Vector3 at = piece->transform()->position();
+    if (std::abs(at.x - anchor.x) < 0.01f && std::abs(at.y - anchor.y) < 0.01f) return piece;
+  }
+  return nullptr;
+}
+
+// Cells near `cell` that no other piece covers and no room maid stands on or next to.
+std::vector<engine::Vector3Int> FreeCellsNear(engine::Vector3Int cell, int64_t recordId) {
+  std::vector<engine::Vector3Int> out;
+  Vestrel::RoomManager* room = Room();
+  if (!room) return out;
+  std::vector<engine::Vector3Int> maids;
+  for (engine::GameObject* maid : Children("Maids"))
+    maids.push_back(room->WorldToCell(maid->transform()->position()));
+  const engine::Vector3Int offsets[] = {{-1, 0, 0}, {0, -1, 0},  {-1, -1, 0}, {-2, 0, 0},
+                                        {0, -2, 0}, {-2, -1, 0}, {-1, -2, 0}, {-2, -2, 0},
+                                        {1, 0, 0},  {0, 1, 0},   {2, 0, 0},   {0, 2, 0},
+                                        {-3, 0, 0}, {0, -3, 0},  {2, 2, 0},   {-3, -3, 0}};
+  for (engine::Vector3Int offset : offsets) {
+    const engine::Vector3Int to{cell.x + offset.x, cell.y + offset.y, 0};
+    bool free = room->Tilemap() && room->Tilemap()->HasTile(to);
+    for (const auto& [id, taken] : room->roomFurnitureOccupyingPositions)
+      free = free && !(id != recordId && taken.x == to.x && taken.y == to.y);
+    for (engine::Vector3Int maid : maids)
+      free = free && (std::abs(maid.x - to.x) > 1 || std::abs(maid.y - to.y) > 1);
+    if (free) out.push_back(to);
+  }
+  return out;
+}
+
+// Presses on the piece's picture and lets go where its anchor lands on `to`.
+void DragPiece(Road& road, engine::GameObject* piece, engine::Vector3Int to) {
+  Vestrel::RoomManager* room = Room();
+  engine::GameObject* picture = piece->FindChild("Sprite");
+  const engine::Vector2 grab = OnScreen((picture ? picture : piece)->transform()->position());
+  const engine::Vector2 anchor = OnScreen(piece->transform()->position());
+  const engine::Vector2 target = OnScreen(room->AnchorWorldPosition(to));
+  road.Drag(grab, {grab.x + target.x - anchor.x, grab.y + target.y - anchor.y}, 20);
+}
+
+// How many requests the stand-in has answered on `path`.
+size_t Requests(Road& road, const std::string& path) {
+  size_t n = 0;
+  for (const devserver::Served& served : road.server().service().Journal())
+    n += served.path == path ? 1 : 0;
+  return n;
+}
+
+// Placement mode on (its panel shown), from the mansion's button.
+bool PlacementMode(Road& road) {
+  if (Road::Find(PLACE)) return true;
+  if (road.scene() != "Mansion" || !road.Click("Canvas/PlaceModeButton")) return false;
+  return road.Settle() && Road::Find(PLACE) != nullptr;
+}
+
+void Mansion(Road& road) {
+  ASSERT_TRUE(road.Click("LobbyCanvas/Menu/MansionButton"));
+  ASSERT_TRUE(road.WaitScene("Mansion"));
+  road.Seconds(1);
+  road.Shot("mansion");
+  road.ExpectClean("mansion");
+
+  // A piece bought in the shop: the price shown is what the server charges, the owned count
+  // (shown "<owned>/999") what it holds.
+  ASSERT_TRUE(road.Click("Canvas/ShopButton"));
+  road.Settle();
+  road.Shot("mansion-shop");
+  road.ExpectClean("mansion shop");
+  json account = road.ServerSnapshot();
+  const size_t owned = account["furnitures"].size();
+  EXPECT_EQ(Road::TextOf(SHOP + "/Count"), std::to_string(owned) + "/999");
+  std::vector<engine::GameObject*> offers = Children(SHOP + "/Scroll/Viewport/Pages/FLOOR_DECO");
+  ASSERT_GE(offers.size(), 3u);
+  engine::GameObject* offer = offers[2];
+  const int64_t price = ParseInt(TextUnder(offer, "Price/Amount"));
+  ASSERT_TRUE(road.ClickObject(offer));
+  road.Settle();
+  road.Shot("mansion-shop-details");
+  road.ExpectClean("mansion shop details");
+  // After a failure the popup stays open; a re-sign-in opens the scene anew.
+  auto openDetails = [&] {
+    if (Road::Find(DETAILS + "/Buy")) return true;
+    if (!Road::Find(SHOP) && !road.Click("Canvas/ShopButton")) return false;
+    road.Settle();
+    std::vector<engine::GameObject*> again = Children(SHOP + "/Scroll/Viewport/Pages/FLOOR_DECO");
+    if (again.size() < 3 || !road.ClickObject(again[2])) return false;
+    return road.Settle() && Road::Find(DETAILS + "/Buy") != nullptr;
+  };
+  ASSERT_TRUE(Send(road, DETAILS + "/Buy",
+                   {"POST", "/api/Mansion/PurchaseFurniture", "BUY_FURNITURE_ERROR_ALERT_BOX"},
+                   openDetails));
+  road.Settle();
+  road.Shot("mansion-bought");
+  road.ExpectClean("mansion bought");
+  road.PrintScreen();
+  const json bought = road.ServerSnapshot();
+  EXPECT_EQ(bought["furnitures"].size(), owned + 1);
+  EXPECT_EQ(bought["user"].value("silver", int64_t{0}),
+            account["user"].value("silver", int64_t{0}) - price);
+  for (const std::string& button : Road::OfferedButtons())
+    if (button.find("AlertBox") != std::string::npos && button.find("Ok") != std::string::npos)
+      ASSERT_TRUE(road.Click(button));
+  road.Settle();
+  EXPECT_EQ(Road::TextOf(SHOP + "/Count"), std::to_string(owned + 1) + "/999");
+  int64_t pieceId = 0;
+  for (const json& piece : bought["furnitures"])
+    if (!HasId(account["furnitures"], piece.value("id", int64_t{0})))
+      pieceId = piece.value("id", int64_t{0});
+  ASSERT_NE(pieceId, 0) << "no new piece on the server";
+  ASSERT_TRUE(road.Click(SHOP + "/Close"));
+  road.Settle();
+
+  // Placed from the box (placement mode, the piece's slot): it stands in the room where the
+  // server's record says, unmirrored.
+  ASSERT_TRUE(PlacementMode(road));
+  road.Shot("mansion-arrange");
+  road.ExpectClean("mansion arrange");
+  const size_t records = ServerRoom(bought, HALL)["roomFurnitures"].size();
+  EXPECT_EQ(Road::TextOf(PLACE + "/Count"), std::to_string(records) + "/50");
+  auto slotShown = [&] {
+    return PlacementMode(road) && !Children(PLACE + "/Scroll/Viewport/FLOOR_DECO").empty();
+  };
+  ASSERT_TRUE(slotShown());
+  const std::string lastSlot = PLACE + "/Scroll/Viewport/FLOOR_DECO";
+  ASSERT_TRUE(FailEach(
+      road, [&] { return road.ClickObject(Children(lastSlot).back()); },
+      {"POST", "/api/Mansion/PlaceFurniture", "PLACE_FURNITURE_ERROR_ALERT_BOX"}, slotShown));
+  ASSERT_TRUE(road.ClickObject(Children(lastSlot).back()));
+  road.Settle();
+  road.Shot("mansion-placed");
+  road.ExpectClean("mansion placed");
+  json record = ServerRecord(road.ServerSnapshot(), pieceId);
+  ASSERT_FALSE(record.empty()) << "the bought piece was not placed on the server";
+  EXPECT_EQ(Road::TextOf(PLACE + "/Count"), std::to_string(records + 1) + "/50");
+  EXPECT_FALSE(record.value("flipped", true));
+  engine::GameObject* piece = PieceAt(record);
+  ASSERT_NE(piece, nullptr) << "no piece on screen where the server placed it";
+  EXPECT_GT(piece->transform()->localScale().x, 0) << "shown mirrored";
+
+  // Moved: dragged to a free cell nearby; the server's record follows the piece on screen.
+  const int64_t recordId = record.value("id", int64_t{0});
+  const engine::Vector3Int from{static_cast<int>(record.value("x", 0)),
+                                static_cast<int>(record.value("y", 0)), 0};
+  auto dragToAFreeCell = [&] {
+    if (!PlacementMode(road)) return false;
+    const json now = ServerRecord(road.ServerSnapshot(), pieceId);
+    engine::GameObject* shown = PieceAt(now);
+    if (!shown) return false;
+    const size_t sent = Requests(road, "/api/Mansion/MoveFurniture");
+    for (engine::Vector3Int to : FreeCellsNear(from, recordId)) {
+      DragPiece(road, shown, to);
+      road.Settle();
+      if (Requests(road, "/api/Mansion/MoveFurniture") > sent) return true;
+    }
+    ADD_FAILURE() << "no free cell took the piece";
+    return false;
+  };
+  auto placementMode = [&] { return PlacementMode(road); };
+  ASSERT_TRUE(FailEach(road, dragToAFreeCell,
+                       {"POST", "/api/Mansion/MoveFurniture", "MOVE_FURNITURE_ERROR_ALERT_BOX"},
+                       placementMode));
+  ASSERT_TRUE(dragToAFreeCell());
+  road.Settle();
+  road.Shot("mansion-moved");
+  road.ExpectClean("mansion moved");
+  record = ServerRecord(road.ServerSnapshot(), pieceId);
+  EXPECT_TRUE(record.value("x", 0) != from.x || record.value("y", 0) != from.y)
+      << "the server kept the piece where it was";
+  EXPECT_NE(PieceAt(record), nullptr) << "the piece on screen is not where the server has it";
+
+  // Flipped from the panel above the piece dragged last.
+  const std::string flip = "FlipCanvas/Flip";
+  auto selected = [&] {
+    if (Road::Find(flip)) return true;
+    if (!PlacementMode(road)) return false;
+    const json now = ServerRecord(road.ServerSnapshot(), pieceId);
+    engine::GameObject* shown = PieceAt(now);
+    if (!shown) return false;
+    DragPiece(road, shown,
+              {static_cast<int>(now.value("x", 0)), static_cast<int>(now.value("y", 0)), 0});
+    return road.Settle() && Road::Find(flip) != nullptr;
+  };
+  ASSERT_TRUE(Road::Find(flip)) << "no flip panel over the moved piece";
+  road.Shot("mansion-flip-panel");
+  ASSERT_TRUE(Send(road, flip,
+                   {"POST", "/api/Mansion/MoveFurniture", "MOVE_FURNITURE_ERROR_ALERT_BOX"},
+                   selected));
+  road.Settle();
+  road.Shot("mansion-flipped");
+  road.ExpectClean("mansion flipped");
+  record = ServerRecord(road.ServerSnapshot(), pieceId);
+  EXPECT_TRUE(record.value("flipped", false));
+  piece = PieceAt(record);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_LT(piece->transform()->localScale().x, 0) << "not shown mirrored";
+
+  // Placement mode off; a maid placed in the room from the room maid picker.
+  ASSERT_TRUE(road.Click("Canvas/PlaceModeButton"));
+  road.Settle();
+  road.Shot("mansion-arranged");
+  road.ExpectClean("mansion arranged");
+  ASSERT_TRUE(road.Click("Canvas/MaidsButton"));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("mansion-maids");
+  road.ExpectClean("mansion maids");
+  const std::string picker = "Canvas/MaidSelect";
+  std::string chosen;  // the first maid listed who lives in no room (no pick number)
+  for (engine::GameObject* portrait : Children(picker + "/Maids")) {
+    engine::GameObject* number = Under(portrait, "Number");
+    if (!number || !number->activeInHierarchy() || TextUnder(portrait, "Number").empty()) {
+      chosen = TextUnder(portrait, "Name");
+      break;
+    }
+  }
+  ASSERT_FALSE(chosen.empty()) << "every maid lives in a room";
+  auto pick = [&] {
+    if (!Road::Find(picker) && !road.Click("Canvas/MaidsButton")) return false;
+    road.Settle();
+    for (engine::GameObject* portrait : Children(picker + "/Maids")) {
+      if (TextUnder(portrait, "Name") != chosen) continue;
+      if (engine::GameObject* number = Under(portrait, "Number");
+          number && number->activeInHierarchy() && !TextUnder(portrait, "Number").empty())
+        return true;
+      return road.ClickObject(portrait) && road.Settle();
+    }
+    return false;
+  };
+  const json before = road.ServerSnapshot();
+  const size_t living = ServerRoom(before, HALL)["roomMaids"].size();
+  ASSERT_TRUE(pick());
+  road.Shot("mansion-maid-picked");
+  EXPECT_EQ(TextUnder(Road::Find(picker + "/Maids"), "MaidPortraitButton(Clone)/Number"), "1");
+  ASSERT_TRUE(Send(road, picker + "/Back",
+                   {"POST", "/api/Mansion/PlaceMaid", "PLACE_MAID_ERROR_ALERT_BOX"}, pick));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("mansion-maid-placed");
+  road.ExpectClean("mansion maid placed");
+  // The server has her in the room; she stands in it on screen.
+  const json placed = road.ServerSnapshot();
+  const json hall = ServerRoom(placed, HALL);
+  ASSERT_EQ(hall["roomMaids"].size(), living + 1);
+  const int64_t maidId = hall["roomMaids"].back().value("maidId", int64_t{0});
+  std::string type;
+  for (const json& maid : placed["maids"])
+    if (maid.value("id", int64_t{0}) == maidId) type = maid.value("type", "");
+  std::string upper;
+  for (char c : chosen) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(type, "MAID_" + upper);
+  engine::GameObject* maid = Road::Find("Maids/Mansion" + chosen);
+  ASSERT_NE(maid, nullptr) << "she is not in the room on screen";
+
+  // Dragged across the room: she is put down where she was dropped, and the server still has
+  // her in the room.
+  Vestrel::RoomManager* room = Room();
+  ASSERT_NE(room, nullptr);
+  const engine::Vector3Int at = room->WorldToCell(maid->transform()->position());
+  std::vector<engine::Vector3Int> cells = FreeCellsNear(at, 0);
+  ASSERT_FALSE(cells.empty());
+  const engine::Vector3Int to = cells.back();
+  engine::GameObject* pickArea = maid->FindChild("Pick");
+  const engine::Vector3 hold =
+      pickArea ? pickArea->transform()->position() : maid->transform()->position();
+  const engine::Vector2 grab = OnScreen({hold.x, hold.y + 0.85f, hold.z});
+  const engine::Vector2 feet = OnScreen(maid->transform()->position());
+  const engine::Vector2 target = OnScreen(room->AnchorWorldPosition(to));
+  road.Drag(grab, {grab.x + target.x - feet.x, grab.y + target.y - feet.y}, 20);
+  road.Shot("mansion-maid-dragged");
+  road.ExpectClean("mansion maid dragged");
+  const engine::Vector3Int dropped = room->WorldToCell(maid->transform()->position());
+  EXPECT_TRUE(dropped.x == to.x && dropped.y == to.y)
+      << "put down at " << dropped.x << "," << dropped.y << ", dropped at " << to.x << "," << to.y
+      << " (from " << at.x << "," << at.y << ")";
+  EXPECT_EQ(ServerRoom(road.ServerSnapshot(), HALL)["roomMaids"], hall["roomMaids"]);
+  road.Seconds(2);
+  road.Shot("mansion-after");
+  road.ExpectClean("mansion after");
+  ASSERT_TRUE(road.Click("Canvas/TopBar/BackButton"));
+  ASSERT_TRUE(road.WaitScene("Lobby"));
 }
 
 }  // namespace
@@ -166,6 +513,8 @@ void DispatchAndMansion(Road& road) {
   road.ExpectClean("dispatch idle again");
   ASSERT_TRUE(road.Click("DispatchCanvas/BackButton"));
   ASSERT_TRUE(road.WaitScene("Lobby"));
+
+  Mansion(road);
 }
 
 }  // namespace road
