@@ -262,6 +262,17 @@ void UpgradeChipPanelBehaviour::Awake() {
 
 void UpgradeChipPanelBehaviour::OnEnable() { Refresh(); }
 
+// On the panel's first showing its texts wake after its OnEnable, and waking refreshes a text
+// from its key, which drops the number appended to the names: they are shown again once all woke.
+void UpgradeChipPanelBehaviour::Start() { ShowNames(); }
+
+void UpgradeChipPanelBehaviour::ShowNames() {
+  std::string labelKey, number;
+  ChipUtility::GetChipLocalizerKey(chip.type, labelKey, number);
+  ShowName(currentChipName.Get(), labelKey, number);
+  ShowName(nextChipName.Get(), labelKey, number);
+}
+
 void UpgradeChipPanelBehaviour::OnDisable() { DestroyChildren(scrollViewContent.Get()); }
 
 std::vector<ChipItemSlotBehaviour*> UpgradeChipPanelBehaviour::Tiles() const {

@@ -126,6 +126,7 @@ class UpgradeChipPanelBehaviour : public PopupsPopupBehaviour, public ISlotHandl
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void Refresh();
   void ShowCandidateChips();
@@ -145,6 +146,7 @@ class UpgradeChipPanelBehaviour : public PopupsPopupBehaviour, public ISlotHandl
  private:
   const ChipDataModel* Definition() const;
   void ShowName(LocalizeBehaviour* text, const std::string& labelKey, const std::string& number);
+  void ShowNames();
   bool callUnderWay_ = false;
 };
 

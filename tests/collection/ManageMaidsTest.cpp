@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "client/ui/Localizer.h"
 #include "client/ui/StarViewBehaviour.h"
 #include "collection/ChipPanels.h"
 #include "collection/ChipSlots.h"
@@ -605,6 +606,45 @@ TEST_F(GrowthPanelsTest, ChipUpgradeRefusesPicksPastTheStarsAndExactSilverSuffic
   tiles[0]->OnClick();  // unpicking is always possible
   EXPECT_EQ(panel->expectedNumberOfUpgradeCount, 0u);
   EXPECT_FALSE(panel->upgradeButton->interactable());
+}
+
+// The names (label and number) on the panel's first showing, when its texts wake only after the
+// panel has filled them, and on a later showing (the number appended once).
+TEST_F(GrowthPanelsTest, ChipUpgradeNamesKeepTheirNumberFromTheFirstShowing) {
+  MakeMaids({{"CHIPS", 4, Common::JobEnum::fighter, 0, 0}});
+  Chip("CHIP_CUPS_6", AffectedStatType::hp, 5, 2, 2, ChipDataModel::Arcane::minor);
+  std::vector<Vestrel::Chip> chips(1);
+  chips[0].id = 1;
+  chips[0].type = "CHIP_CUPS_6";
+  chips[0].isEquipped = true;
+  MakeInventory({}, chips);
+  MakeWallet(1000);
+  GameObject* chipPanelObject = UiFactory::CreateElement(canvas, "ChipPanel", {0, 0}, {1, 1});
+  chipPanelObject->SetActive(false);
+  auto* chipPanel = chipPanelObject->AddComponent<ChipPanelBehaviour>();
+  chipPanel->chip = chips[0];
+  GameObject* o = UiFactory::CreateElement(canvas, "Upgrade", {0, 0}, {500, 400});
+  o->SetActive(false);
+  auto* panel = o->AddComponent<UpgradeChipPanelBehaviour>();
+  panel->chipPanelBehaviour = chipPanel;
+  panel->chipItemSlot = ChipSlotTemplate();
+  panel->scrollViewContent = UiFactory::CreateElement(o, "Materials", {0, 0}, {300, 100});
+  // Each name in a box of its own, as the screen lays them out.
+  for (auto [field, box] : {std::pair{&UpgradeChipPanelBehaviour::currentChipName, "Current"},
+                            std::pair{&UpgradeChipPanelBehaviour::nextChipName, "Next"}}) {
+    GameObject* holder = UiFactory::CreateElement(o, box, {0, 0}, {200, 60});
+    engine::Text* text = UiFactory::CreateText(holder, "Name", "", {0, 0}, {200, 30});
+    (panel->*field) = text->gameObject()->AddComponent<LocalizeBehaviour>();
+  }
+  const std::string name =
+      Localizer::KeyToTerm("CHIP_CUPS_LABEL").value_or("CHIP_CUPS_LABEL") + "6";
+  for (int showing = 1; showing <= 2; ++showing) {
+    o->SetActive(true);
+    engine.Step();  // the frame the player sees
+    EXPECT_EQ(panel->currentChipName->textUI->text(), name) << "showing " << showing;
+    EXPECT_EQ(panel->nextChipName->textUI->text(), name) << "showing " << showing;
+    o->SetActive(false);
+  }
 }
 
 TEST_F(ManageMaidsPopupTest, ThePickerDisablesASecondMajorChipOfATypeAndSendsNothingForIt) {

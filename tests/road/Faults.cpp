@@ -6,6 +6,7 @@
 #include "client/net/RequestError.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Selectable.h"
 
 namespace road {
 namespace {
@@ -33,10 +34,11 @@ std::vector<Expectation> Expectations() {
   };
 }
 
-// The account as the server holds it, without the clock and the times a sign-in and a game
-// start stamp, and without what a battle's start alone stamps (its start time; the stage's row
-// when nothing was ever recorded on it): a battle whose end failed left the account as it was.
-json Account(Road& road) {
+}  // namespace
+
+// Without what a battle's start alone stamps (its start time; the stage's row when nothing was
+// ever recorded on it): a battle whose end failed left the account as it was.
+json ServerAccount(Road& road) {
   json account = road.ServerSnapshot();
   account.erase("nowServerTime");
   account.erase("nowLocalTime");
@@ -59,6 +61,8 @@ json Account(Road& road) {
   return account;
 }
 
+namespace {
+
 // The OK button of the error box on screen.
 engine::GameObject* BoxButton() {
   for (const std::string& path : Road::OfferedButtons())
@@ -75,7 +79,7 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
-  const json before = Account(road);
+  const json before = ServerAccount(road);
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
   if (!press()) {
@@ -114,7 +118,7 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   const std::string next = sent.boxOpens.empty() ? scene : sent.boxOpens;
   if (!road.WaitScene(next) || !road.Settle()) return false;
   // Nothing was carried out, nothing else changed.
-  const json after = Account(road);
+  const json after = ServerAccount(road);
   EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
   if (again && !again()) return false;
   EXPECT_EQ(road.scene(), scene) << "not back where the press is made";
@@ -122,6 +126,12 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
 }
 
 }  // namespace
+
+std::vector<Injected> InjectedFaults() {
+  std::vector<Injected> out;
+  for (const Expectation& expected : Expectations()) out.push_back({expected.fault, expected.name});
+  return out;
+}
 
 void SetFaultPass(bool on) { faultPass = on; }
 bool FaultPass() { return faultPass; }
@@ -140,6 +150,28 @@ bool Send(Road& road, std::string_view button, const Sent& sent,
   return FailEach(
              road, [&] { return road.Click(button); }, sent, again) &&
          road.Click(button);
+}
+
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
+          const std::function<bool()>& again) {
+  auto press = [&] {
+    engine::GameObject* object = nullptr;
+    const bool ready = road.WaitFor(
+        [&] {
+          object = button();
+          if (!object || road.Busy()) return false;
+          auto* selectable = object->GetComponent<engine::Selectable>();
+          return !selectable || selectable->IsInteractable();
+        },
+        20);
+    if (!ready) {
+      ADD_FAILURE() << "the button for " << sent.path << " cannot be pressed; buttons:"
+                    << ::testing::PrintToString(Road::OfferedButtons());
+      return false;
+    }
+    return road.ClickObject(object);
+  };
+  return FailEach(road, press, sent, again) && press();
 }
 
 }  // namespace road

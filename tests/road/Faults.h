@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/road/Road.h"
 
@@ -34,6 +35,18 @@ struct Sent {
   double boxWithin = 30;
 };
 
+// The faults the pass injects, in turn, by name ("500", "503", "401", "dropped"): for a step
+// that fails a request no press sends (the sign-in with the stored token at a start).
+struct Injected {
+  devserver::Fault fault;
+  std::string name;
+};
+std::vector<Injected> InjectedFaults();
+
+// The account as the server holds it for the signed-in player, without the clock and the stamps
+// of a sign-in, a game start and a battle's start alone: what Send compares before and after.
+json ServerAccount(Road& road);
+
 // Whether Send injects faults (the fault pass turns it on for its whole run).
 void SetFaultPass(bool on);
 bool FaultPass();
@@ -41,6 +54,10 @@ bool FaultPass();
 // Clicks `button`; on the fault pass, first once for each fault (see above). False when a click
 // could not be made or the screen did not come back (the failure is reported).
 bool Send(Road& road, std::string_view button, const Sent& sent,
+          const std::function<bool()>& again = {});
+// The same for a button that a path cannot name (one of a list of like tiles): `button` finds it
+// on the screen as it is at each press (null while it is not there).
+bool Send(Road& road, const std::function<engine::GameObject*()>& button, const Sent& sent,
           const std::function<bool()>& again = {});
 
 // On the fault pass, fails `sent` once for each fault as Send does, where `press` is what the

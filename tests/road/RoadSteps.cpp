@@ -1,5 +1,6 @@
 #include "tests/road/RoadSteps.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -7,11 +8,17 @@
 #include "client/state/MyInfo.h"
 #include "client/state/Player.h"
 #include "client/ui/LocalizeBehaviour.h"
+#include "client/ui/StarViewBehaviour.h"
+#include "collection/ChipSlots.h"
+#include "collection/ItemSlotBehaviour.h"
+#include "data/catalogue/LoadedData.h"
+#include "data/definitions/ChipDataModel.h"
 #include "data/logics/Utility.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Paths.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -488,6 +495,66 @@ int64_t ServerMaidShown(Road& road, const std::string& popupName) {
   return 0;
 }
 
+// The portrait of the maid named `name` in the manage-maids list, or null.
+engine::GameObject* Portrait(const std::string& name) {
+  for (engine::GameObject* portrait : Children("Canvas/ManageMaids/Maids"))
+    if (ChildText(portrait, "Name") == name) return portrait;
+  return nullptr;
+}
+
+// The popup of the maid named `name`, opened from the list when it is not open (as after a
+// re-sign-in, which opens the screen anew).
+bool OpenMaid(Road& road, const std::string& name) {
+  if (Road::Find("Canvas/Popup")) return true;
+  engine::GameObject* portrait = Portrait(name);
+  if (!portrait || !road.ClickObject(portrait)) return false;
+  road.Settle();
+  road.Seconds(1);
+  return Road::Find("Canvas/Popup/Left/Name") != nullptr;
+}
+
+// The tile of the chip type `type` among the chip tiles under `list`, or null.
+Vestrel::ChipItemSlotBehaviour* ChipTile(const std::string& list, const std::string& type) {
+  for (engine::GameObject* tile : Children(list))
+    if (auto* chip = tile->GetComponent<Vestrel::ChipItemSlotBehaviour>();
+        chip && chip->itemType == type)
+      return chip;
+  return nullptr;
+}
+
+// The ids of the chips the tiles under `list` show, sorted.
+std::vector<int64_t> TileChips(const std::string& list) {
+  std::vector<int64_t> ids;
+  for (engine::GameObject* tile : Children(list))
+    if (auto* chip = tile->GetComponent<Vestrel::ChipItemSlotBehaviour>())
+      ids.push_back(chip->chipId);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The full stars of a star row.
+int64_t FullStars(const std::string& row) {
+  int64_t n = 0;
+  for (engine::GameObject* star : Children(row))
+    n += star->name().rfind(Vestrel::StarViewBehaviour::FULL_STAR, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+// The server's record of the chip with `id` (null when it has none).
+json ServerChip(const json& account, int64_t id) {
+  for (const json& chip : account["chips"])
+    if (chip.value("id", int64_t{0}) == id) return chip;
+  return nullptr;
+}
+
+// The id of the chip the server has in a maid's slot (0: none).
+int64_t ServerChipIn(const json& maid, size_t slot) {
+  for (const json& worn : maid["maidChips"])
+    if (worn.value("slot", int64_t{-1}) == static_cast<int64_t>(slot))
+      return worn.value("chipId", int64_t{0});
+  return 0;
+}
+
 void ManageMaids(Road& road) {
   ASSERT_TRUE(road.Click("LobbyCanvas/Menu/ManageMaidsButton"));
   ASSERT_TRUE(road.WaitScene("ManageMaids"));
@@ -563,7 +630,16 @@ void ManageMaids(Road& road) {
   road.Settle();
   road.Shot("skill-level-up");
   road.ExpectClean("skill level-up");
-  ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Confirm"));
+  const std::string maidName = Road::TextOf("Canvas/Popup/Left/Name")
+                                   .substr(Road::TextOf("Canvas/Popup/Left/Name").find(' ') + 1);
+  auto readySkill = [&] {
+    if (Road::Find("Canvas/Popup/SkillPanel/Confirm")) return true;
+    if (!OpenMaid(road, maidName) || !road.Click("Canvas/Popup/Right/StatsPage/Passive"))
+      return false;
+    return road.Settle() && Road::Find("Canvas/Popup/SkillPanel/Confirm") != nullptr;
+  };
+  ASSERT_TRUE(Send(road, "Canvas/Popup/SkillPanel/Confirm",
+                   {"PUT", "/api/Maid/SkillLevelUp", "LEVELUP_ERROR_ALERT_BOX"}, readySkill));
   road.Settle();
   road.Seconds(1);
   road.Shot("skill-levelled-up");
@@ -573,6 +649,169 @@ void ManageMaids(Road& road) {
             "Lv. " + std::to_string(passive + 1));
   if (Road::Find("Canvas/Popup/SkillPanel/Close"))
     ASSERT_TRUE(road.Click("Canvas/Popup/SkillPanel/Close"));
+
+  // The chip page: each slot shows the chip the server has in it.
+  ASSERT_TRUE(road.Click("Canvas/Popup/Tabs/ChipsTab"));
+  road.Settle();
+  road.Shot("maid-chips");
+  road.ExpectClean("maid chips");
+  const std::string page = "Canvas/Popup/Right/ChipsPage/Slots";
+  ASSERT_EQ(Children(page).size(), 1u) << "one row of chip slots";
+  const std::string row = page + "/" + Children(page).front()->name();
+  auto slotsAsServer = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    const json maid = ServerMaid(road, maidId);
+    const std::vector<engine::GameObject*> slots = Children(row);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      auto* slot = slots[i]->GetComponent<Vestrel::ChipsetSlotBehaviour>();
+      ASSERT_NE(slot, nullptr);
+      const int64_t shown = slot->Chip() ? slot->Chip()->id : 0;
+      EXPECT_EQ(shown, ServerChipIn(maid, i)) << "slot " << i;
+      engine::GameObject* picture = slots[i]->FindChild("Chip");
+      EXPECT_EQ(picture && picture->activeSelf(), shown != 0) << "the picture of slot " << i;
+    }
+  };
+  slotsAsServer("the chip page");
+
+  // A chip equipped into the first open empty slot from the picker, which lists every chip no
+  // maid wears.
+  std::string emptySlot;
+  for (engine::GameObject* slot : Children(row)) {
+    auto* chipSlot = slot->GetComponent<Vestrel::ChipsetSlotBehaviour>();
+    auto* button = slot->GetComponent<engine::Button>();
+    if (chipSlot && !chipSlot->filled() && button && button->IsInteractable()) {
+      emptySlot = row + "/" + slot->name();
+      break;
+    }
+  }
+  ASSERT_FALSE(emptySlot.empty()) << "no open empty slot";
+  const size_t slotNumber =
+      static_cast<size_t>(std::stoi(emptySlot.substr(emptySlot.rfind("Slot") + 4)));
+  ASSERT_TRUE(road.Click(emptySlot));
+  road.Settle();
+  road.Shot("chip-picker");
+  road.ExpectClean("chip picker");
+  const std::string picker = "Canvas/Popup/SelectChipPanel/Chips";
+  account = road.ServerSnapshot();
+  std::vector<int64_t> unworn;
+  for (const json& chip : account["chips"])
+    if (!chip.value("isEquipped", false)) unworn.push_back(chip.value("id", int64_t{0}));
+  std::sort(unworn.begin(), unworn.end());
+  EXPECT_EQ(TileChips(picker), unworn) << "the picker's chips";
+  // The seed's two-star Cups 6, upgraded below with its Cups 7.
+  const std::string equipped = "CHIP_CUPS_6";
+  const std::string material = "CHIP_CUPS_7";
+  Vestrel::ChipItemSlotBehaviour* tile = ChipTile(picker, equipped);
+  ASSERT_NE(tile, nullptr) << "the picker offers no " << equipped;
+  const int64_t chipId = tile->chipId;
+  auto readyToEquip = [&] {
+    if (ChipTile(picker, equipped)) return true;
+    if (!OpenMaid(road, maidName) || !road.Click("Canvas/Popup/Tabs/ChipsTab")) return false;
+    road.Settle();
+    if (!road.Click(emptySlot)) return false;
+    return road.Settle() && ChipTile(picker, equipped) != nullptr;
+  };
+  auto tileOf = [&](const std::string& list, const std::string& type) {
+    return [list, type]() -> engine::GameObject* {
+      Vestrel::ChipItemSlotBehaviour* found = ChipTile(list, type);
+      return found ? found->gameObject() : nullptr;
+    };
+  };
+  ASSERT_TRUE(Send(road, tileOf(picker, equipped),
+                   {"PUT", "/api/Maid/EquipChip", "TOGGLE_EQUIP_UNEQUIP_CHIP_ERROR_ALERT_BOX"},
+                   readyToEquip));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("chip-equipped");
+  road.ExpectClean("chip equipped");
+  EXPECT_EQ(ServerChipIn(ServerMaid(road, maidId), slotNumber), chipId);
+  EXPECT_TRUE(ServerChip(road.ServerSnapshot(), chipId).value("isEquipped", false));
+  slotsAsServer("after the equip");
+
+  // The chip's panel: its level (full stars) is the server's upgrade count; its upgrade panel
+  // offers as material every chip of its arcana that may be spent.
+  ASSERT_TRUE(road.Click(emptySlot));
+  road.Settle();
+  road.Shot("chip-panel");
+  road.ExpectClean("chip panel");
+  account = road.ServerSnapshot();
+  const json before = ServerChip(account, chipId);
+  EXPECT_EQ(FullStars("Canvas/Popup/ChipPanel/Stars"), before.value("upgradeCount", int64_t{0}));
+  // The panel's name: the chip's label, a space and its number ("Cups 6").
+  const std::string chipName = Road::TextOf("Canvas/Popup/ChipPanel/Name");
+  ASSERT_NE(chipName.rfind(' '), std::string::npos) << chipName;
+  ASSERT_TRUE(road.Click("Canvas/Popup/ChipPanel/Upgrade"));
+  road.Settle();
+  const std::string upgrade = "Canvas/Popup/UpgradeChipPanel";
+  // The upgrade panel names it now and after, without the space ("Cups6").
+  const std::string joined =
+      chipName.substr(0, chipName.rfind(' ')) + chipName.substr(chipName.rfind(' ') + 1);
+  EXPECT_EQ(Road::TextOf(upgrade + "/Current/Name"), joined);
+  EXPECT_EQ(Road::TextOf(upgrade + "/Next/Name"), joined);
+  const std::string materials = upgrade + "/Materials";
+  const Vestrel::ChipDataModel* definition = Vestrel::LoadedData::FindChipData(equipped);
+  ASSERT_NE(definition, nullptr);
+  std::vector<int64_t> spendable;
+  for (const json& chip : account["chips"]) {
+    const Vestrel::ChipDataModel* d = Vestrel::LoadedData::FindChipData(chip.value("type", ""));
+    if (!chip.value("isEquipped", false) && !chip.value("isLocked", false) && d &&
+        d->arcane == definition->arcane && chip.value("id", int64_t{0}) != chipId)
+      spendable.push_back(chip.value("id", int64_t{0}));
+  }
+  std::sort(spendable.begin(), spendable.end());
+  EXPECT_EQ(TileChips(materials), spendable) << "the materials offered";
+  EXPECT_EQ(FullStars(upgrade + "/Current/Stars"), before.value("upgradeCount", int64_t{0}));
+  Vestrel::ChipItemSlotBehaviour* materialTile = ChipTile(materials, material);
+  ASSERT_NE(materialTile, nullptr) << "no " << material << " to spend";
+  const int64_t materialId = materialTile->chipId;
+  ASSERT_TRUE(road.ClickObject(materialTile->gameObject()));
+  road.Settle();
+  road.Shot("chip-upgrade");
+  road.ExpectClean("chip upgrade");
+  const int64_t chipCost = ParseInt(Road::TextOf(upgrade + "/Cost/Value"));
+  const int64_t reached = FullStars(upgrade + "/Next/Stars");
+  EXPECT_GT(reached, before.value("upgradeCount", int64_t{0})) << "the pick reaches no level";
+  const int64_t silverBefore = account["user"].value("silver", int64_t{0});
+  auto readyToUpgrade = [&] {
+    auto* confirm = Road::Find(upgrade + "/Confirm");
+    auto* button = confirm ? confirm->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable()) return true;
+    if (!Road::Find(upgrade)) {
+      if (!OpenMaid(road, maidName) || !road.Click("Canvas/Popup/Tabs/ChipsTab")) return false;
+      road.Settle();
+      if (!road.Click(emptySlot) || !road.Settle()) return false;
+      if (!road.Click("Canvas/Popup/ChipPanel/Upgrade") || !road.Settle()) return false;
+    }
+    Vestrel::ChipItemSlotBehaviour* pick = ChipTile(materials, material);
+    if (!pick || !road.ClickObject(pick->gameObject())) return false;
+    return road.Settle() && ParseInt(Road::TextOf(upgrade + "/Cost/Value")) == chipCost;
+  };
+  ASSERT_TRUE(Send(road, upgrade + "/Confirm",
+                   {"PUT", "/api/Chip/UpgradeStar", "LEVELUP_ERROR_ALERT_BOX"}, readyToUpgrade));
+  road.Settle();
+  road.Seconds(1);
+  road.Shot("chip-upgraded");
+  road.ExpectClean("chip upgraded");
+  account = road.ServerSnapshot();
+  const json after = ServerChip(account, chipId);
+  EXPECT_EQ(after.value("upgradeCount", int64_t{0}), reached);
+  EXPECT_GT(after.value("exp", int64_t{0}), before.value("exp", int64_t{0}));
+  EXPECT_TRUE(ServerChip(account, materialId).is_null()) << "the material was not spent";
+  EXPECT_EQ(account["user"].value("silver", int64_t{0}), silverBefore - chipCost);
+  if (Road::Find("Canvas/Popup/ChipPanel/Stars"))
+    EXPECT_EQ(FullStars("Canvas/Popup/ChipPanel/Stars"), reached);
+  if (Road::Find("Canvas/Popup/ChipPanel/Close"))
+    ASSERT_TRUE(road.Click("Canvas/Popup/ChipPanel/Close"));
+  road.Settle();
+  slotsAsServer("after the upgrade");
+  // The wallet the level-up panel shows is the server's after the upgrade's cost.
+  ASSERT_TRUE(road.Click("Canvas/Popup/Left/Buttons/LevelUp"));
+  road.Settle();
+  EXPECT_EQ(ParseInt(Road::TextOf(panel + "/Silver/Value")),
+            account["user"].value("silver", int64_t{0}));
+  road.Shot("silver-after-chips");
+  if (Road::Find(panel + "/Close")) ASSERT_TRUE(road.Click(panel + "/Close"));
+  road.Settle();
   ASSERT_TRUE(road.Click("Canvas/Popup/Back"));
   ASSERT_TRUE(road.Click("Canvas/BackButton"));
   ASSERT_TRUE(road.WaitScene("Lobby"));
@@ -661,7 +900,40 @@ std::vector<std::string> LatinWordsIn(
   return out;
 }
 
+// On the fault pass: a start whose sign-in with the stored token fails (each kind in turn) shows
+// no box but the sign-in screen; the player signs in as this device's guest again and finds the
+// same account, as the server holds it.
+void RefusedTokenSignIns(Road& road) {
+  if (!FaultPass()) return;
+  devserver::Service& service = road.server().service();
+  for (const Injected& injected : InjectedFaults()) {
+    SCOPED_TRACE(injected.name + " for the sign-in with the stored token");
+    const json before = ServerAccount(road);
+    const size_t boxes = road.boxes().boxes.size();
+    road.StopClient();
+    service.InjectFault({injected.fault, "POST", "/api/User/Auth"});
+    road.StartClient(false);
+    const bool login = road.WaitScene("Login");
+    EXPECT_EQ(service.pendingFaults(), 0u) << "the start sent no sign-in";
+    service.ClearFaults();
+    ASSERT_TRUE(login) << "scene " << road.scene();
+    road.Settle();
+    road.Shot("login-after-" + injected.name);
+    EXPECT_EQ(road.boxes().boxes.size(), boxes) << "a box for a refused token sign-in";
+    ASSERT_TRUE(road.Click("LoginCanvas/GuestLoginButton"));
+    ASSERT_TRUE(road.WaitFor([] { return Road::Find("TitleCanvas/TouchToStart") != nullptr; }));
+    road.Settle();
+    const json after = ServerAccount(road);
+    EXPECT_EQ(after["user"].value("id", int64_t{0}), before["user"].value("id", int64_t{-1}))
+        << "another account";
+    EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
+    road.ExpectClean("signed in again after the " + injected.name);
+  }
+}
+
 void SecondStart(Road& road) {
+  RefusedTokenSignIns(road);
+  if (::testing::Test::HasFatalFailure()) return;
   // The client ends and starts again on the same device: the stored refresh token signs in
   // through "Reauth" alone, the title loads and the touch opens the lobby.
   road.StopClient();
