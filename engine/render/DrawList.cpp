@@ -91,6 +91,14 @@ void DrawListBuilder::AddPlaceholder(const Vector2 corners[4], Color tint, std::
     float w = FontFaces::Measure(font, label, size), h = FontFaces::LineHeight(font, size);
     Vector2 center = (corners[0] + corners[2]) * 0.5f;
     Vector2 axisU = u / lu, axisV = v / lv;
+    // A mirrored rectangle (its corners turn clockwise) still gets a label that reads forwards:
+    // turned back along its height when that points down (a vertical flip), else its width.
+    if (u.x * v.y - u.y * v.x < 0) {
+      if (axisV.y < 0)
+        axisV = -axisV;
+      else
+        axisU = -axisU;
+    }
     Vector2 textCorners[4] = {
         center - axisU * (w / 2) - axisV * (h / 2), center + axisU * (w / 2) - axisV * (h / 2),
         center + axisU * (w / 2) + axisV * (h / 2), center - axisU * (w / 2) + axisV * (h / 2)};

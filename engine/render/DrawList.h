@@ -85,7 +85,8 @@ class DrawListBuilder {
   void AddText(const Vector2 corners[4], const Font* font, int pixelSize, std::string_view text,
                Color color, int32_t sourceId);
   // The stand-in for a missing sprite: a tinted rectangle with a darker frame and `label`
-  // centred on it (clipped to the rectangle).
+  // centred on it (clipped to the rectangle). A mirrored rectangle keeps its label reading
+  // forwards: only the box is mirrored.
   void AddPlaceholder(const Vector2 corners[4], Color tint, std::string_view label,
                       int32_t sourceId);
 

@@ -24,6 +24,7 @@
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Settings.h"
 #include "engine/testing/LoopbackHttpServer.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/battle/flow/BattleFlowWorld.h"
 
 namespace flowtest {
@@ -124,6 +125,18 @@ TEST_F(StoryResult, AWinIsRecordedAndRewardedOnTheEndReply) {
   // The stand-in's drop: one item, stored and shown in the first slot without a count.
   EXPECT_EQ(itemCount(), items + 1);
   EXPECT_EQ(view->itemCounts[0]->text(), "");
+  // Each counter's caption ends short of its number ("Silver 1500", not "Silver1500").
+  for (const char* row : {"Silver", "Exp"}) {
+    SCOPED_TRACE(row);
+    const std::string panel = std::string("BattleResultCanvas/Result/Panel/") + row;
+    engine::GameObject* caption = engine::GameObject::Find(panel + "/Caption");
+    engine::GameObject* number = engine::GameObject::Find(panel + "/Number");
+    ASSERT_TRUE(caption && number);
+    engine::Vector3 left[4], right[4];
+    static_cast<engine::RectTransform*>(caption->transform())->GetWorldCorners(left);
+    static_cast<engine::RectTransform*>(number->transform())->GetWorldCorners(right);
+    EXPECT_GE(right[0].x - left[2].x, 12.0f) << "the caption's right edge to the number's left";
+  }
 }
 
 TEST_F(StoryResult, ARefusedEndCallGrantsNothingAndWritesTheLogAgain) {

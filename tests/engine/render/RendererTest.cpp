@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/LineRenderer.h"
 #include "engine/render/VisibilityListener.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -159,6 +161,33 @@ TEST_F(RendererTest, AMissingSpriteDrawsALabelledPlaceholderOfItsSize) {
   ASSERT_FALSE(empty.empty());
   EXPECT_NEAR(empty[0].corners[1].x - empty[0].corners[0].x, 100, 1e-3f)
       << "a sprite without a size of its own stands in at 100 pixels";
+}
+
+TEST_F(RendererTest, APlaceholderLabelReadsForwardsHoweverItsBoxIsMirrored) {
+  struct Case {
+    const char* what;
+    Vector3 scale;
+  };
+  const Case cases[] = {
+      {"as made", {1, 1, 1}},
+      {"mirrored left to right", {-1, 1, 1}},
+      {"upside down", {1, -1, 1}},
+  };
+  auto missing = enginetest::BrokenSprite("Lamb", 200, 100);
+  SpriteRenderer* r = MakeSprite("Lamb", {0, 0, 0}, missing.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r->transform()->SetLocalScale(c.scale);
+    engine.Step();
+    std::vector<DrawCommand> cmds = CommandsOf(r);
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ(cmds[0].corners[0].x > cmds[0].corners[1].x, c.scale.x < 0) << "the box mirrors";
+    const auto text = std::find_if(cmds.begin(), cmds.end(),
+                                   [](const DrawCommand& d) { return d.kind == DrawKind::Text; });
+    ASSERT_NE(text, cmds.end());
+    EXPECT_LT(text->corners[0].x, text->corners[1].x) << "left to right";
+    EXPECT_LT(text->corners[0].y, text->corners[3].y) << "upright";
+  }
 }
 
 TEST_F(RendererTest, LinesDrawAStripThroughTheirPoints) {

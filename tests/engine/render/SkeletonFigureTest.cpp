@@ -39,9 +39,20 @@ class SkeletonFigureTest : public enginetest::RenderFixture {
     return drawn.empty() || drawn[0].kind != DrawKind::Quad ? nullptr : &drawn[0];
   }
   static std::string Label(const std::vector<DrawCommand>& drawn) {
+    const DrawCommand* text = LabelRun(drawn);
+    return text ? std::string(text->text) : std::string();
+  }
+  static const DrawCommand* LabelRun(const std::vector<DrawCommand>& drawn) {
     for (const DrawCommand& c : drawn)
-      if (c.kind == DrawKind::Text) return std::string(c.text);
-    return {};
+      if (c.kind == DrawKind::Text) return &c;
+    return nullptr;
+  }
+  // The label reads left to right, upright, whichever way the box is mirrored.
+  static void ExpectLabelReadsForwards(const std::vector<DrawCommand>& drawn) {
+    const DrawCommand* text = LabelRun(drawn);
+    ASSERT_NE(text, nullptr);
+    EXPECT_LT(text->corners[0].x, text->corners[1].x);
+    EXPECT_LT(text->corners[0].y, text->corners[3].y);
   }
   // Index of the first command a component drew in the last frame (-1: none).
   int FirstIndexOf(const Component* c) {
@@ -84,6 +95,7 @@ TEST_F(SkeletonFigureTest, AWorldFigureIsABoxStandingOnItsObjectMirroredByFacing
     EXPECT_FLOAT_EQ(box->corners[0].y, 200);  // the feet at the object's position
     EXPECT_FLOAT_EQ(box->corners[2].y, c.top);
     EXPECT_EQ(Label(drawn), "Nero / Idle");
+    ExpectLabelReadsForwards(drawn);
   }
   // The label follows what track 0 plays.
   figure->SetAnimation(0, "Run", true);
@@ -185,6 +197,7 @@ TEST_F(SkeletonFigureTest, AFigureOnAnInterfaceElementIsDrawnByItsCanvasInOrder)
   ASSERT_NE(box, nullptr);
   EXPECT_FLOAT_EQ(box->corners[0].x, corners[1].x);
   EXPECT_FLOAT_EQ(box->corners[1].x, corners[0].x);
+  ExpectLabelReadsForwards(drawn);
 
   figure->SetEnabled(false);
   engine.Step();
