@@ -2,17 +2,26 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/ui/Localizer.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/DispatchTimerView.h"
+#include "mansion/RoomMaidBehaviour.h"
+#include "mansion/RoomMaidDragger.h"
 #include "mansion/RoomManager.h"
 #include "tests/road/Faults.h"
 #include "tests/road/RoadSteps.h"
@@ -132,6 +141,14 @@ json ServerRecord(const json& account, int64_t furnitureId) {
 
 Vestrel::RoomManager* Room() { return engine::FindObjectOfType<Vestrel::RoomManager>(); }
 
+// Whether a press at the screen point lands on the interface (which keeps it from the room).
+bool OnInterface(engine::Vector2 screen) {
+  engine::EventSystem* events = engine::EventSystem::current();
+  std::vector<engine::RaycastResult> hits;
+  if (events) events->RaycastAll(screen, hits);
+  return !hits.empty();
+}
+
 engine::Vector2 OnScreen(engine::Vector3 world) {
   engine::Camera* camera = engine::Camera::main();
   engine::Vector3 p = camera ? camera->WorldToScreenPoint(world) : engine::Vector3{};
@@ -151,18 +168,31 @@ engine::GameObject* PieceAt(const json& record) {
   return nullptr;
 }
 
+// The cells the room's maids stand on (a maid spawned with her pet is inside a group object that
+// stays where it was made: her own position counts).
+std::vector<engine::Vector3Int> MaidCells() {
+  std::vector<engine::Vector3Int> cells;
+  Vestrel::RoomManager* room = Room();
+  if (!room) return cells;
+  for (engine::GameObject* child : Children("Maids"))
+    for (Vestrel::RoomMaidBehaviour* maid :
+         child->GetComponentsInChildren<Vestrel::RoomMaidBehaviour>())
+      cells.push_back(room->WorldToCell(maid->transform()->position()));
+  return cells;
+}
+
 // Cells near `cell` that no other piece covers and no room maid stands on or next to.
 std::vector<engine::Vector3Int> FreeCellsNear(engine::Vector3Int cell, int64_t recordId) {
   std::vector<engine::Vector3Int> out;
   Vestrel::RoomManager* room = Room();
   if (!room) return out;
-  std::vector<engine::Vector3Int> maids;
-  for (engine::GameObject* maid : Children("Maids"))
-    maids.push_back(room->WorldToCell(maid->transform()->position()));
-  const engine::Vector3Int offsets[] = {{-1, 0, 0}, {0, -1, 0},  {-1, -1, 0}, {-2, 0, 0},
-                                        {0, -2, 0}, {-2, -1, 0}, {-1, -2, 0}, {-2, -2, 0},
-                                        {1, 0, 0},  {0, 1, 0},   {2, 0, 0},   {0, 2, 0},
-                                        {-3, 0, 0}, {0, -3, 0},  {2, 2, 0},   {-3, -3, 0}};
+  const std::vector<engine::Vector3Int> maids = MaidCells();
+  // Nearest first: every cell within four of `cell`, by distance.
+  std::vector<engine::Vector3Int> offsets;
+  for (int d = 1; d <= 4; ++d)
+    for (int dx = -d; dx <= d; ++dx)
+      for (int dy = -d; dy <= d; ++dy)
+        if (std::max(std::abs(dx), std::abs(dy)) == d) offsets.push_back({dx, dy, 0});
   for (engine::Vector3Int offset : offsets) {
     const engine::Vector3Int to{cell.x + offset.x, cell.y + offset.y, 0};
     bool free = room->Tilemap() && room->Tilemap()->HasTile(to);
@@ -175,11 +205,81 @@ std::vector<engine::Vector3Int> FreeCellsNear(engine::Vector3Int cell, int64_t r
   return out;
 }
 
-// Presses on the piece's picture and lets go where its anchor lands on `to`.
+// Waits (up to `realSeconds`) until no room maid stands within `distance` cells of `cell`.
+bool MaidsAwayFrom(Road& road, engine::Vector3Int cell, int distance, double realSeconds = 30) {
+  return road.WaitFor(
+      [&] {
+        for (engine::Vector3Int at : MaidCells())
+          if (std::abs(at.x - cell.x) <= distance && std::abs(at.y - cell.y) <= distance)
+            return false;
+        return true;
+      },
+      realSeconds);
+}
+
+// A point of the piece that a press takes (the scene's own hit test finds the piece there, and
+// no maid in front of it), sampled over its collider from the top down; none when every point is
+// covered.
+std::optional<engine::Vector3> PressPoint(engine::GameObject* piece) {
+  auto* box = piece->GetComponent<engine::BoxCollider2D>();
+  if (!box) return std::nullopt;
+  const engine::Vector3 at = piece->transform()->position();
+  const uint32_t pieces = engine::Layers::GetMask({Vestrel::RoomManager::FURNITURE_LAYER});
+  const uint32_t maids = engine::Layers::GetMask({Vestrel::RoomMaidDragger::MAIDS_LAYER});
+  for (int row = 4; row >= 0; --row)
+    for (int column : {2, 1, 3, 0, 4}) {
+      const float x = at.x + box->offset().x + box->size().x * (column / 5.0f + 0.1f - 0.5f);
+      const float y = at.y + box->offset().y + box->size().y * (row / 5.0f + 0.1f - 0.5f);
+      engine::Collider2D* hit = engine::Physics2D::OverlapPoint({x, y}, pieces);
+      if (hit && hit->gameObject() == piece && !engine::Physics2D::OverlapPoint({x, y}, maids) &&
+          !OnInterface(OnScreen({x, y, at.z})))
+        return engine::Vector3{x, y, at.z};
+    }
+  return std::nullopt;
+}
+
+// A point of the maid's pick area that a press takes her by (the scene's own hit test finds her
+// there, not a maid in front of her); none when she is covered.
+std::optional<engine::Vector3> MaidPressPoint(engine::GameObject* maid) {
+  engine::GameObject* pick = maid->FindChild("Pick");
+  auto* box = pick ? pick->GetComponent<engine::BoxCollider2D>() : nullptr;
+  auto* her = maid->GetComponent<Vestrel::RoomMaidBehaviour>();
+  if (!box || !her) return std::nullopt;
+  const engine::Vector3 at = pick->transform()->position();
+  const uint32_t maids = engine::Layers::GetMask({Vestrel::RoomMaidDragger::MAIDS_LAYER});
+  for (int row = 4; row >= 0; --row)
+    for (int column : {2, 1, 3, 0, 4}) {
+      const float x = at.x + box->offset().x + box->size().x * (column / 5.0f + 0.1f - 0.5f);
+      const float y = at.y + box->offset().y + box->size().y * (row / 5.0f + 0.1f - 0.5f);
+      engine::Collider2D* hit = engine::Physics2D::OverlapPoint({x, y}, maids);
+      if (hit && Vestrel::RoomMaidDragger::MaidOf(hit) == her &&
+          !OnInterface(OnScreen({x, y, at.z})))
+        return engine::Vector3{x, y, at.z};
+    }
+  return std::nullopt;
+}
+
+// The reward bubble of a piece drawn over the maid's pick area, or null.
+engine::GameObject* CoveringBubble(engine::GameObject* maid) {
+  engine::GameObject* pick = maid->FindChild("Pick");
+  auto* box = pick ? pick->GetComponent<engine::BoxCollider2D>() : nullptr;
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!box || !events) return nullptr;
+  const engine::Vector3 at = pick->transform()->position();
+  std::vector<engine::RaycastResult> hits;
+  events->RaycastAll(OnScreen({at.x + box->offset().x, at.y + box->offset().y, at.z}), hits);
+  for (const engine::RaycastResult& hit : hits)
+    if (engine::GameObject* object = hit.gameObject.Get(); object && object->name() == "Bubble")
+      return object;
+  return nullptr;
+}
+
+// Presses on the piece where a press takes it and lets go where its anchor lands on `to`.
 void DragPiece(Road& road, engine::GameObject* piece, engine::Vector3Int to) {
   Vestrel::RoomManager* room = Room();
-  engine::GameObject* picture = piece->FindChild("Sprite");
-  const engine::Vector2 grab = OnScreen((picture ? picture : piece)->transform()->position());
+  std::optional<engine::Vector3> press = PressPoint(piece);
+  if (!room || !press) return;
+  const engine::Vector2 grab = OnScreen(*press);
   const engine::Vector2 anchor = OnScreen(piece->transform()->position());
   const engine::Vector2 target = OnScreen(room->AnchorWorldPosition(to));
   road.Drag(grab, {grab.x + target.x - anchor.x, grab.y + target.y - anchor.y}, 20);
@@ -239,7 +339,6 @@ void Mansion(Road& road) {
   road.Settle();
   road.Shot("mansion-bought");
   road.ExpectClean("mansion bought");
-  road.PrintScreen();
   const json bought = road.ServerSnapshot();
   EXPECT_EQ(bought["furnitures"].size(), owned + 1);
   EXPECT_EQ(bought["user"].value("silver", int64_t{0}),
@@ -288,18 +387,33 @@ void Mansion(Road& road) {
   const int64_t recordId = record.value("id", int64_t{0});
   const engine::Vector3Int from{static_cast<int>(record.value("x", 0)),
                                 static_cast<int>(record.value("y", 0)), 0};
+  // (A maid in front of the piece takes the press, one on the cell refuses the drop: the player
+  // waits until they walk on, and tries another cell.)
   auto dragToAFreeCell = [&] {
-    if (!PlacementMode(road)) return false;
-    const json now = ServerRecord(road.ServerSnapshot(), pieceId);
-    engine::GameObject* shown = PieceAt(now);
-    if (!shown) return false;
-    const size_t sent = Requests(road, "/api/Mansion/MoveFurniture");
-    for (engine::Vector3Int to : FreeCellsNear(from, recordId)) {
+    std::string tries;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      if (!PlacementMode(road)) return false;
+      const json now = ServerRecord(road.ServerSnapshot(), pieceId);
+      const engine::Vector3Int cell{static_cast<int>(now.value("x", 0)),
+                                    static_cast<int>(now.value("y", 0)), 0};
+      MaidsAwayFrom(road, cell, 0, 10);
+      engine::GameObject* shown = PieceAt(now);
+      if (!shown) return false;
+      const size_t sent = Requests(road, "/api/Mansion/MoveFurniture");
+      std::vector<engine::Vector3Int> cells = FreeCellsNear(from, recordId);
+      if (cells.empty()) {
+        road.Seconds(0.5f);
+        continue;
+      }
+      const engine::Vector3Int to = cells[static_cast<size_t>(attempt) % cells.size()];
       DragPiece(road, shown, to);
       road.Settle();
       if (Requests(road, "/api/Mansion/MoveFurniture") > sent) return true;
+      tries += " " + std::to_string(to.x) + "," + std::to_string(to.y);
     }
-    ADD_FAILURE() << "no free cell took the piece";
+    road.Shot("mansion-move-refused");
+    ADD_FAILURE() << "no free cell took the piece from " << from.x << "," << from.y << "; tried"
+                  << tries;
     return false;
   };
   auto placementMode = [&] { return PlacementMode(road); };
@@ -317,18 +431,39 @@ void Mansion(Road& road) {
 
   // Flipped from the panel above the piece dragged last.
   const std::string flip = "FlipCanvas/Flip";
+  // (A maid standing on the piece keeps it from turning: the player waits until she walks on.)
+  // (A maid on the piece keeps it from turning: the player waits for her to walk on, or moves
+  // the piece away from her first.)
   auto selected = [&] {
-    if (Road::Find(flip)) return true;
-    if (!PlacementMode(road)) return false;
-    const json now = ServerRecord(road.ServerSnapshot(), pieceId);
-    engine::GameObject* shown = PieceAt(now);
-    if (!shown) return false;
-    DragPiece(road, shown,
-              {static_cast<int>(now.value("x", 0)), static_cast<int>(now.value("y", 0)), 0});
-    return road.Settle() && Road::Find(flip) != nullptr;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      if (!PlacementMode(road)) {
+        ADD_FAILURE() << "no placement mode";
+        return false;
+      }
+      const json now = ServerRecord(road.ServerSnapshot(), pieceId);
+      const engine::Vector3Int cell{static_cast<int>(now.value("x", 0)),
+                                    static_cast<int>(now.value("y", 0)), 0};
+      engine::GameObject* shown = PieceAt(now);
+      if (!shown) {
+        ADD_FAILURE() << "no piece on screen at " << cell.x << "," << cell.y;
+        return false;
+      }
+      if (!Road::Find(flip)) {
+        DragPiece(road, shown, cell);  // onto its own cell: selected, nothing sent
+      } else if (MaidsAwayFrom(road, cell, 0, 5)) {
+        return true;
+      } else {
+        std::vector<engine::Vector3Int> cells = FreeCellsNear(cell, now.value("id", int64_t{0}));
+        if (!cells.empty()) DragPiece(road, shown, cells.front());
+      }
+      road.Settle();
+    }
+    ADD_FAILURE() << "the piece could not be selected clear of the maids";
+    return false;
   };
   ASSERT_TRUE(Road::Find(flip)) << "no flip panel over the moved piece";
   road.Shot("mansion-flip-panel");
+  ASSERT_TRUE(selected());
   ASSERT_TRUE(Send(road, flip,
                    {"POST", "/api/Mansion/MoveFurniture", "MOVE_FURNITURE_ERROR_ALERT_BOX"},
                    selected));
@@ -400,25 +535,79 @@ void Mansion(Road& road) {
 
   // Dragged across the room: she is put down where she was dropped, and the server still has
   // her in the room.
-  Vestrel::RoomManager* room = Room();
-  ASSERT_NE(room, nullptr);
-  const engine::Vector3Int at = room->WorldToCell(maid->transform()->position());
-  std::vector<engine::Vector3Int> cells = FreeCellsNear(at, 0);
-  ASSERT_FALSE(cells.empty());
-  const engine::Vector3Int to = cells.back();
-  engine::GameObject* pickArea = maid->FindChild("Pick");
-  const engine::Vector3 hold =
-      pickArea ? pickArea->transform()->position() : maid->transform()->position();
-  const engine::Vector2 grab = OnScreen({hold.x, hold.y + 0.85f, hold.z});
-  const engine::Vector2 feet = OnScreen(maid->transform()->position());
-  const engine::Vector2 target = OnScreen(room->AnchorWorldPosition(to));
-  road.Drag(grab, {grab.x + target.x - feet.x, grab.y + target.y - feet.y}, 20);
+  // (Another maid in front of her, or a piece's reward bubble over her while she rests on it,
+  // takes the press: the player waits a moment and tries again.)
+  const std::string shownMaid = "Maids/Mansion" + chosen;
+  bool carried = false;
+  std::string tries;
+  for (int attempt = 0; attempt < 20 && !carried; ++attempt) {
+    if (attempt > 0) road.Seconds(1);
+    if (Road::Find("Canvas/UseFurnitureRewardPopup/Board/Close")) {
+      road.Click("Canvas/UseFurnitureRewardPopup/Board/Close");
+      road.Settle();
+    }
+    engine::GameObject* her = Road::Find(shownMaid);
+    Vestrel::RoomManager* room = Room();
+    ASSERT_TRUE(her && room) << "she is not in the room on screen";
+    const engine::Vector3Int at = room->WorldToCell(her->transform()->position());
+    std::vector<engine::Vector3Int> cells = FreeCellsNear(at, 0);
+    std::optional<engine::Vector3> press = MaidPressPoint(her);
+    if (cells.empty() || !press) {
+      // Resting on a piece under its reward bubble, she is covered by it: after a few
+      // seconds the player collects the bubble, and she shows.
+      if (!press && attempt >= 3)
+        if (engine::GameObject* bubble = CoveringBubble(her)) {
+          tries += " bubble collected;";
+          road.ClickObject(bubble);
+          road.Settle();
+          road.Seconds(1);
+          road.Shot("mansion-bubble-collected");
+          road.ExpectClean("mansion bubble collected");
+        }
+      tries += cells.empty() ? " no free cell near " : " covered at ";
+      tries += std::to_string(at.x) + "," + std::to_string(at.y) + ";";
+      continue;
+    }
+    const engine::Vector2 grab = OnScreen(*press);
+    const engine::Vector2 feet = OnScreen(her->transform()->position());
+    // The farthest free cell whose drop point is off the interface.
+    engine::Vector3Int to = at;
+    engine::Vector2 drop = grab;
+    for (engine::Vector3Int cell : cells) {
+      const engine::Vector2 target = OnScreen(room->AnchorWorldPosition(cell));
+      const engine::Vector2 point{grab.x + target.x - feet.x, grab.y + target.y - feet.y};
+      if (!OnInterface(point)) {
+        to = cell;
+        drop = point;
+      }
+    }
+    if (to.x == at.x && to.y == at.y) continue;
+    // Pressed, carried in steps and let go (she follows while held).
+    road.input().InjectMouseMove(grab);
+    road.input().InjectMouseButton(0, true, grab);
+    road.Frames(2);
+    const bool held = Vestrel::RoomMaidDragger::maidDragging();
+    for (int i = 1; i <= 20; ++i) {
+      const float t = static_cast<float>(i) / 20;
+      road.input().InjectMouseMove(
+          {grab.x + (drop.x - grab.x) * t, grab.y + (drop.y - grab.y) * t});
+      road.Frames(1);
+    }
+    road.input().InjectMouseButton(0, false, drop);
+    road.Frames(2);
+    tries += held ? " (held)" : " (not held)";
+    tries += " at " + std::to_string(static_cast<int>(grab.x)) + "," +
+             std::to_string(static_cast<int>(grab.y));
+    const engine::Vector3Int put = room->WorldToCell(her->transform()->position());
+    carried = put.x == to.x && put.y == to.y;
+    tries += " from " + std::to_string(at.x) + "," + std::to_string(at.y) + " to " +
+             std::to_string(to.x) + "," + std::to_string(to.y) + ": put at " +
+             std::to_string(put.x) + "," + std::to_string(put.y) + ";";
+  }
   road.Shot("mansion-maid-dragged");
   road.ExpectClean("mansion maid dragged");
-  const engine::Vector3Int dropped = room->WorldToCell(maid->transform()->position());
-  EXPECT_TRUE(dropped.x == to.x && dropped.y == to.y)
-      << "put down at " << dropped.x << "," << dropped.y << ", dropped at " << to.x << "," << to.y
-      << " (from " << at.x << "," << at.y << ")";
+  EXPECT_TRUE(carried) << "she was never put down where she was dropped:" << tries;
+  if (!tries.empty() && carried) std::printf("mansion: maid dragged%s\n", tries.c_str());
   EXPECT_EQ(ServerRoom(road.ServerSnapshot(), HALL)["roomMaids"], hall["roomMaids"]);
   road.Seconds(2);
   road.Shot("mansion-after");
