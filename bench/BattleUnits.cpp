@@ -30,12 +30,12 @@
 #include "battle/framework/PenetrationMissileBehaviour.h"
 #include "battle/framework/RicochetMissileBehaviour.h"
 #include "battle/framework/UnitAnimatorControllers.h"
+#include "bench/BattleWorlds.h"
 #include "bench/FrameTimes.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Unit.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/assets/AssetBundle.h"
-#include "engine/assets/ContentPacker.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -345,20 +345,6 @@ void BM_RangedFrameWithAreas(benchmark::State& state) {
 }
 BENCHMARK(BM_RangedFrameWithAreas)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
-// The sample unit bundle, packed once from the sources.
-engine::AssetBundle* SampleUnitBundle() {
-  if (engine::AssetBundle* open = engine::AssetBundle::Find("unitbundle")) return open;
-  engine::Result<engine::AssetArchiveWriter> packed =
-      engine::ContentPacker::Pack(std::string(VESTREL_SOURCE_DIR) + "/content/bundles/unitbundle",
-                                  engine::ContentPacker::Mode::Bundle, "unitbundle");
-  if (!packed) return nullptr;
-  engine::Result<std::vector<uint8_t>> bytes = packed.value().WriteMemory();
-  if (!bytes) return nullptr;
-  engine::Result<engine::AssetBundle*> bundle =
-      engine::AssetBundle::LoadFromMemory(std::move(bytes.value()), "unitbundle");
-  return bundle ? bundle.value() : nullptr;
-}
-
 void BM_WaveOfTwentyEnemiesInOneFrame(benchmark::State& state) {
   engine::Log::Sink quiet = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
   for (auto _ : state) {
@@ -368,7 +354,7 @@ void BM_WaveOfTwentyEnemiesInOneFrame(benchmark::State& state) {
       engine::PhysicsWorld2D physics;
       BattleLayers::Define();
       engine::Random::InitState(11);
-      LoadedData::unitBundle = SampleUnitBundle();
+      LoadedData::unitBundle = benchsupport::SampleUnitBundle();
       engine::Result<engine::GameObject*> nurse =
           LoadedData::unitBundle ? LoadedData::unitBundle->LoadAsset<engine::GameObject>("NurseE2")
                                  : engine::Result<engine::GameObject*>(engine::Fail("no bundle"));

@@ -1,7 +1,8 @@
 #pragma once
 // The set-ups the screen benchmarks share: the catalogue loaded on the start scene's surviving
-// overlay, the player snapshots they apply, a room of many pieces and maids, a session signed in
-// on the stand-in server with the sample seed account, and the software renderer offscreen.
+// overlay, the player snapshots they apply, a room of many pieces and maids (and the mansion open
+// over it), a session signed in on the stand-in server with the sample seed account, and the
+// software renderer offscreen.
 //
 //   engine::testing::TestEngine engine;
 //   benchsupport::Quiet();
@@ -151,6 +152,24 @@ inline void AddFullRoom(Snapshot& snapshot, int pieces, int maids) {
     full.roomMaids.push_back(Mansion::RoomMaid{100 + i, 10, maid.id});
   }
   snapshot.rooms = {full, Mansion::Room{11, snapshot.user.id, "Empty", {}, {}}};
+}
+
+// The mansion headless: the catalogue (LoadCatalogue) and the mansion bundle, a player with the
+// rooms of AddFullRoom(pieces, maids), and the scene "Mansion" open, three frames in. False when
+// any of it did not load.
+inline bool OpenMansion(engine::testing::TestEngine& engine, int pieces, int maids) {
+  Quiet();
+  if (!LoadCatalogue(engine)) return false;
+  if (!LoadBundle(engine, *Vestrel::LoadingCanvasBehaviour::Find(),
+                  Vestrel::LoadedData::LoadMansionBundle(),
+                  [] { return Vestrel::LoadedData::mansionBundle != nullptr; }))
+    return false;
+  Snapshot snapshot = PlayerSnapshot();
+  AddFullRoom(snapshot, pieces, maids);
+  Vestrel::Client::MyInfo::ApplySnapshot(snapshot);
+  if (!engine::SceneManager::LoadSceneNow("Mansion")) return false;
+  engine.StepFrames(3);
+  return true;
 }
 
 // The SDL software renderer in an offscreen window of the client's size, as the engine's render

@@ -32,6 +32,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SeedAccount.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BuildConfig.h"
@@ -135,6 +136,7 @@ Start OneStart(Account& account) {
   auto since = [&] {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
+  engine::Ref<Vestrel::Client::TitleLoader> title;
   if (engine::SceneManager::LoadSceneNow(Vestrel::SceneZeroBehaviour::START_SCENE)) {
     while (Clock::now() < limit) {
       engine.Step();
@@ -143,9 +145,13 @@ Start OneStart(Account& account) {
         result.lobbyMs = since();
         break;
       }
-      if (result.promptMs < 0) {
-        auto* title = engine::FindObjectOfType<Vestrel::Client::TitleLoader>();
-        engine::Button* button = title ? title->button.Get() : nullptr;
+      // The title's loader, looked up once per title scene (a search of every object between
+      // every two frames was a tenth of the measured time).
+      if (result.promptMs < 0 && !title.Get() &&
+          engine::SceneManager::activeSceneName() == Vestrel::SceneZeroBehaviour::TITLE_SCENE)
+        title = engine::FindObjectOfType<Vestrel::Client::TitleLoader>();
+      if (result.promptMs < 0 && title.Get()) {
+        engine::Button* button = title->button.Get();
         if (button && button->interactable()) {
           result.promptMs = since();
           title->TitleButtonClicked();

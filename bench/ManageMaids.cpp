@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CollectionWorlds.h"
 #include "client/state/MyInfo.h"
 #include "collection/ChipSlots.h"
 #include "collection/MaidPortraitButtonBehaviour.h"
@@ -39,31 +40,14 @@ using engine::UiFactory;
 constexpr int MAIDS = 500;
 constexpr int SLOTS = 10;
 
-struct World {
-  engine::testing::TestEngine engine{1.0f / 60};
-  std::vector<std::unique_ptr<engine::Object>> assets;
-  GameObject* canvas = nullptr;
-  GameObject* templates = nullptr;
+struct World : benchsupport::ListWorld {
   GameObject* portrait = nullptr;
   ManageMaidsPopupBehaviour* popup = nullptr;
 
   World() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::SceneManager::RegisterScene("Bench", [](engine::Scene&) { return engine::Ok(); });
-    (void)engine::SceneManager::LoadSceneNow("Bench");
-    canvas = UiFactory::CreateCanvas("Canvas");
-    templates = GameObject::Create("Templates");
-    templates->SetActive(false);
     Catalogue();
     portrait = PortraitTemplate();
     popup = Popup();
-  }
-  ~World() {
-    Client::MyInfo::Reset();
-    LoadedData::totalMaids.clear();
-    LoadedData::chipDataModels.clear();
-    LoadedData::TotalItems.clear();
   }
 
   // 500 maids of grades 4 to 6; the first wears ten chips (all kinds of effect in turn).
@@ -86,24 +70,13 @@ struct World {
       chips.push_back(chip);
       assets.push_back(std::move(d));
     }
-    std::vector<Client::Models::Possessions::Maid> records;
-    for (int i = 0; i < MAIDS; ++i) {
-      auto unit = std::make_unique<Unit>();
-      unit->unitKey = "MAID_M" + std::to_string(i) + "X_NAME";
-      unit->birthGrade = 4 + i % 3;
-      unit->speed = 1.2f;
-      unit->baseNormalAttackCooldown = 1.5f;
-      unit->initialStat->hp = 1000;
-      unit->initialStat->agility = 300;
-      unit->initialStat->incrementalHP = 25;
-      LoadedData::totalMaids.emplace_back(unit.get());
-      assets.push_back(std::move(unit));
-      Client::Models::Possessions::Maid maid;
-      maid.id = i + 1;
-      maid.type = "MAID_M" + std::to_string(i) + "X";
-      maid.exp = (i * 7919) % 100000;
+    OwnMaids(MAIDS, [](int i, Unit& unit, Client::Models::Possessions::Maid& maid) {
+      unit.speed = 1.2f;
+      unit.baseNormalAttackCooldown = 1.5f;
+      unit.initialStat->hp = 1000;
+      unit.initialStat->agility = 300;
+      unit.initialStat->incrementalHP = 25;
       maid.upgradeCount = 6 * (i == 0);
-      maid.passiveLevel = maid.activeLevel = maid.ultimateLevel = 1;
       if (i == 0)
         for (int s = 0; s < SLOTS; ++s) {
           Client::Models::Possessions::MaidChip worn;
@@ -112,13 +85,8 @@ struct World {
           worn.chipId = 1000 + s;
           maid.maidChips.push_back(worn);
         }
-      records.push_back(maid);
-    }
-    Client::MyInfo::MyMaids = std::make_shared<Client::MyMaids>(records);
-    Client::MyInfo::Inventory = std::make_shared<Client::MyInventory>(
-        std::vector<Client::MyInventory::Item>{}, chips,
-        std::vector<Client::Models::Possessions::TodaySilverItemPurchaseRecord>{},
-        std::vector<Client::Models::Possessions::TodayPaidGarnetItemPurchaseRecord>{});
+    });
+    OwnChips(chips);
   }
 
   GameObject* PortraitTemplate() {

@@ -12,22 +12,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "bench/BenchWorlds.h"
 #include "client/net/Request.h"
-#include "client/net/controllers/GameController.h"
-#include "client/scene/LoadingCanvasBehaviour.h"
-#include "client/scene/SceneZeroBehaviour.h"
-#include "client/state/MyInfo.h"
-#include "data/catalogue/LoadedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
 #include "mansion/FurniturePlaceBehaviour.h"
 #include "mansion/RoomFurnitureBehaviour.h"
@@ -38,9 +29,6 @@ using namespace Vestrel;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Client::Models::Mansion::Furniture;
-using Client::Models::Mansion::Room;
-using Client::Models::Mansion::RoomFurniture;
 
 constexpr int PIECES = 100;
 constexpr int MAIDS = 10;
@@ -50,50 +38,8 @@ struct World {
   bool ready = false;
 
   World() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::SceneFile::Install();
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) { return engine::Ok(); });
-    SceneZeroBehaviour::firstScene = "Empty";
-    if (!engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE)) return;
-    engine.StepFrames(2);
-    LoadedData::bundlesPath = (engine::Paths::StreamingAssetsFolder() / "AssetBundles").string();
-    engine::GameObject* overlay = engine::GameObject::Find("LoadingCanvasManager");
-    if (!overlay) return;
-    bool loaded = false;
-    auto* host = overlay->GetComponent<LoadingCanvasBehaviour>();
-    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    for (int i = 0; i < 60000 && !loaded; ++i) {
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!loaded) return;
-    host->StartRoutine(LoadedData::LoadMansionBundle());
-    for (int i = 0; i < 60000 && !LoadedData::mansionBundle; ++i) {
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!LoadedData::mansionBundle) return;
     // Room 0: 100 pieces over the floor (they may overlap); room 1: empty.
-    Client::Controllers::GameController::Total snapshot;
-    snapshot.user.id = 1;
-    snapshot.user.doneTutorial = true;
-    snapshot.nowServerTime = engine::DateTime(2026, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc);
-    snapshot.nowLocalTime = snapshot.nowServerTime;
-    const char* types[] = {"FURNITURE_SOFA",    "FURNITURE_BED",       "FURNITURE_BOOKSHELF",
-                           "FURNITURE_PIANO",   "FURNITURE_FLOWERPOT", "FURNITURE_CLOCK",
-                           "FURNITURE_PAINTING"};
-    Room full{10, 1, "Full", {}, {}};
-    for (int i = 0; i < PIECES; ++i) {
-      const int64_t id = 1000 + i;
-      snapshot.furnitures.push_back(Furniture{id, 1, types[i % 7], std::nullopt});
-      full.roomFurnitures.push_back(
-          RoomFurniture{id, 10, id, i % 9 - 4, (i / 9) % 9 - 4, i % 2 == 0});
-    }
-    snapshot.rooms = {full, Room{11, 1, "Empty", {}, {}}};
-    Client::MyInfo::ApplySnapshot(snapshot);
-    if (!engine::SceneManager::LoadSceneNow("Mansion")) return;
-    engine.StepFrames(3);
+    if (!benchsupport::OpenMansion(engine, PIECES, 0)) return;
     // Ten room maids standing about (their own templates come with the room maids).
     engine::GameObject* maids = engine::GameObject::Find("Maids");
     RoomManager* room = RoomManager::Find();

@@ -8,12 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 
+#include "bench/BenchWorlds.h"
 #include "bench/FrameTimes.h"
-#include "client/net/controllers/GameController.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
-#include "client/scene/SceneZeroBehaviour.h"
 #include "client/state/MyInfo.h"
 #include "data/catalogue/LoadedData.h"
 #include "engine/assets/AssetBundle.h"
@@ -21,9 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
@@ -48,32 +43,15 @@ struct World {
   bool ready = false;
 
   World() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::SceneFile::Install();
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) { return engine::Ok(); });
-    SceneZeroBehaviour::firstScene = "Empty";
-    if (!engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE)) return;
-    engine.StepFrames(2);
-    LoadedData::bundlesPath = (engine::Paths::StreamingAssetsFolder() / "AssetBundles").string();
+    benchsupport::Quiet();
+    if (!benchsupport::LoadCatalogue(engine)) return;
     auto* overlay = LoadingCanvasBehaviour::Find();
-    if (!overlay) return;
-    bool loaded = false;
-    overlay->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    overlay->StartRoutine(LoadedData::LoadStageBundle());
-    // The bundles are read on another thread: frames a millisecond apart, for at most a minute.
-    for (int i = 0; i < 60000 && !(loaded && LoadedData::stageBundle); ++i) {
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!loaded || !LoadedData::stageBundle) return;
-    Client::Controllers::GameController::Total snapshot;
-    snapshot.user.id = 1;
-    snapshot.user.doneTutorial = true;
+    if (!benchsupport::LoadBundle(engine, *overlay, LoadedData::LoadStageBundle(),
+                                  [] { return LoadedData::stageBundle != nullptr; }))
+      return;
+    benchsupport::Snapshot snapshot = benchsupport::PlayerSnapshot();
     snapshot.user.obeliskFloor = 3;
     snapshot.game.obeliskSeed = 7;
-    snapshot.nowServerTime = engine::DateTime(2026, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc);
-    snapshot.nowLocalTime = snapshot.nowServerTime;
     Client::MyInfo::ApplySnapshot(snapshot);
     engine::Result<std::vector<ObeliskFloorDataModel*>> all =
         LoadedData::stageBundle->LoadAllAssets<ObeliskFloorDataModel>();

@@ -6,27 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/net/controllers/GameController.h"
-#include "client/scene/LoadingCanvasBehaviour.h"
-#include "client/scene/SceneZeroBehaviour.h"
-#include "client/state/MyInfo.h"
-#include "data/catalogue/LoadedData.h"
+#include "bench/BenchWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/testing/Harness.h"
 #include "mansion/PathFinder.h"
 #include "mansion/RoomMaidBehaviour.h"
@@ -35,10 +25,6 @@
 using namespace Vestrel;
 
 namespace {
-
-using Client::Models::Mansion::Furniture;
-using Client::Models::Mansion::Room;
-using Client::Models::Mansion::RoomFurniture;
 
 constexpr int PIECES = 100;
 constexpr int MAIDS = 10;
@@ -49,63 +35,9 @@ struct World {
   bool ready = false;
 
   World() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::SceneFile::Install();
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) { return engine::Ok(); });
-    SceneZeroBehaviour::firstScene = "Empty";
-    if (!engine::SceneManager::LoadSceneNow(SceneZeroBehaviour::START_SCENE)) return;
-    engine.StepFrames(2);
-    LoadedData::bundlesPath = (engine::Paths::StreamingAssetsFolder() / "AssetBundles").string();
-    engine::GameObject* overlay = engine::GameObject::Find("LoadingCanvasManager");
-    if (!overlay) return;
-    bool loaded = false;
-    auto* host = overlay->GetComponent<LoadingCanvasBehaviour>();
-    host->StartRoutine(LoadedData::Load([&loaded] { loaded = true; }, nullptr));
-    for (int i = 0; i < 60000 && !loaded; ++i) {
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!loaded) return;
-    host->StartRoutine(LoadedData::LoadMansionBundle());
-    for (int i = 0; i < 60000 && !LoadedData::mansionBundle; ++i) {
-      engine.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!LoadedData::mansionBundle) return;
-    // Room 0: 100 pieces over the floor (they may overlap); room 1: empty.
-    Client::Controllers::GameController::Total snapshot;
-    snapshot.user.id = 1;
-    snapshot.user.doneTutorial = true;
-    snapshot.nowServerTime = engine::DateTime(2026, 1, 2, 0, 0, 0, engine::DateTimeKind::Utc);
-    snapshot.nowLocalTime = snapshot.nowServerTime;
-    const char* types[] = {"FURNITURE_SOFA",    "FURNITURE_BED",       "FURNITURE_BOOKSHELF",
-                           "FURNITURE_PIANO",   "FURNITURE_FLOWERPOT", "FURNITURE_CLOCK",
-                           "FURNITURE_PAINTING"};
-    Room full{10, 1, "Full", {}, {}};
-    for (int i = 0; i < PIECES; ++i) {
-      const int64_t id = 1000 + i;
-      snapshot.furnitures.push_back(Furniture{id, 1, types[i % 7], std::nullopt});
-      full.roomFurnitures.push_back(
-          RoomFurniture{id, 10, id, i % 9 - 4, (i / 9) % 9 - 4, i % 2 == 0});
-    }
-    // Ten owned maids, all living in the full room.
-    const char* keys[] = {"MAID_ROVEZOD", "MAID_AKINA", "MAID_BREE", "MAID_YUKI", "MAID_ELENA",
-                          "MAID_GRACE",   "MAID_IGNA",  "MAID_LASA", "MAID_MEI",  "MAID_NERO"};
-    for (int i = 0; i < MAIDS; ++i) {
-      Client::Models::Possessions::Maid maid;
-      maid.id = i + 1;
-      maid.userId = 1;
-      maid.type = keys[i];
-      maid.passiveLevel = maid.activeLevel = maid.ultimateLevel = 1;
-      snapshot.maids.push_back(maid);
-      full.roomMaids.push_back(Client::Models::Mansion::RoomMaid{100 + i, 10, i + 1});
-    }
-    snapshot.rooms = {full, Room{11, 1, "Empty", {}, {}}};
-    Client::MyInfo::ApplySnapshot(snapshot);
-    if (!engine::SceneManager::LoadSceneNow("Mansion")) return;
-    engine.StepFrames(3);
-    ready = true;
+    // Room 0: 100 pieces over the floor (they may overlap) and ten owned maids living in it;
+    // room 1: empty.
+    ready = benchsupport::OpenMansion(engine, PIECES, MAIDS);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CollectionWorlds.h"
 #include "client/state/MyInfo.h"
 #include "client/ui/MaidPortraitButtonStarViewBehaviour.h"
 #include "collection/InventoryManager.h"
@@ -42,45 +43,8 @@ using engine::UiFactory;
 constexpr int MAIDS = 500;
 constexpr int CHIPS = 999;
 
-struct World {
-  engine::testing::TestEngine engine{1.0f / 60};
-  std::vector<std::unique_ptr<engine::Object>> assets;
-  GameObject* canvas = nullptr;
-  GameObject* templates = nullptr;
-
-  World() {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    engine::Preferences::SetShared(engine::Preferences::OpenInMemory());
-    engine::SceneManager::RegisterScene("Bench", [](engine::Scene&) { return engine::Ok(); });
-    (void)engine::SceneManager::LoadSceneNow("Bench");
-    canvas = UiFactory::CreateCanvas("Canvas");
-    templates = GameObject::Create("Templates");
-    templates->SetActive(false);
-  }
-  ~World() {
-    Client::MyInfo::Reset();
-    LoadedData::totalMaids.clear();
-    LoadedData::chipDataModels.clear();
-    LoadedData::TotalItems.clear();
-  }
-
-  void Maids() {
-    std::vector<Client::Models::Possessions::Maid> records;
-    for (int i = 0; i < MAIDS; ++i) {
-      auto unit = std::make_unique<Unit>();
-      unit->unitKey = "MAID_M" + std::to_string(i) + "X_NAME";
-      unit->birthGrade = 4 + i % 3;
-      LoadedData::totalMaids.emplace_back(unit.get());
-      assets.push_back(std::move(unit));
-      Client::Models::Possessions::Maid maid;
-      maid.id = i + 1;
-      maid.type = "MAID_M" + std::to_string(i) + "X";
-      maid.exp = (i * 7919) % 100000;
-      maid.passiveLevel = maid.activeLevel = maid.ultimateLevel = 1;
-      records.push_back(maid);
-    }
-    Client::MyInfo::MyMaids = std::make_shared<Client::MyMaids>(records);
-  }
+struct World : benchsupport::ListWorld {
+  void Maids() { OwnMaids(MAIDS); }
 
   void Chips() {
     const char* types[] = {"CHIP_A_1", "CHIP_B_2", "CHIP_C_3", "CHIP_D_4", "CHIP_E_5", "CHIP_F"};
@@ -100,10 +64,7 @@ struct World {
       chip.upgradeCount = static_cast<uint32_t>(i % 4);
       chips.push_back(chip);
     }
-    Client::MyInfo::Inventory = std::make_shared<Client::MyInventory>(
-        std::vector<Client::MyInventory::Item>{}, chips,
-        std::vector<Client::Models::Possessions::TodaySilverItemPurchaseRecord>{},
-        std::vector<Client::Models::Possessions::TodayPaidGarnetItemPurchaseRecord>{});
+    OwnChips(chips);
   }
 
   GameObject* Portrait() {

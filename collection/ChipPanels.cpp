@@ -12,6 +12,7 @@
 #include "collection/ChipSlots.h"
 #include "collection/ChipSorter.h"
 #include "collection/ManageMaids.h"
+#include "collection/TileHolders.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/ChipDataModel.h"
@@ -35,24 +36,6 @@ using Client::Utils::RequestError;
 using Common::Logics::ChipUpgradeCalculator;
 using Common::Logics::ChipUtility;
 using Arcane = ChipDataModel::Arcane;
-
-std::vector<ChipItemSlotBehaviour*> ChipTilesOf(const engine::GameObject* content) {
-  std::vector<ChipItemSlotBehaviour*> tiles;
-  if (!content) return tiles;
-  const engine::Transform* t = content->transform();
-  for (int i = 0; i < t->childCount(); ++i) {
-    engine::GameObject* child = t->GetChild(i)->gameObject();
-    if (child->pendingDestroy()) continue;
-    if (auto* tile = child->GetComponent<ChipItemSlotBehaviour>()) tiles.push_back(tile);
-  }
-  return tiles;
-}
-
-void DestroyChildren(engine::GameObject* content) {
-  if (!content) return;
-  engine::Transform* t = content->transform();
-  for (int i = t->childCount(); i-- > 0;) engine::Destroy(t->GetChild(i)->gameObject());
-}
 
 ChipItemSlotBehaviour* MakeTile(engine::GameObject* prefab, engine::GameObject* content) {
   if (!prefab || !content) return nullptr;
@@ -88,7 +71,7 @@ void SelectChipPanelBehaviour::OnDisable() { DestroyTiles(); }
 void SelectChipPanelBehaviour::DestroyTiles() { DestroyChildren(scrollViewContent.Get()); }
 
 std::vector<ChipItemSlotBehaviour*> SelectChipPanelBehaviour::Tiles() const {
-  return ChipTilesOf(scrollViewContent.Get());
+  return LiveTiles<ChipItemSlotBehaviour>(scrollViewContent.Get());
 }
 
 void SelectChipPanelBehaviour::ShowChips() {
@@ -276,7 +259,7 @@ void UpgradeChipPanelBehaviour::ShowNames() {
 void UpgradeChipPanelBehaviour::OnDisable() { DestroyChildren(scrollViewContent.Get()); }
 
 std::vector<ChipItemSlotBehaviour*> UpgradeChipPanelBehaviour::Tiles() const {
-  return ChipTilesOf(scrollViewContent.Get());
+  return LiveTiles<ChipItemSlotBehaviour>(scrollViewContent.Get());
 }
 
 const ChipDataModel* UpgradeChipPanelBehaviour::Definition() const {

@@ -5,6 +5,7 @@
 #include "client/net/ErrorHandler.h"
 #include "client/net/controllers/ChipController.h"
 #include "client/net/controllers/MaidController.h"
+#include "client/scene/AnimatorResources.h"
 #include "client/scene/LoadingCanvasBehaviour.h"
 #include "client/state/MyInfo.h"
 #include "client/ui/AudioVolumeSetter.h"
@@ -24,6 +25,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Vestrel {
 
@@ -162,11 +165,17 @@ void ChipsetSlotBehaviour::ViewEffect(const std::string& animatorTrigger) {
       chipSlotEffectInstance = effect;
       chipSlotEffectAnimator = effect->GetComponent<engine::Animator>();
       chipSlotEffectAudioSource = effect->GetComponent<engine::AudioSource>();
+      // The flash that each trigger plays and that hides the copy again.
+      AnimatorResources::Attach(chipSlotEffectAnimator.Get(), EFFECT_CONTROLLER);
     }
   }
   lastEffectTrigger = animatorTrigger;
   lastEffectSound.clear();
   if (effect) {
+    // A row the popup has just made is laid out at the next canvas update: its slots are placed
+    // now, so that the effect goes where this slot will be drawn.
+    if (auto* row = dynamic_cast<engine::RectTransform*>(transform()->parent()))
+      engine::LayoutRebuilder::ForceRebuildLayoutImmediate(row);
     effect->transform()->SetPosition(transform()->position());
     effect->SetActive(true);
     if (engine::Animator* a = chipSlotEffectAnimator.Get()) a->SetTrigger(animatorTrigger);

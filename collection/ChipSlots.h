@@ -55,6 +55,8 @@ class ChipsetSlotBehaviour : public engine::Behaviour {
   static constexpr const char* CHIP_PANEL_APPEAR = "ChipPanelAppear";
   static constexpr const char* SELECT_CHIP_APPEAR = "SelectChipAppear";
   static constexpr const char* EFFECT_TEMPLATE = "ChipSlotEffect";
+  // The effect's animation (when its copy has none): each trigger flashes it and hides it again.
+  static constexpr const char* EFFECT_CONTROLLER = "AnimatorControllers/ChipSlotEffect";
   static constexpr const char* UPGRADE_SOUND = "chipUpgradeSound";
   static constexpr const char* OVERCLOCK_SOUND = "overclockSound";
 

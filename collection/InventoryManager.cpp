@@ -10,6 +10,7 @@
 #include "client/ui/YouveGotBehaviour.h"
 #include "collection/ChipSorter.h"
 #include "collection/ItemDescriptionPopupBehaviour.h"
+#include "collection/TileHolders.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/ChipDataModel.h"
@@ -134,28 +135,11 @@ engine::GameObject* InventoryManager::GetTransform(const ItemDataModel* definiti
 }
 
 std::vector<ItemSlotBehaviour*> InventoryManager::Tiles(const engine::GameObject* panel) {
-  std::vector<ItemSlotBehaviour*> tiles;
-  if (!panel) return tiles;
-  const engine::Transform* t = panel->transform();
-  for (int i = 0; i < t->childCount(); ++i) {
-    engine::GameObject* child = t->GetChild(i)->gameObject();
-    if (child->pendingDestroy()) continue;
-    if (auto* tile = child->GetComponent<ItemSlotBehaviour>()) tiles.push_back(tile);
-  }
-  return tiles;
+  return LiveTiles<ItemSlotBehaviour>(panel);
 }
 
 std::vector<ChipItemSlotBehaviour*> InventoryManager::ChipTiles() const {
-  std::vector<ChipItemSlotBehaviour*> tiles;
-  const engine::GameObject* panel = chipsPanel.Get();
-  if (!panel) return tiles;
-  const engine::Transform* t = panel->transform();
-  for (int i = 1; i < t->childCount(); ++i) {
-    engine::GameObject* child = t->GetChild(i)->gameObject();
-    if (child->pendingDestroy()) continue;
-    if (auto* tile = child->GetComponent<ChipItemSlotBehaviour>()) tiles.push_back(tile);
-  }
-  return tiles;
+  return LiveTiles<ChipItemSlotBehaviour>(chipsPanel.Get(), 1);  // the fixed first child aside
 }
 
 void InventoryManager::SlotClicked(ItemSlotBehaviour* tile) {

@@ -11,6 +11,7 @@
 #include "client/ui/TabButton.h"
 #include "client/ui/TabGroup.h"
 #include "collection/ManageMaids.h"
+#include "collection/TileHolders.h"
 #include "data/AlertBoxCreator.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/MaidVoicePack.h"
@@ -139,15 +140,7 @@ uint32_t MaidLevelUpPanelBehaviour::UsedQuantity() const {
 }
 
 std::vector<ItemSlotBehaviour*> MaidLevelUpPanelBehaviour::Slots() const {
-  std::vector<ItemSlotBehaviour*> slots;
-  const engine::GameObject* content = reportsScrollViewContent.Get();
-  if (!content) return slots;
-  for (int i = 0; i < content->transform()->childCount(); ++i) {
-    engine::GameObject* child = content->transform()->GetChild(i)->gameObject();
-    if (child->pendingDestroy()) continue;
-    if (auto* slot = child->GetComponent<ItemSlotBehaviour>()) slots.push_back(slot);
-  }
-  return slots;
+  return LiveTiles<ItemSlotBehaviour>(reportsScrollViewContent.Get());
 }
 
 void MaidLevelUpPanelBehaviour::OnEnable() {
@@ -184,9 +177,7 @@ void MaidLevelUpPanelBehaviour::OnEnable() {
 
 void MaidLevelUpPanelBehaviour::OnDisable() {
   selectedSlot = nullptr;
-  if (engine::GameObject* content = reportsScrollViewContent.Get())
-    for (int i = content->transform()->childCount(); i-- > 0;)
-      engine::Destroy(content->transform()->GetChild(i)->gameObject());
+  DestroyChildren(reportsScrollViewContent.Get());
 }
 
 void MaidLevelUpPanelBehaviour::SlotClicked(ItemSlotBehaviour* slot) {

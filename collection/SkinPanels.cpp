@@ -6,6 +6,7 @@
 #include "client/state/MyInfo.h"
 #include "client/ui/Localizer.h"
 #include "collection/ManageMaids.h"
+#include "collection/TileHolders.h"
 #include "data/AlertBoxCreator.h"
 #include "data/definitions/PurchaseDataModels.h"
 #include "data/definitions/SkinPackDataModel.h"
@@ -121,21 +122,11 @@ void ChangeSkinPanelBehaviour::Awake() {
 }
 
 std::vector<ItemSlotBehaviour*> ChangeSkinPanelBehaviour::Slots() const {
-  std::vector<ItemSlotBehaviour*> slots;
-  const engine::GameObject* content = skinsScrollViewContent.Get();
-  if (!content) return slots;
-  for (int i = 0; i < content->transform()->childCount(); ++i) {
-    engine::GameObject* child = content->transform()->GetChild(i)->gameObject();
-    if (child->pendingDestroy()) continue;
-    if (auto* slot = child->GetComponent<ItemSlotBehaviour>()) slots.push_back(slot);
-  }
-  return slots;
+  return LiveTiles<ItemSlotBehaviour>(skinsScrollViewContent.Get());
 }
 
 void ChangeSkinPanelBehaviour::OnEnable() {
-  if (engine::GameObject* content = skinsScrollViewContent.Get())
-    for (int i = content->transform()->childCount(); i-- > 0;)
-      engine::Destroy(content->transform()->GetChild(i)->gameObject());
+  DestroyChildren(skinsScrollViewContent.Get());
   selectedSkinType.clear();
   selectedSlot = nullptr;
   if (engine::Text* t = skinNameText.Get()) t->SetText("");

@@ -154,14 +154,13 @@ static void ApplyRankedUsers(Context& c, const json& users) {
 void ApplySeedAccount(Context& c, const json& seed) {
   const json user = seed.value("user", json::object());
   c.Exec(
-      "UPDATE users SET name = ?, platform = ?, guest = ?, exp = ?, silver = ?, free_garnet = ?, "
+      "UPDATE users SET name = ?, exp = ?, silver = ?, free_garnet = ?, "
       "paid_garnet = ?, command_power = ?, arena_ticket_count = ?, arena_point = ?, "
       "profile_image_index = ?, done_tutorial = ?, done_store_tutorial = ?, unranked = 0 "
       "WHERE id = ?",
-      {TextOf(user, "name"), TextOf(user, "platform"), FlagOf(user, "guest"), IntOf(user, "exp"),
-       IntOf(user, "silver"), IntOf(user, "freeGarnet"), IntOf(user, "paidGarnet"),
-       IntOf(user, "commandPower"), IntOf(user, "arenaTicketCount"), IntOf(user, "arenaPoint"),
-       IntOf(user, "profileImageIndex"), FlagOf(user, "doneTutorial"),
+      {TextOf(user, "name"), IntOf(user, "exp"), IntOf(user, "silver"), IntOf(user, "freeGarnet"),
+       IntOf(user, "paidGarnet"), IntOf(user, "commandPower"), IntOf(user, "arenaTicketCount"),
+       IntOf(user, "arenaPoint"), IntOf(user, "profileImageIndex"), FlagOf(user, "doneTutorial"),
        FlagOf(user, "doneStoreTutorial"), c.userId});
 
   std::map<std::string, int64_t> chipIds;

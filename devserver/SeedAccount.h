@@ -3,9 +3,13 @@
 // it runs with a seed (`--seed-account` reads content/devserver/SeedAccount.json, `--seed FILE`
 // another file; tests set Options::seedAccount). One JSON object, every member optional:
 //
-//   "user":       members of the users row: "name", "platform", "guest", "exp", "silver",
-//                 "freeGarnet", "paidGarnet", "commandPower", "arenaTicketCount", "arenaPoint",
-//                 "profileImageIndex", "doneTutorial", "doneStoreTutorial"
+//   "user":       members of the users row: "name", "exp", "silver", "freeGarnet", "paidGarnet",
+//                 "commandPower", "arenaTicketCount", "arenaPoint", "profileImageIndex",
+//                 "doneTutorial", "doneStoreTutorial". The account keeps the identity it signed
+//                 in with: a guest stays a guest (one device, refused by the arena) until the
+//                 player links it, as every guest is linked (User/ChangeGuestToNormal); a seed
+//                 that marked it linked would leave the device believing it a guest while the
+//                 server refused its link.
 //   "chips":      [{"name", "type", "upgradeCount", "exp", "isLocked"}]  ("name" is the seed's own
 //                 label, for the maids' slots)
 //   "maids":      [{"type", "skinType", "exp", "passiveLevel", "activeLevel", "ultimateLevel",

@@ -73,6 +73,8 @@ void SettingsMasterBehaviour::Awake() {
   SetMasterNameBehaviour::masterNameChanged().Add(this,
                                                   &SettingsMasterBehaviour::OnMasterNameChanged);
   ChangeProfileImageBehaviour::profileImageChanged().Add(this, &SettingsMasterBehaviour::SetFields);
+  // A linked account is offered the link no more.
+  MyInfo::guestStateChanged().Add(this, &SettingsMasterBehaviour::SetFields);
 }
 
 void SettingsMasterBehaviour::SetFields() {

@@ -29,7 +29,8 @@ namespace Vestrel {
 class LanguageSetter;
 class SetFrameRate;
 
-// Follows renames and picture changes for as long as it lives.
+// Follows renames, picture changes and the guest state (the link button) for as long as it
+// lives.
 class SettingsMasterBehaviour : public engine::Behaviour {
   VESTREL_OBJECT(SettingsMasterBehaviour, engine::Behaviour)
  public:

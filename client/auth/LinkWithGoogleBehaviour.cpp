@@ -68,7 +68,13 @@ void LinkWithGoogleBehaviour::OnGoogleLinkButtonClicked() {
   LoadingCanvasBehaviour::ShowCanvas();
   engine::GoogleSignIn& google = engine::PlatformServices::Google();
   if (google.IsSignedIn()) {
+    // Signed in to the platform already: a link that failed after the platform's sign-in (a
+    // server error, a broken connection) is tried again with that identity. (Doing nothing here
+    // left the guest unable to link for as long as the platform kept the sign-in.)
     LoadingCanvasBehaviour::HideCanvas();
+    tokenInfo = GoogleLoginButtonBehaviour::GoogleTokenInfo();
+    busy_ = true;
+    StartLink(*this, tokenInfo, successPanel, &busy_);
     return;
   }
   busy_ = true;

@@ -7,7 +7,8 @@
 // ("guestAuthCode" and "guestEmail" stay), the new refresh token is stored, the access token set
 // and `successPanel` shown; the player stays on the screen. A failure goes to
 // ErrorHandler::ChangeGuestToNormalErrorHandler and changes nothing stored. A press while a link
-// is under way is ignored.
+// is under way is ignored. A Google press while the platform keeps the user signed in (a link
+// refused after the platform's sign-in) sends the link again with that identity.
 
 #include "client/net/controllers/UserController.h"
 #include "engine/core/Behaviour.h"

@@ -96,7 +96,19 @@ void MyInfo::RefreshGuestState() {
   // Surrounding blanks are ignored, as a truth value is read.
   const size_t first = entry.find_first_not_of(" \t\r\n");
   const size_t last = entry.find_last_not_of(" \t\r\n");
+  const bool before = IAmGuest;
   IAmGuest = first != std::string::npos && entry.substr(first, last - first + 1) == "true";
+  if (IAmGuest != before) guestStateChanged().Invoke();
+}
+
+namespace {
+struct GuestEvents {
+  engine::Event<> changed;
+};
+}  // namespace
+
+engine::Event<>& MyInfo::guestStateChanged() {
+  return engine::EngineContext::Get<GuestEvents>().changed;
 }
 
 engine::DateTime MyInfo::NowTime() {

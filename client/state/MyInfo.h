@@ -27,6 +27,7 @@
 #include "client/state/QuestManager.h"
 #include "client/state/StageClearManager.h"
 #include "engine/assets/DateTime.h"
+#include "engine/core/Event.h"
 #include "mansion/Mansion.h"
 
 namespace Vestrel::Client {
@@ -75,7 +76,9 @@ class MyInfo {
   // Both base times, restarting the clocks' count of real time; then the token check time.
   static void SetTimes(const engine::DateTime& nowServerTime, const engine::DateTime& nowLocalTime);
   // IAmGuest from the encrypted entry "guest" ("True" in any letter case); false otherwise.
+  // guestStateChanged is raised when that changes it (an account linked).
   static void RefreshGuestState();
+  static engine::Event<>& guestStateChanged();
 
   static engine::DateTime NowTime();
   static engine::DateTime NowLocalTime();

@@ -1,17 +1,19 @@
 // BattleController, ArenaController and ObeliskController: battles of the three modes. The
 // stand-in keeps every battle log it is sent (valid or not), scores it with the client's own
 // checker and stores the score beside the client's; it checks that an end follows a start, and
-// refuses nothing for its score. A story clear pays what the client's result screen adds: the
-// stage record's silver and player EXP, four garnets for each star above the best so far, and
-// one intimacy to each maid of the squad (at most 100).
+// refuses nothing for its score. An arena fight takes one arena ticket at its start. A story clear
+// pays what the client's result screen adds: the stage record's silver and player EXP, four garnets
+// for each star above the best so far, and one intimacy to each maid of the squad (at most 100).
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
+#include "data/logics/ArenaTicketCalculator.h"
 #include "data/logics/battle/BattleInspector.h"
 #include "data/staticdata/StageStaticData.h"
 #include "devserver/Records.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/DateTime.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/Resources.h"
 
@@ -168,12 +170,38 @@ json Opponent(Context& c, int64_t userId, const char* userKey, const char* arena
                                         {userId})}};
 }
 
+// Takes the ticket a fight costs, as the client's wallet does when the fight starts: the stored
+// count regenerated to now by the shared rule, one less, counted from now. False when none is
+// left.
+bool SpendArenaTicket(Context& c) {
+  using VestrelServer::Common::Logics::ArenaTicketCalculator;
+  int64_t stored = 0;
+  std::optional<int64_t> lastUse;
+  c.Each("SELECT arena_ticket_count, last_use_arena_ticket_time FROM users WHERE id = ?",
+         {c.userId}, [&](const Row& r) {
+           stored = r.Int(0);
+           lastUse = r.OptionalInt(1);
+         });
+  auto at = [](int64_t unixMs) {
+    return engine::DateTime::Parse(TimeValue(unixMs).get<std::string>()).valueOr({});
+  };
+  const auto count = static_cast<uint32_t>(std::clamp<int64_t>(stored, 0, UINT32_MAX));
+  const int64_t current =
+      lastUse ? ArenaTicketCalculator::GetCurrentArenaTicketCount(count, at(*lastUse), at(c.now))
+              : count;
+  if (current < 1) return false;
+  c.Exec("UPDATE users SET arena_ticket_count = ?, last_use_arena_ticket_time = ? WHERE id = ?",
+         {current - 1, c.now, c.userId});
+  return true;
+}
+
 Reply ArenaStart(Context& c) {
   std::vector<TeamMaid> team = c.in.List<TeamMaid>("arenaMaids", ReadTeamMaid);
   if (!c.in.ok()) return Error(400, c.in.error());
   if (team.empty()) return Error(400, "EMPTY_TEAM");
   for (const TeamMaid& m : team)
     if (!c.Owns("maids", m.maidId)) return Error(400, "INVALID_MAID");
+  if (!SpendArenaTicket(c)) return Error(400, "NOT_ENOUGH_ARENA_TICKET");
   // The team that fought last is the one others meet.
   c.Exec("DELETE FROM arena_maids WHERE user_id = ?", {c.userId});
   for (const TeamMaid& m : team)

@@ -136,6 +136,16 @@ Result<AssetArchiveWriter> ContentPacker::Pack(const fs::path& folder, Mode mode
           Str(path.string(), ": the asset name ", assetName, " is already used by ", it->second));
       continue;
     }
+    // Scene files are stored without their layout whitespace (most of their bytes): the client
+    // parses them while the player waits, and the document is the same.
+    if (type.value() == "SceneAsset") {
+      const Json document = Json::parse(bytes.value(), nullptr, false);
+      try {
+        if (!document.is_discarded()) bytes = document.dump();
+      } catch (const Json::exception&) {
+        // Text that is not UTF-8 is kept as written (the loader reports it).
+      }
+    }
     const bool compress = KindOf(path)->compress;
     Result<void> added = writer.Add(assetName, type.value(), bytes.value(), compress,
                                     "assets/" + relative.generic_string());

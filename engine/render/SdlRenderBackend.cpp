@@ -337,6 +337,111 @@ bool SdlRenderBackend::OutOfSight(const DrawCommand& c) const {
   return x1 <= left || x0 >= right || y1 <= bottom || y0 >= top;
 }
 
+SdlRenderBackend::PixelBox SdlRenderBackend::ClipBox(const DrawCommand& c) const {
+  return {static_cast<int>(std::floor(c.clip.xMin())),
+          static_cast<int>(std::floor(height_ - c.clip.yMax())),
+          static_cast<int>(std::ceil(c.clip.xMax())),
+          static_cast<int>(std::ceil(height_ - c.clip.yMin()))};
+}
+
+bool SdlRenderBackend::CoverOf(const DrawCommand& c, PixelBox& out) const {
+  // In y-down window space: the area a fill is given (DrawQuad's and the clear's).
+  float x = 0, y = 0, w = 0, h = 0;
+  if (c.kind == DrawKind::Clear) {
+    x = c.rect.x;
+    y = height_ - c.rect.yMax();
+    w = c.rect.width;
+    h = c.rect.height;
+  } else if (c.kind == DrawKind::Quad && !c.sprite && ToSdl(c.color).a == 255) {
+    // An axis-aligned rectangle: two corners share each x and y.
+    const Vector2* p = c.corners;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool sides = (same(p[0].x, p[3].x) && same(p[1].x, p[2].x) && same(p[0].y, p[1].y) &&
+                        same(p[2].y, p[3].y)) ||
+                       (same(p[0].x, p[1].x) && same(p[2].x, p[3].x) && same(p[0].y, p[3].y) &&
+                        same(p[1].y, p[2].y));
+    if (!sides) return false;
+    const float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    const float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    x = x0;
+    y = height_ - y1;
+    w = x1 - x0;
+    h = y1 - y0;
+  } else {
+    return false;
+  }
+  if (!(w >= 1 && h >= 1)) return false;
+  // The software renderer fills from the truncated corner for the truncated size.
+  const int left = static_cast<int>(x), top = static_cast<int>(y);
+  out = {left, top, left + static_cast<int>(w), top + static_cast<int>(h)};
+  out = out.Intersect(PixelBox{0, 0, width_, height_});
+  if (c.clipped) out = out.Intersect(ClipBox(c));
+  if (out.x1 <= out.x0 || out.y1 <= out.y0) return false;
+  // Only large fills are worth comparing every command against.
+  return int64_t{out.x1 - out.x0} * (out.y1 - out.y0) * 16 >= int64_t{width_} * height_;
+}
+
+bool SdlRenderBackend::ReachOf(const DrawCommand& c, PixelBox& out) const {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (c.kind == DrawKind::Clear) {
+    x0 = c.rect.xMin();
+    x1 = c.rect.xMax();
+    y0 = height_ - c.rect.yMax();
+    y1 = height_ - c.rect.yMin();
+  } else if (c.kind == DrawKind::Quad || c.kind == DrawKind::Text) {
+    x0 = x1 = c.corners[0].x;
+    y0 = y1 = height_ - c.corners[0].y;
+    for (const Vector2& p : c.corners) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, height_ - p.y);
+      y1 = std::max(y1, height_ - p.y);
+    }
+  } else {
+    return false;
+  }
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+    return false;
+  // Copies are placed on rounded or truncated pixels: two pixels of margin.
+  out = {static_cast<int>(std::floor(std::max(x0, -1e6f))) - 2,
+         static_cast<int>(std::floor(std::max(y0, -1e6f))) - 2,
+         static_cast<int>(std::ceil(std::min(x1, 1e6f))) + 2,
+         static_cast<int>(std::ceil(std::min(y1, 1e6f))) + 2};
+  out = out.Intersect(PixelBox{0, 0, width_, height_});  // nothing shows outside the window
+  if (c.clipped) out = out.Intersect(ClipBox(c));
+  return true;
+}
+
+bool SdlRenderBackend::MarkHidden(const DrawList& list) {
+  hidden_.assign(list.commands.size(), 0);
+  covers_.clear();
+  if (accelerated_) return false;
+  // From the last command back: each is hidden when a fill drawn after it covers what it
+  // reaches (a fill replaces the pixels under it, blended or not). A hidden fill adds nothing.
+  for (size_t i = list.commands.size(); i-- > 0;) {
+    const DrawCommand& c = list.commands[i];
+    PixelBox reach;
+    if (!covers_.empty() && ReachOf(c, reach)) {
+      bool under = false;
+      for (const PixelBox& cover : covers_)
+        if (cover.Contains(reach)) {
+          under = true;
+          break;
+        }
+      if (under) {
+        hidden_[i] = 1;
+        continue;
+      }
+    }
+    PixelBox cover;
+    if (CoverOf(c, cover)) covers_.push_back(cover);
+  }
+  const PixelBox window{0, 0, width_, height_};
+  for (const PixelBox& cover : covers_)
+    if (cover.Contains(window)) return true;
+  return false;
+}
+
 void SdlRenderBackend::ApplyClip(const DrawCommand& c) {
   if (!c.clipped) {
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -351,6 +456,23 @@ void SdlRenderBackend::ApplyClip(const DrawCommand& c) {
   clipOn_ = true;
 }
 
+void SdlRenderBackend::FillOpaque(const SDL_FRect& r, SDL_Color color) {
+  if (!accelerated_) {
+    // The pixels SDL's fill would give (truncated corner and size).
+    const SDL_Rect at{static_cast<int>(r.x), static_cast<int>(r.y),
+                      std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+    if (SDL_Texture* fill = FittedTexture(nullptr, SDL_Rect{}, at.w, at.h, 0, color)) {
+      SDL_SetTextureBlendMode(fill, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, fill, nullptr, &at);
+      return;
+    }
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int tw, int th) {
   Vector2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = Vector2(c.corners[i].x, height_ - c.corners[i].y);
@@ -363,13 +485,10 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int 
   if (!texture && rectangle && std::fabs(u.y) < 1e-3f) {
     float x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
     SDL_FRect r{x0, y0, std::fabs(p[2].x - p[0].x), std::fabs(p[2].y - p[0].y)};
-    // Software: an opaque fill replaces (the plain fill), a translucent one blends a kept copy
-    // of its colour (the blended fill costs several times the blended copy).
+    // Software: an opaque fill replaces (FillOpaque), a translucent one blends a kept copy of
+    // its colour (the blended fill costs several times the blended copy).
     if (!accelerated_ && color.a == 255) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRectF(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      FillOpaque(r, color);
       return;
     }
     if (!accelerated_) {
@@ -379,6 +498,7 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, SDL_Texture* texture, int 
         if (SDL_Texture* fill = FittedTexture(nullptr, SDL_Rect{}, width, height, 0, color)) {
           SDL_Rect at{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), width,
                       height};
+          SDL_SetTextureBlendMode(fill, SDL_BLENDMODE_BLEND);
           SDL_RenderCopy(renderer_, fill, nullptr, &at);
           return;
         }
@@ -466,21 +586,24 @@ void SdlRenderBackend::Submit(const DrawList& list) {
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawCommand& c : list.commands) {
+  // What a later opaque fill covers is not drawn (the software renderer's fills and blends
+  // cost by the pixel), nor the clear under a fill of the whole window.
+  const bool covered = MarkHidden(list);
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (hidden_[i]) continue;
     if (c.clipped && (c.clip.width <= 0 || c.clip.height <= 0)) continue;
     // Nothing of it would show; the software renderer would still scale and blend its copy.
     if (OutOfSight(c)) continue;
     ApplyClip(c);
     switch (c.kind) {
       case DrawKind::Clear: {
-        SDL_Color col = ToSdl(c.color);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_FRect r{c.rect.x, height_ - c.rect.yMax(), c.rect.width, c.rect.height};
-        SDL_RenderFillRectF(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        const SDL_FRect r{c.rect.x, height_ - c.rect.yMax(), c.rect.width, c.rect.height};
+        FillOpaque(r, ToSdl(c.color));
         break;
       }
       case DrawKind::Quad: {

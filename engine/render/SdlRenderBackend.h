@@ -14,6 +14,7 @@
 // two-colour tints are baked per sprite and colour pair. Entries not used for a few seconds of
 // frames, or whose sprite is gone, are dropped.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Color;
+struct SDL_FRect;
 union SDL_Event;
 
 namespace engine {
@@ -64,6 +66,9 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   void PollEvents(std::vector<RawInputEvent>& out) override;
   void SetTextInputActive(bool active) override;
 
+  // The window itself, for tests that play the window manager (a resize by the player).
+  SDL_Window* window() const { return window_; }
+
  private:
   SdlRenderBackend() = default;
 
@@ -79,6 +84,10 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   SDL_Texture* TintedTexture(Sprite* sprite, const Color& light, const Color& dark);
   CachedTexture* TextTexture(const Font* font, int pixelSize, std::string_view text);
   void DrawQuad(const DrawCommand& c, SDL_Texture* texture, int texWidth, int texHeight);
+  // Replaces the pixels of `r` by `color`. Software: from the second time on a copy of a kept
+  // texture of that colour and size (SDL's fill writes past the cache, and the blends drawn over
+  // it then read the window from memory).
+  void FillOpaque(const SDL_FRect& r, SDL_Color color);
   // Gives a source texture its serial (its user data), the identity its fitted copies are kept
   // under: a pointer may be reused by a later texture, a serial never.
   void Identify(SDL_Texture* texture);
@@ -92,6 +101,25 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
                 SDL_Color color);
   // Whether a quad or text run lies wholly outside the window (or its clip rectangle).
   bool OutOfSight(const DrawCommand& c) const;
+  // Window pixels, y down, x0 <= x < x1 and y0 <= y < y1.
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Contains(const PixelBox& b) const {
+      return b.x0 >= x0 && b.x1 <= x1 && b.y0 >= y0 && b.y1 <= y1;
+    }
+    PixelBox Intersect(const PixelBox& b) const {
+      return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+  };
+  // The clip rectangle ApplyClip sets for `c`.
+  PixelBox ClipBox(const DrawCommand& c) const;
+  // Software renderer: marks in hidden_ the commands wholly under a later opaque fill, and
+  // whether the window's clear is (a fill of the whole window comes later).
+  bool MarkHidden(const DrawList& list);
+  // The pixels an opaque fill surely replaces (false when `c` is none, or too small to matter).
+  bool CoverOf(const DrawCommand& c, PixelBox& out) const;
+  // The pixels `c` may touch (false when it is not a fill, quad or text run).
+  bool ReachOf(const DrawCommand& c, PixelBox& out) const;
   void DrawTriangles(const DrawList& list, const DrawCommand& c);
   void ApplyClip(const DrawCommand& c);
   // Frees what was last used before frame `oldest` (and the textures of sprites that are gone).
@@ -114,6 +142,8 @@ class SdlRenderBackend : public RenderBackend, public PlatformEventSource {
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unordered_map<std::string, CachedTexture> fitted_;  // software renderer only
   uint64_t serial_ = 0;
+  std::vector<uint8_t> hidden_;   // per command of the frame being drawn
+  std::vector<PixelBox> covers_;  // MarkHidden's opaque fills
 };
 
 }  // namespace engine

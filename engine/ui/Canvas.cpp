@@ -27,6 +27,7 @@ VESTREL_TYPE(Canvas) {
   type.Field("scaleMode", &Canvas::scaleMode_);
   type.Field("referenceResolution", &Canvas::referenceResolution_);
   type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_);
+  type.Field("screenMatchMode", &Canvas::screenMatchMode_);
   type.Field("scaleFactor", &Canvas::scaleFactor_);
   type.Field("worldCamera", &Canvas::worldCamera_);
 }
@@ -159,10 +160,14 @@ void Canvas::PlaceOnScreen(int w, int h) {
   float s = 1;
   if (scaleMode_ == ScaleMode::ScaleWithScreenSize && referenceResolution_.x > 0 &&
       referenceResolution_.y > 0) {
-    float logW = std::log2(w / referenceResolution_.x),
-          logH = std::log2(h / referenceResolution_.y);
-    float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
-    s = std::exp2(logW + (logH - logW) * m);
+    if (screenMatchMode_ == ScreenMatchMode::Expand) {
+      s = std::min(w / referenceResolution_.x, h / referenceResolution_.y);
+    } else {
+      float logW = std::log2(w / referenceResolution_.x),
+            logH = std::log2(h / referenceResolution_.y);
+      float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
+      s = std::exp2(logW + (logH - logW) * m);
+    }
   } else if (scaleMode_ == ScaleMode::ConstantPixelSize) {
     s = scaleFactor_ > 0 ? scaleFactor_ : 1;
   }

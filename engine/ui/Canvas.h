@@ -8,7 +8,9 @@
 //
 // Scaling (overlay canvases): ConstantPixelSize uses `scaleFactor`; ScaleWithScreenSize scales
 // from `referenceResolution`, matching its width (matchWidthOrHeight 0), its height (1) or a
-// blend of the two (in log space).
+// blend of the two (in log space), or, with `screenMatchMode` Expand, by the smaller of the two
+// ratios, so the whole reference area stays on screen whatever the window's aspect (a resized
+// desktop window shows more around the layout instead of cutting its edges).
 //
 // A canvas inside another canvas draws with that canvas unless `overrideSorting` is on; then it
 // draws on its own with its own sort order (above or below its parent). A disabled canvas hides
@@ -40,6 +42,7 @@ class Canvas : public Behaviour, public OverlayDrawable, public WorldDrawable {
  public:
   enum class RenderMode : int { ScreenSpaceOverlay, WorldSpace };
   enum class ScaleMode : int { ConstantPixelSize, ScaleWithScreenSize };
+  enum class ScreenMatchMode : int { MatchWidthOrHeight, Expand };
   // Sprites' pixels per unit that map one sprite pixel to one canvas unit (native sizes).
   static constexpr float REFERENCE_PIXELS_PER_UNIT = 100;
 
@@ -60,6 +63,8 @@ class Canvas : public Behaviour, public OverlayDrawable, public WorldDrawable {
   void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
   float matchWidthOrHeight() const { return matchWidthOrHeight_; }
   void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = m; }
+  ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+  void SetScreenMatchMode(ScreenMatchMode mode) { screenMatchMode_ = mode; }
   // ConstantPixelSize: the scale; otherwise the scale computed at the last update.
   float scaleFactor() const;
   void SetScaleFactor(float s);
@@ -116,6 +121,7 @@ class Canvas : public Behaviour, public OverlayDrawable, public WorldDrawable {
   ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;
   Vector2 referenceResolution_{800, 600};
   float matchWidthOrHeight_ = 0;
+  ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
   float scaleFactor_ = 1;
   Ref<Camera> worldCamera_;
 

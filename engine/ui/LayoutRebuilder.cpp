@@ -1,10 +1,15 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FastCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 
@@ -12,8 +17,50 @@ namespace engine {
 namespace {
 
 bool Active(const Component* c) {
-  auto* b = dynamic_cast<const Behaviour*>(c);
+  auto* b = FastCast<Behaviour>(c);
   return !b || b->isActiveAndEnabled();
+}
+
+// Where a component's class has its layout sides, found once per class: asking dynamic_cast
+// for both sides of every component of every node, every frame, was most of the layout's time.
+// A side of a class sits at a fixed offset from its Component part (no class here inherits
+// virtually).
+struct Sides {
+  bool element = false, controller = false;
+  std::ptrdiff_t elementAt = 0, controllerAt = 0;
+};
+
+const Sides& SidesOf(Component* c) {
+  // By the class's type_info object (a class may have more than one across libraries: each is
+  // looked at once).
+  thread_local std::unordered_map<const std::type_info*, Sides> known;
+  auto [it, added] = known.try_emplace(&typeid(*c));
+  if (added) {
+    char* base = reinterpret_cast<char*>(c);
+    if (auto* e = dynamic_cast<ILayoutElement*>(c)) {
+      it->second.element = true;
+      it->second.elementAt = reinterpret_cast<char*>(e) - base;
+    }
+    if (auto* ctl = dynamic_cast<ILayoutController*>(c)) {
+      it->second.controller = true;
+      it->second.controllerAt = reinterpret_cast<char*>(ctl) - base;
+    }
+  }
+  return it->second;
+}
+
+ILayoutElement* ElementOf(Component* c) {
+  const Sides& sides = SidesOf(c);
+  return sides.element
+             ? reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(c) + sides.elementAt)
+             : nullptr;
+}
+
+ILayoutController* ControllerOf(Component* c) {
+  const Sides& sides = SidesOf(c);
+  return sides.controller
+             ? reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(c) + sides.controllerAt)
+             : nullptr;
 }
 
 template <typename F>
@@ -21,7 +68,7 @@ float Largest(const RectTransform* rt, F&& get) {
   float best = -1;
   if (!rt || !rt->gameObject()) return 0;
   for (const auto& c : rt->gameObject()->components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    const ILayoutElement* e = ElementOf(c.get());
     if (e && Active(c.get())) best = std::max(best, get(*e));
   }
   return std::max(best, 0.0f);
@@ -98,26 +145,30 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
   std::vector<GameObject*> nodes;
   Collect(root->gameObject(), nodes);
   // Each node's layout components, found once (every pass below asks them in component order;
-  // whether one is active is asked when it is used).
+  // whether one is active is asked when it is used): node n's are parts[first[n] .. first[n+1]).
   struct Part {
     ILayoutElement* element;
     ILayoutController* controller;
     const Component* component;
   };
-  std::vector<std::vector<Part>> parts(nodes.size());
-  bool any = false;
-  for (size_t n = 0; n < nodes.size(); ++n)
+  std::vector<Part> parts;
+  std::vector<size_t> first(nodes.size() + 1, 0);
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    first[n] = parts.size();
     for (const auto& c : nodes[n]->components()) {
-      auto* e = dynamic_cast<ILayoutElement*>(c.get());
-      auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-      if (!e && !ctl) continue;
-      parts[n].push_back({e, ctl, c.get()});
-      any = true;
+      const Sides& sides = SidesOf(c.get());
+      if (!sides.element && !sides.controller) continue;
+      parts.push_back({ElementOf(c.get()), ControllerOf(c.get()), c.get()});
     }
-  if (!any) return;
+  }
+  first[nodes.size()] = parts.size();
+  if (parts.empty()) return;
+  auto partsOf = [&](size_t n) {
+    return std::span<const Part>(parts.data() + first[n], first[n + 1] - first[n]);
+  };
   for (int axis = 0; axis < 2; ++axis) {
     for (size_t n = nodes.size(); n-- > 0;) {
-      for (const Part& part : parts[n]) {
+      for (const Part& part : partsOf(n)) {
         if (!part.element || !Active(part.component)) continue;
         if (axis == 0)
           part.element->CalculateLayoutInputHorizontal();
@@ -127,7 +178,7 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
     }
     for (size_t n = 0; n < nodes.size(); ++n) {
       for (int selfFirst = 1; selfFirst >= 0; --selfFirst) {
-        for (const Part& part : parts[n]) {
+        for (const Part& part : partsOf(n)) {
           ILayoutController* ctl = part.controller;
           if (!ctl || !Active(part.component) || ctl->controlsSelf() != (selfFirst == 1)) continue;
           if (axis == 0)

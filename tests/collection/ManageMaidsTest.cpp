@@ -15,6 +15,11 @@
 #include "data/logics/MaidcoreCalculator.h"
 #include "data/logics/SkillLevelUpCalculator.h"
 #include "data/logics/Utility.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UniformGridLayoutGroup.h"
 #include "tests/collection/CollectionFixture.h"
 
 namespace collectiontest {
@@ -735,6 +740,45 @@ TEST_F(ManageMaidsPopupTest, SlotTapsRaiseTheTutorialEventAndShareOneEffect) {
   EXPECT_EQ(ChipsetSlotBehaviour::lastEffectTrigger, ChipsetSlotBehaviour::UNLOCK_SLOT);
   s.popup->ViewEffectOnOverclockedChipSetSlot(8);  // past the row: nothing
   EXPECT_EQ(copy->transform()->position(), s.popup->chipsetSlots[4]->transform()->position());
+}
+
+// The slot effect as the interface bundle's: a translucent square, hidden by its canvas group,
+// on the animation each trigger flashes. Played on a slot of the row the popup has just made
+// (as an equip plays it right after the popup is shown again), it flashes over that slot as the
+// row lays it out, then goes.
+TEST_F(ManageMaidsPopupTest, TheSlotEffectFlashesOverItsLaidOutSlotAndGoes) {
+  MakeMaids({{"FLASH", 4, Common::JobEnum::fighter, 0, 0}});
+  MakeInventory({}, {});
+  PopupScreen s = Build();
+  auto* grid = s.popup->fourStarChipSetSlotPanel->AddComponent<engine::UniformGridLayoutGroup>();
+  grid->SetCellSize({60, 60});
+  grid->SetSpacing({10, 10});
+  grid->SetConstraint(engine::UniformGridLayoutGroup::Constraint::FixedColumnCount);
+  grid->SetConstraintCount(4);
+  GameObject* effect = UiFactory::CreateImage(templates, "Effect", {0, 0}, {60, 60},
+                                              engine::Color(1, 0.9f, 0.4f, 0.45f))
+                           ->gameObject();
+  auto* group = effect->AddComponent<engine::CanvasGroup>();
+  group->SetAlpha(0);
+  effect->AddComponent<engine::Animator>();
+  ChipsetSlotBehaviour::chipSlotEffect = effect;
+  engine::Canvas::UpdateAllCanvases(engine::Screen::width(), engine::Screen::height());
+  s.popup->Show("MAID_FLASH_NAME");
+  ChipsetSlotBehaviour* slot = s.popup->chipsetSlots[2].Get();
+  slot->ViewEffect(ChipsetSlotBehaviour::CHIP_EQUIP);
+  GameObject* copy = ChipsetSlotBehaviour::chipSlotEffectInstance.Get();
+  ASSERT_NE(copy, nullptr);
+  const engine::Vector3 placed = copy->transform()->position();
+  engine.RunFor(0.2f);
+  engine::Canvas::UpdateAllCanvases(engine::Screen::width(), engine::Screen::height());
+  ASSERT_NE(slot->transform()->position(), s.popup->chipsetSlots[0]->transform()->position())
+      << "the row was not laid out";
+  EXPECT_EQ(placed, slot->transform()->position()) << "the effect is not over its slot";
+  auto* shown = copy->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GT(shown->alpha(), 0.5f) << "the effect does not show";
+  engine.RunFor(1.5f);
+  EXPECT_EQ(shown->alpha(), 0.0f) << "the effect stays on screen";
 }
 
 }  // namespace

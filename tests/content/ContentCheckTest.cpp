@@ -21,6 +21,7 @@
 #include "client/ui/Localizer.h"
 #include "client/ui/Playlist.h"
 #include "client/ui/TranslationTable.h"
+#include "collection/ItemSlotBehaviour.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/Chapter.h"
 #include "data/definitions/ConsumableItem.h"
@@ -219,6 +220,23 @@ TEST_F(SampleContent, UnitsAndTheirTemplatesFollowTheKeyConventions) {
     EXPECT_TRUE(units.contains(std::string(Utility::SplitKey(skin->maidType)[0]) + "_" +
                                Utility::ExtractUnitName(skin->maidType)))
         << skin->skinType;
+  }
+}
+
+// The item and chip tiles show which one is picked and which one is refused: each state has a
+// frame picture of its own (the normal one is the tile's plain back).
+TEST_F(SampleContent, TheTilesShowTheirPickedAndRefusedStates) {
+  for (const char* name : {"ItemSlot", "ChipItemSlot"}) {
+    engine::Result<engine::GameObject*> tile =
+        Bundle("uibundle").LoadAsset<engine::GameObject>(name);
+    ASSERT_TRUE(tile.ok()) << tile.errorMessage();
+    auto* slot = tile.value()->GetComponent<ItemSlotBehaviour>();
+    ASSERT_NE(slot, nullptr) << name;
+    EXPECT_TRUE(slot->selectionImage) << name;
+    EXPECT_TRUE(slot->selectedSprite) << name << ": a picked tile looks like any other";
+    EXPECT_TRUE(slot->disabledSprite) << name << ": a refused tile looks like any other";
+    EXPECT_NE(slot->selectedSprite.Get(), slot->disabledSprite.Get()) << name;
+    EXPECT_NE(slot->selectedSprite.Get(), slot->defaultSprite.Get()) << name;
   }
 }
 

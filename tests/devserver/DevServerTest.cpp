@@ -1053,6 +1053,42 @@ TEST_F(DevServerTest, ObeliskFloorsRunFromZeroToTwentyOne) {
   EXPECT_EQ(start(22).status, 400);
 }
 
+// An arena fight takes the ticket the client's wallet takes at its start: the stored count, grown
+// by one an hour up to ten since its last use, less one, counted from then. (The stand-in used to
+// take none: the lobby's wallet ran a ticket short of the server after every fight.)
+TEST_F(DevServerTest, AnArenaFightTakesOneTicketOfTheRegeneratedCount) {
+  std::string a = SignIn("guest-a");
+  int64_t maid = Expect<int64_t>("PUT", "/api/User/DoneStoreTutorial", json::object(), a);
+  auto& db = server->service().database();
+  const json team = {{"arenaMaids", {{{"maidId", maid}, {"x", 0.5}, {"y", 0.25}}}}};
+  struct Case {
+    int64_t stored;
+    int64_t hoursSinceUse;
+    int64_t left;  // after the start; -1: refused, nothing taken
+  };
+  const Case cases[] = {
+      {10, 0, 9}, {3, 0, 2}, {3, 2, 4}, {8, 5, 9}, {12, 0, 9}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.stored) + " tickets, " + std::to_string(k.hoursSinceUse) + " h");
+    const int64_t lastUse = now.load() - k.hoursSinceUse * 3600 * 1000;
+    ASSERT_TRUE(db.Exec("UPDATE users SET arena_ticket_count = " + std::to_string(k.stored) +
+                        ", last_use_arena_ticket_time = " + std::to_string(lastUse))
+                    .ok());
+    Answer start = Call("POST", "/api/Arena/Start", team, a);
+    json user = Expect<GameController::Total>("GET", "/api/Game/Start", nullptr, a)["user"];
+    if (k.left < 0) {
+      EXPECT_EQ(start.status, 400);
+      EXPECT_NE(start.body.find("NOT_ENOUGH_ARENA_TICKET"), std::string::npos) << start.body;
+      EXPECT_EQ(user["arenaTicketCount"], k.stored);
+      continue;
+    }
+    EXPECT_EQ(start.status, 200) << start.body;
+    EXPECT_EQ(user["arenaTicketCount"], k.left);
+    EXPECT_EQ(user["lastUseArenaTicketTime"], "2025-03-01T12:00:00Z");
+  }
+}
+
 TEST_F(DevServerTest, StalledConnectionsAreClosedAndOthersServed) {
   StopServer();
   Options options;

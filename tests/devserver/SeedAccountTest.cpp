@@ -33,6 +33,8 @@ class SeedAccountTest : public ::testing::Test {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     if (std::string(method) == "GET") return http->Get(path.c_str(), headers);
+    if (std::string(method) == "PUT")
+      return http->Put(path.c_str(), headers, body.dump(), "application/json");
     return http->Post(path.c_str(), headers, body.dump(), "application/json");
   }
 
@@ -64,8 +66,9 @@ TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
   const std::string token = SignInGuest("guest-seeded");
   const Total snapshot = Snapshot(token);
 
-  EXPECT_FALSE(snapshot.user.guest);  // a linked account: the arena takes it
-  EXPECT_FALSE(snapshot.user.platform.empty());
+  // The seed stocks the account; the identity stays the sign-in's (the guest's, until linked).
+  EXPECT_TRUE(snapshot.user.guest);
+  EXPECT_EQ(snapshot.user.platformUserId, "guest-seeded");
   EXPECT_TRUE(snapshot.user.doneTutorial);
   EXPECT_TRUE(snapshot.user.name.has_value() && !snapshot.user.name->empty());
   EXPECT_GT(snapshot.user.silver, 100000);
@@ -125,6 +128,29 @@ TEST_F(SeedAccountTest, TheSampleSeedGivesANewAccountAWellStockedState) {
   // Signing in again finds the same account, not a second seeding.
   const Total again = Snapshot(SignInGuest("guest-seeded"));
   EXPECT_EQ(again.maids.size(), snapshot.maids.size());
+}
+
+// A seeded guest is linked as any guest is, and keeps what the seed gave it. (A seed that marked
+// the account linked behind the device's back left the device a guest whose link was refused.)
+TEST_F(SeedAccountTest, ASeededGuestLinksItsAccountAndKeepsItsState) {
+  engine::Result<json> seed = ReadSeedAccount(DefaultSeedAccountPath());
+  ASSERT_TRUE(seed.ok()) << seed.errorMessage();
+  Start(seed.value());
+  const Total before = Snapshot(SignInGuest("guest-linking"));
+  ASSERT_TRUE(before.user.guest);
+  httplib::Result link = Call("PUT", "/api/User/ChangeGuestToNormal",
+                              {{"platformUserId", "guest-linking"},
+                               {"newPlatformUserId", "google-linking"},
+                               {"newPlatform", "Android"},
+                               {"newPlatformIdToken", "id-token"}},
+                              SignInGuest("guest-linking"));
+  ASSERT_TRUE(link);
+  ASSERT_EQ(link->status, 200) << link->body;
+  const Total after = Snapshot(json::parse(link->body).value("accessToken", ""));
+  EXPECT_FALSE(after.user.guest);
+  EXPECT_EQ(after.user.platformUserId, "google-linking");
+  EXPECT_EQ(after.user.silver, before.user.silver);
+  EXPECT_EQ(after.maids.size(), before.maids.size());
 }
 
 TEST_F(SeedAccountTest, WithoutASeedANewAccountHasOnlyItsFirstBattleReports) {

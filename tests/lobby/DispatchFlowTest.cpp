@@ -174,15 +174,16 @@ TEST_F(DispatchFlowTest, StartCollectAndSendTheSameMaidsAgain) {
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().message;
   EXPECT_EQ(voice->clip.Get(), pack->dispatchEnd.Get());
-  EXPECT_EQ(MyInfo::Wallet->Silver, silverBefore + 500);  // the stand-in pays 500 silver
+  // The stand-in pays the mission's record: Garden Care's 3000 silver first, then its items.
+  EXPECT_EQ(MyInfo::Wallet->Silver, silverBefore + 3000);
   MyInfo::MyDispatches->ElapsedTimeLength("DISPATCH_GARDEN", running);
   EXPECT_FALSE(running);
   EXPECT_EQ(timer->textUI->text(), Vestrel::Localizer::KeyToTerm("DISPATCH_GARDEN"));
   auto* confirm = engine::GameObject::Find("DispatchCanvas/ConfirmPopupParent")
                       ->GetComponent<Vestrel::DispatchConfirmPopupBehaviour>();
   EXPECT_TRUE(confirm->images[0]->enabled());
-  EXPECT_EQ(confirm->rewardCounts[0]->text(), "500");
-  EXPECT_FALSE(confirm->images[1]->enabled());
+  EXPECT_EQ(confirm->rewardCounts[0]->text(), "3000");
+  EXPECT_TRUE(confirm->images[1]->enabled());
 
   // Again: the same maid on the same mission, without the picker.
   ASSERT_TRUE(ButtonAt("DispatchCanvas/ConfirmPopupParent/Popup/Box/AgainButton")->Click());

@@ -193,10 +193,10 @@ TEST_F(SettingsScreenTest, CopyCommunityLoginRewardsAndTheLinkButton) {
   Click("SettingsCanvas/LinkPanel/Box/CloseButton");
   EXPECT_FALSE(panel->activeSelf());
 
-  // A linked account's button is not pressable.
+  // Once the account is linked the open settings offer the link no more (they kept the button
+  // pressable until the lobby was opened again, and the server refused a second link).
   Vestrel::Client::Utils::DataStore::SetString(Vestrel::Client::SignInSupport::GUEST_KEY, "False");
   MyInfo::RefreshGuestState();
-  Component<Vestrel::SettingsMasterBehaviour>("SettingsCanvas/Panel/Board/Profile")->SetFields();
   EXPECT_FALSE(link->interactable());
 }
 

@@ -42,8 +42,11 @@ json ServerAccount(Road& road) {
   json account = road.ServerSnapshot();
   account.erase("nowServerTime");
   account.erase("nowLocalTime");
+  // An arena fight's start takes its ticket: a fight started is paid whether its end is
+  // recorded or not (the arena step checks the count on the device and the server itself).
   if (account.contains("user"))
-    for (const char* stamp : {"lastPlayTime", "lastGenerateTokenTime"})
+    for (const char* stamp :
+         {"lastPlayTime", "lastGenerateTokenTime", "arenaTicketCount", "lastUseArenaTicketTime"})
       account["user"].erase(stamp);
   if (account.contains("battles") && account["battles"].is_array()) {
     json recorded = json::array();
@@ -79,7 +82,12 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   SCOPED_TRACE(std::string(expected.name) + " for " + sent.method + " " + sent.path);
   devserver::Service& service = road.server().service();
   const std::string scene = road.scene();
-  const json before = ServerAccount(road);
+  const auto account = [&] {
+    json held = ServerAccount(road);
+    for (const std::string& member : sent.pressChanges) held.erase(member);
+    return held;
+  };
+  const json before = account();
   const size_t boxes = road.boxes().boxes.size();
   service.InjectFault({expected.fault, sent.method, sent.path});
   if (!press()) {
@@ -101,7 +109,11 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   const RecordingBoxes::Box& box = road.boxes().boxes[boxes];
   EXPECT_EQ(box.kind, "error");
   EXPECT_EQ(box.code, expected.code);
-  EXPECT_EQ(box.message, expected.message.empty() ? sent.fallbackKey : expected.message);
+  const std::string message =
+      expected.fault == devserver::Fault::ServerError && !sent.serverErrorMessage.empty()
+          ? sent.serverErrorMessage
+          : expected.message;
+  EXPECT_EQ(box.message, message.empty() ? sent.fallbackKey : message);
   road.Shot(scene + "-" + expected.name);
   EXPECT_EQ(road.scene(), scene) << "the failure left the screen";
   // Confirmed as the player does; a 401 signs in again (a new token) and comes back to the same
@@ -118,7 +130,7 @@ bool Inflict(Road& road, const std::function<bool()>& press, const Sent& sent,
   const std::string next = sent.boxOpens.empty() ? scene : sent.boxOpens;
   if (!road.WaitScene(next) || !road.Settle()) return false;
   // Nothing was carried out, nothing else changed.
-  const json after = ServerAccount(road);
+  const json after = account();
   EXPECT_TRUE(after == before) << "the account changed: " << json::diff(before, after).dump();
   if (again && !again()) return false;
   EXPECT_EQ(road.scene(), scene) << "not back where the press is made";

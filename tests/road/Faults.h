@@ -33,6 +33,12 @@ struct Sent {
   // How long (real seconds) the box may take after the press: a battle's end is sent after the
   // fight that the press starts.
   double boxWithin = 30;
+  // The message the handler shows for a server error instead of the server's own (a handler
+  // with its own text for it); empty: the server's.
+  std::string serverErrorMessage;
+  // Members of the account that the press itself changes, whatever becomes of the request (an
+  // arena fight's quests, counted as the fight ends): left out of the before-and-after check.
+  std::vector<std::string> pressChanges;
 };
 
 // The faults the pass injects, in turn, by name ("500", "503", "401", "dropped"): for a step
@@ -44,7 +50,8 @@ struct Injected {
 std::vector<Injected> InjectedFaults();
 
 // The account as the server holds it for the signed-in player, without the clock and the stamps
-// of a sign-in, a game start and a battle's start alone: what Send compares before and after.
+// of a sign-in, a game start and a battle's start alone (an arena fight's ticket included): what
+// Send compares before and after.
 json ServerAccount(Road& road);
 
 // Whether Send injects faults (the fault pass turns it on for its whole run).

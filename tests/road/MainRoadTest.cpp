@@ -25,8 +25,10 @@ TEST(MainRoad, APlayerGoesFromTheFirstStartThroughEveryModeAndBack) {
   ROAD_STEP(StoryBattle(road));
   ROAD_STEP(ManageMaids(road));
   ROAD_STEP(GachaAndShop(road));
+  ROAD_STEP(ArenaAndObelisk(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
+  ROAD_STEP(WindowAndPreferences(road));
   std::printf("main road: peak resident memory %.0f MB\n", PeakResidentMegabytes());
 }
 
@@ -44,8 +46,13 @@ TEST(MainRoadFaults, EveryStepComesBackFromEachKindOfFailedRequest) {
   ROAD_STEP(SeededLobby(road));
   ROAD_STEP(StoryBattle(road));
   ROAD_STEP(ManageMaids(road));
+  ROAD_STEP(GachaAndShop(road));
   ROAD_STEP(DispatchAndMansion(road));
   ROAD_STEP(SecondStart(road));
+  // Last here: the arena links the account, and a linked device whose stored sign-in is refused
+  // has no way back to its account on this platform (the sign-in screen offers the guest's
+  // alone), which SecondStart's refused sign-ins would meet.
+  ROAD_STEP(ArenaAndObelisk(road));
 }
 
 }  // namespace

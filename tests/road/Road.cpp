@@ -1,5 +1,6 @@
 #include "tests/road/Road.h"
 
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -74,6 +75,7 @@ class ShotBackend : public engine::RenderBackend {
     sdl_->RequestCapture(std::move(path));
   }
   engine::Result<void> lastCaptureResult() const override { return sdl_->lastCaptureResult(); }
+  engine::SdlRenderBackend& sdl() { return *sdl_; }
 
  private:
   std::unique_ptr<engine::SdlRenderBackend> sdl_;
@@ -352,6 +354,13 @@ std::optional<engine::Vector2> Road::ScreenPoint(engine::GameObject* object) {
   if (!camera) return std::nullopt;
   engine::Vector3 p = camera->WorldToScreenPoint(object->transform()->position());
   return engine::Vector2(p.x, p.y);
+}
+
+void Road::ResizeWindow(int width, int height) {
+  auto* backend = render_ ? dynamic_cast<ShotBackend*>(&render_->backend()) : nullptr;
+  ASSERT_TRUE(backend && backend->sdl().window()) << "no window to resize";
+  SDL_SetWindowSize(backend->sdl().window(), width, height);
+  Frames(2);
 }
 
 void Road::ClickAt(engine::Vector2 at) {

@@ -129,6 +129,8 @@ class Road {
   // Presses at `from`, moves in `steps` frames to `to` and releases there.
   void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 12);
   void ClickAt(engine::Vector2 at);
+  // The player resizes the window (what the window manager does when its border is dragged).
+  void ResizeWindow(int width, int height);
   // The screen position of an object's centre (widgets), or of its world position (objects seen
   // by the main camera).
   static std::optional<engine::Vector2> ScreenPoint(engine::GameObject* object);

@@ -13,12 +13,14 @@
 #include "collection/ItemSlotBehaviour.h"
 #include "data/catalogue/LoadedData.h"
 #include "data/definitions/ChipDataModel.h"
+#include "data/definitions/ItemDataModel.h"
 #include "data/logics/Utility.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -630,6 +632,29 @@ void ManageMaids(Road& road) {
   road.Settle();
   road.Shot("skill-level-up");
   road.ExpectClean("skill level-up");
+  // The panel's wallet and manuals are the server's; what the step takes is what it shows.
+  const std::string skill = "Canvas/Popup/SkillPanel";
+  account = road.ServerSnapshot();
+  const int64_t silverOwned = account["user"].value("silver", int64_t{0});
+  EXPECT_EQ(ParseInt(Road::TextOf(skill + "/Silver/Value")), silverOwned);
+  const int64_t skillCost = ParseInt(Road::TextOf(skill + "/Cost/Value"));
+  std::vector<std::pair<std::string, int64_t>> manualsTaken;  // type, count required
+  for (engine::GameObject* material : Children(skill + "/Materials")) {
+    engine::GameObject* picture = material->FindChild("Picture");
+    if (!picture || !picture->activeInHierarchy()) continue;  // a place the step needs not
+    auto* image = picture->GetComponent<engine::Image>();
+    std::string type;
+    for (const char* manual : {"MATERIAL_ELEMENTARYSKILLMANUAL", "MATERIAL_INTERMEDIATESKILLMANUAL",
+                               "MATERIAL_ADVANCEDSKILLMANUAL"})
+      if (const Vestrel::ItemDataModel* item = Vestrel::LoadedData::FindItemData(manual);
+          item && image && item->thumbnail.Get() == image->sprite())
+        type = manual;
+    ASSERT_FALSE(type.empty()) << "a material the panel shows is no skill manual";
+    const std::string group = skill + "/Materials/" + material->name() + "/Group";
+    EXPECT_EQ(ParseInt(Road::TextOf(group + "/Owned")), ItemCount(account, type)) << type;
+    manualsTaken.emplace_back(type, ParseInt(Road::TextOf(group + "/Required")));
+  }
+  EXPECT_FALSE(manualsTaken.empty()) << "the skill level-up shows no manuals";
   const std::string maidName = Road::TextOf("Canvas/Popup/Left/Name")
                                    .substr(Road::TextOf("Canvas/Popup/Left/Name").find(' ') + 1);
   auto readySkill = [&] {
@@ -645,6 +670,12 @@ void ManageMaids(Road& road) {
   road.Shot("skill-levelled-up");
   road.ExpectClean("skill levelled up");
   EXPECT_EQ(ServerMaid(road, maidId).value("passiveLevel", int64_t{0}), passive + 1);
+  {
+    const json after = road.ServerSnapshot();
+    EXPECT_EQ(after["user"].value("silver", int64_t{0}), silverOwned - skillCost);
+    for (const auto& [type, required] : manualsTaken)
+      EXPECT_EQ(ItemCount(after, type), ItemCount(account, type) - required) << type;
+  }
   EXPECT_EQ(Road::TextOf("Canvas/Popup/Right/StatsPage/Passive/Level"),
             "Lv. " + std::to_string(passive + 1));
   if (Road::Find("Canvas/Popup/SkillPanel/Close"))
@@ -827,7 +858,10 @@ void GachaAndShop(Road& road) {
   // One maid drawn, revealed tap by tap: a new maid, or her core when she is owned already.
   const char* maidPull = Road::Find("Canvas/MaidGacha/Ticket1") ? "Canvas/MaidGacha/Ticket1"
                                                                 : "Canvas/MaidGacha/Garnet1";
-  ASSERT_TRUE(road.Click(maidPull));
+  // After a failed draw the player is back in the supply screen (signed in again after a 401).
+  auto inSupply = [] { return Road::Find("Canvas/MaidGacha") != nullptr; };
+  ASSERT_TRUE(Send(road, maidPull, {"POST", "/api/Store/GachaMaid", "MAID_GACHA_ERROR_ALERT_BOX"},
+                   inSupply));
   ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/MaidGachaStage/Reveal/TapArea"); }));
   road.Seconds(1.5f);
   road.Shot("maid-draw-reveal");
@@ -846,7 +880,8 @@ void GachaAndShop(Road& road) {
   // One chip drawn, its card turned.
   const char* chipPull = Road::Find("Canvas/ChipGacha/Ticket1") ? "Canvas/ChipGacha/Ticket1"
                                                                 : "Canvas/ChipGacha/Garnet1";
-  ASSERT_TRUE(road.Click(chipPull));
+  ASSERT_TRUE(Send(road, chipPull, {"POST", "/api/Store/GachaChip", "CHIP_GACHA_ERROR_ALERT_BOX"},
+                   inSupply));
   ASSERT_TRUE(road.WaitFor([] { return Road::Find("Canvas/ChipGachaStage/TapArea"); }));
   road.Seconds(1.5f);
   road.Shot("chip-draw");
@@ -870,7 +905,16 @@ void GachaAndShop(Road& road) {
   const int64_t price = ParseInt(Road::TextOf(tile + "/Price/Amount"));
   ASSERT_TRUE(road.Click(tile + "/Price"));
   road.Settle();
-  ASSERT_TRUE(road.Click("Canvas/SilverConfirm/Panel/Buy"));
+  road.Shot("reports-confirm");
+  // After a failed purchase the confirmation is asked for again when it is gone.
+  auto readyToBuy = [&] {
+    if (Road::Find("Canvas/SilverConfirm/Panel/Buy")) return true;
+    return road.Click(tile + "/Price") && road.Settle() &&
+           Road::Find("Canvas/SilverConfirm/Panel/Buy") != nullptr;
+  };
+  ASSERT_TRUE(Send(road, "Canvas/SilverConfirm/Panel/Buy",
+                   {"POST", "/api/Store/PurchaseSilverItem", "ITEM_PURCHASE_ERROR_ALERT_BOX"},
+                   readyToBuy));
   road.Settle();
   road.Shot("reports-bought");
   road.ExpectClean("reports bought");

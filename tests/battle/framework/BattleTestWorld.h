@@ -129,6 +129,16 @@ class ScriptedRandom : public engine::RandomSource {
   std::mt19937 engine_;
 };
 
+// A random source that answers one value, changed by the test (every roll lands below it or not).
+class FixedRandom : public engine::RandomSource {
+ public:
+  explicit FixedRandom(float roll = 0.5f) : roll(roll) {}
+  float roll;
+  uint32_t NextUInt() override {
+    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
+  }
+};
+
 struct LogLine {
   int32_t who;
   std::string what;

@@ -122,6 +122,33 @@ TEST_F(LinkAndPushTest, AnIdentityLinkedAlreadyIsRefusedAndNothingStoredChanges)
   EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
 }
 
+// A link the server refused after the platform's sign-in can be tried again: the platform keeps
+// the user signed in, and the second press links with that identity (it used to do nothing, for
+// as long as the platform kept the sign-in).
+TEST_F(LinkAndPushTest, ALinkRefusedAfterThePlatformsSignInIsTriedAgain) {
+  SignInAsNewGuest();
+  const std::string guestId = DataStore::GetString(SignInSupport::PLATFORM_USER_ID_KEY, "");
+  engine::GameObject* panel = nullptr;
+  LinkWithGoogleBehaviour* link = MakeLink(&panel);
+  server.service().InjectFault(
+      {devserver::Fault::ServerError, "PUT", "/api/User/ChangeGuestToNormal"});
+  link->OnGoogleLinkButtonClicked();
+  ASSERT_TRUE(StepUntil([&] { return !boxes.boxes.empty(); }));
+  EXPECT_EQ(boxes.boxes.back().message, "LINK_ACCOUNT_500_ERROR_MESSAGE");
+  ASSERT_TRUE(platform.google().signedIn);
+  EXPECT_EQ(DataStore::GetString(SignInSupport::PLATFORM_USER_ID_KEY, ""), guestId);
+  EXPECT_EQ(DataStore::GetString(SignInSupport::GUEST_KEY, ""), "True");
+
+  link->OnGoogleLinkButtonClicked();
+  link->OnGoogleLinkButtonClicked();  // a double tap still links once
+  ASSERT_TRUE(StepUntil([&] { return panel->activeSelf(); }));
+  EXPECT_EQ(platform.google().signInCalls, 1);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(DataStore::GetString(SignInSupport::PLATFORM_USER_ID_KEY, ""), "google-user-1");
+  EXPECT_EQ(DataStore::GetString(SignInSupport::GUEST_KEY, ""), "False");
+  EXPECT_EQ(LoadingCanvasBehaviour::count, 0);
+}
+
 TEST_F(LinkAndPushTest, ThePushHandlerRegistersOnceAndOutlivesItsComponent) {
   SignInAsNewGuest();
   engine::GameObject* first = engine::GameObject::Create("Lobby");

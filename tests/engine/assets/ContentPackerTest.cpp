@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/ContentPacker.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -104,6 +106,29 @@ TEST_F(PackerTest, PacksResourcesUnderTheirPaths) {
   EXPECT_EQ(archive->entries()[0].type, "SceneAsset");
   EXPECT_EQ(archive->entries()[1].name, "TextAssets/JSON ScriptableObjects/Units/MAID_A");
   EXPECT_EQ(archive->entries()[1].type, "TextAsset");
+}
+
+// Scene files are stored compact: the document read back is the one written, whitespace aside.
+TEST_F(PackerTest, StoresScenesCompactWithTheSameDocument) {
+  const std::string scene = R"({
+    "roots": [
+      {"name": "Panel  with  spaces", "components": [
+        {"type": "Text", "fields": {"text": "안녕 こんにちは\n\"Hi\"", "fontSize": 24}},
+        {"type": "Image", "fields": {"color": {"r": 0.07, "g": 1e-7, "b": 0.1, "a": 1.0}}}
+      ], "children": [], "big": 9007199254740993, "negative": -12}
+    ]
+  })";
+  Write("Scenes/Lobby.json", scene);
+  Result<AssetArchiveWriter> packed = ContentPacker::Pack(root, ContentPacker::Mode::Resources, "");
+  ASSERT_TRUE(packed) << packed.errorMessage();
+  auto archive = AssetArchive::OpenMemory(packed->WriteMemory().value(), "res").value();
+  ASSERT_EQ(archive->entries().size(), 1u);
+  Result<std::string> stored = archive->ReadText(archive->entries()[0]);
+  ASSERT_TRUE(stored) << stored.errorMessage();
+  EXPECT_EQ(stored->find("\n    "), std::string::npos) << stored.value();
+  EXPECT_LT(stored->size(), scene.size());
+  EXPECT_EQ(Json::parse(stored.value()), Json::parse(scene));
+  EXPECT_EQ(Json::parse(stored.value())["roots"][0]["name"], "Panel  with  spaces");
 }
 
 TEST_F(PackerTest, ReportsEveryProblemWithItsFile) {

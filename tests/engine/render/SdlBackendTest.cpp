@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -13,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -35,6 +38,25 @@ class SdlBackendTest : public ::testing::Test {
     render = std::make_unique<RenderSystem>(std::move(made.value()));
   }
   void TearDown() override { render.reset(); }
+
+  // The next frame as saved, RGBA rows top down; empty when it could not be read.
+  std::vector<uint8_t> Capture(const std::string& name) {
+    std::string path = ::testing::TempDir() + name;
+    render->RequestScreenshot(path);
+    engine.Step();
+    std::vector<uint8_t> out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; rgba && y < rgba->h; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+      out.insert(out.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    std::remove(path.c_str());
+    return out;
+  }
 
   testing::TestEngine engine;
   std::unique_ptr<RenderSystem> render;
@@ -121,23 +143,7 @@ TEST_F(SdlBackendTest, KeptCopiesDrawWhatTheDirectDrawShowed) {
   UiFactory::CreateText(canvas, "Label", "Hi", {0, 100}, {200, 30}, 20)
       ->SetColor(Color(1, 0.8f, 0.2f, 1));
 
-  auto capture = [&](const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
-    render->RequestScreenshot(path);
-    engine.Step();
-    std::vector<uint8_t> out;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    for (int y = 0; rgba && y < rgba->h; ++y) {
-      const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      out.insert(out.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    std::remove(path.c_str());
-    return out;
-  };
+  auto capture = [&](const std::string& name) { return Capture(name); };
   auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     size_t count = 0;
     for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
@@ -163,6 +169,63 @@ TEST_F(SdlBackendTest, KeptCopiesDrawWhatTheDirectDrawShowed) {
   const std::vector<uint8_t> retintedKept = capture("kept-retinted-kept.png");
   EXPECT_LT(differing(retinted, retintedKept), size_t{320 * 240 / 100});
   EXPECT_GT(differing(kept, retintedKept), size_t{80 * 40 / 2}) << "the old tint's copy was drawn";
+}
+
+// The software renderer leaves out what a later opaque fill covers (and the window's clear under
+// a fill of the whole window). Only what is wholly covered: an edge left out, a translucent
+// cover, a cover cut by its mask, or something drawn over the cover still shows, in the
+// direct frame and in the frames drawn from kept copies alike.
+TEST_F(SdlBackendTest, OnlyWhatAnOpaqueFillWhollyCoversIsLeftOut) {
+  GameObject* canvas = UiFactory::CreateCanvas("Hud", 0);
+  const Color back(0.3f, 0.3f, 0.1f, 1), lid(0.1f, 0.2f, 0.9f, 1), red(1, 0, 0, 1);
+  UiFactory::CreateImage(canvas, "Back", {0, 0}, {320, 240}, back);
+  std::vector<uint8_t> white(4 * 4 * 4, 255);
+  auto art = enginetest::SolidSprite("White", 4, 4, white, 4);
+  // The window is 320 x 240; canvas positions are from its centre, y up.
+  auto piece = [&](const char* name, Vector2 at, Vector2 size, Color color,
+                   GameObject* parent = nullptr) {
+    Image* image = UiFactory::CreateImage(parent ? parent : canvas, name, at, size, color);
+    image->SetSprite(art.get());
+    return image;
+  };
+  // Covers large enough to be compared against (a sixteenth of the window).
+  piece("Hidden", {-110, 60}, {40, 40}, red);  // x 30..70, y 40..80 from the top
+  UiFactory::CreateImage(canvas, "Lid", {-110, 60}, {80, 80}, lid);
+  piece("Edge", {-20, 60}, {70, 70}, red);                              // x 105..175
+  UiFactory::CreateImage(canvas, "EdgeLid", {-21, 60}, {70, 70}, lid);  // x 104..174
+  piece("Veiled", {90, 60}, {40, 40}, red);
+  UiFactory::CreateImage(canvas, "Veil", {90, 60}, {80, 80}, Color(0.1f, 0.2f, 0.9f, 0.5f));
+  // A cover cut by its mask to x 120..200: what lies right of the mask still shows.
+  piece("BesideTheMask", {70, -60}, {40, 40}, red);  // x 210..250, y 160..200 from the top
+  GameObject* mask = UiFactory::CreateElement(canvas, "Mask", {0, -60}, {80, 80});
+  mask->AddComponent<RectMask2D>();
+  UiFactory::CreateImage(mask, "MaskedLid", {40, 0}, {160, 80}, lid);
+  UiFactory::CreateImage(canvas, "LowerLid", {-110, -60}, {80, 80}, lid);
+  piece("Over", {-110, -60}, {20, 20}, Color(0, 1, 0, 1));  // drawn after the lid
+
+  auto colour = [](const std::vector<uint8_t>& frame, int x, int y) {
+    const uint8_t* p = frame.data() + (y * 320 + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto near = [](std::array<int, 3> got, Color want) {
+    const float w[3] = {want.r, want.g, want.b};
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - static_cast<int>(std::lround(w[c] * 255))) > 3) return false;
+    return true;
+  };
+  for (const char* name : {"cover-direct.png", "cover-kept.png", "cover-kept-again.png"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> frame = Capture(name);
+    ASSERT_EQ(frame.size(), size_t{320 * 240 * 4});
+    EXPECT_TRUE(near(colour(frame, 50, 60), lid)) << "the covered piece";
+    EXPECT_TRUE(near(colour(frame, 174, 60), red)) << "the column the lid leaves";
+    EXPECT_TRUE(near(colour(frame, 140, 60), lid));
+    EXPECT_GT(colour(frame, 250, 60)[0], 90) << "the piece under a translucent veil";
+    EXPECT_TRUE(near(colour(frame, 160, 180), lid)) << "the masked lid, inside its mask";
+    EXPECT_TRUE(near(colour(frame, 230, 180), red)) << "beside the mask";
+    EXPECT_TRUE(near(colour(frame, 50, 180), Color(0, 1, 0, 1))) << "drawn over the lid";
+    EXPECT_TRUE(near(colour(frame, 5, 5), back)) << "the window's back";
+  }
 }
 
 // What a left scene drew goes once a release is asked for; what the next frame draws stays.

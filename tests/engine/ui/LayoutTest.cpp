@@ -108,6 +108,22 @@ TEST_F(LayoutTest, OverlayCanvasesScaleFromTheReferenceResolution) {
   c->SetMatchWidthOrHeight(0.5f);
   engine.Step();
   EXPECT_NEAR(c->scaleFactor(), std::sqrt(1.5f * 1.0f), 1e-5f) << "half-way in log space";
+
+  // Expand: the whole reference area stays on screen, wider or taller than it.
+  c->SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
+  c->SetReferenceResolution({1920, 1080});
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  for (const Case k : {Case{1280, 720, 1280.0f / 1920}, Case{2097, 900, 900.0f / 1080},
+                       Case{1024, 768, 1024.0f / 1920}}) {
+    Screen::SetResolution(k.width, k.height, false);
+    engine.Step();
+    EXPECT_FLOAT_EQ(c->scaleFactor(), k.scale) << k.width << "x" << k.height;
+    EXPECT_GE(Rt(canvas)->rect().width, 1920 - 0.01f) << k.width << "x" << k.height;
+    EXPECT_GE(Rt(canvas)->rect().height, 1080 - 0.01f) << k.width << "x" << k.height;
+  }
 }
 
 }  // namespace

@@ -11,15 +11,6 @@
 #include "engine/core/Transform.h"
 #include "tests/battle/framework/MaidTestWorld.h"
 
-// A random source that answers one value, changed by the test (every roll lands below it or not).
-class FixedRandom : public engine::RandomSource {
- public:
-  float roll = 0;
-  uint32_t NextUInt() override {
-    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
-  }
-};
-
 class EffectWorld : public MaidTestWorld {
  protected:
   // Every later roll answers `value` (0: every attack lands; 0.99: one of a low chance misses).

@@ -17,43 +17,23 @@
 #include "roster/enemies/SpecialEnemies.h"
 #include "roster/enemies/Strikers.h"
 #include "roster/enemies/Zombies.h"
-#include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/roster/enemies/EnemyWorld.h"
 
 using namespace Vestrel;
 
 namespace {
 
-class FixedRandom : public engine::RandomSource {
- public:
-  float roll = 0.999f;
-  uint32_t NextUInt() override {
-    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
-  }
-};
-
-class Bosses : public BattleTestWorld {
+class Bosses : public EnemyWorld<> {
  protected:
   void SetUp() override {
-    BattleTestWorld::SetUp();
-    StageManager::currentPhaseUnitLevel = 1;
-    auto source = std::make_unique<FixedRandom>();
-    fixed = source.get();
-    engine::Random::SetSource(std::move(source));  // every hit lands (agility 0), no critical
+    EnemyWorld::SetUp();
+    fixed = FixRandom(0.999f);  // every hit lands (agility 0), no critical
   }
-  // Entered and registered, then stopped (its skills are called by hand).
+  // Entered and registered, then stopped (its skills are called by hand); every hit on it lands.
   template <typename T>
   T* Still(const std::string& name, float x, float y) {
-    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-    EXPECT_NE(original, nullptr) << name;
-    if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{x, y, 0},
-                                                 engine::Quaternion{}, enemyUnits->transform());
-    go->transform()->SetParent(enemyUnits->transform());
-    T* unit = go->GetComponent<T>();
-    EXPECT_NE(unit, nullptr) << name;
+    T* unit = EnemyWorld::Still<T>(name, x, y);
     if (!unit) return nullptr;
-    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
-    unit->StopAllRoutines();
     unit->fieldStat.agility = 0;
     unit->fieldStat.dexterity = 1000;
     return unit;
@@ -67,7 +47,6 @@ class Bosses : public BattleTestWorld {
     unit->fieldStat.hp = unit->runtimeStat.hp = 100000;
     return unit;
   }
-  void Kill(UnitBehaviour* unit) { unit->GetTrueDamage(nullptr, 100000000); }
   static void BelowHalf(UnitBehaviour* unit) { unit->fieldStat.hp = unit->runtimeStat.hp / 2 - 1; }
   // The units a boss has summoned, by class.
   template <typename T>

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "roster/enemies/Bosses.h"
-#include "tests/roster/enemies/CheckerScore.h"
+#include "tests/roster/maids/CheckerScore.h"
 #include "tests/roster/maids/RosterWorld.h"
 
 namespace {
@@ -28,10 +28,10 @@ class EnemyFights : public RosterWorld, public ::testing::WithParamInterface<Fig
  protected:
   void SetUp() override {
     RosterWorld::SetUp();
-    EnemyChecker::FillUnitRecords();
+    FightChecker::FillUnitRecords();
   }
   void TearDown() override {
-    EnemyChecker::Reset();
+    FightChecker::Reset();
     RosterWorld::TearDown();
   }
   // Names every unit of the fight not named yet by its template and a number.
@@ -85,7 +85,7 @@ TEST_P(EnemyFights, FightsAsTheGoldenLogSays) {
   if (c.mustSay) {
     EXPECT_NE(text.find(c.mustSay), std::string::npos) << c.mustSay;
   }
-  const EnemyChecker::Verdict verdict = EnemyChecker::Score(log, logTimes);
+  const FightChecker::Verdict verdict = FightChecker::Score(log, logTimes);
   EXPECT_LT(verdict.score, 50) << ::testing::PrintToString(verdict.lines);
 }
 

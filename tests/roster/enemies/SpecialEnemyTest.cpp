@@ -12,44 +12,17 @@
 #include "engine/core/Transform.h"
 #include "roster/effects/DoctorDebuff.h"
 #include "roster/enemies/SpecialEnemies.h"
-#include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/roster/enemies/EnemyWorld.h"
 
 using namespace Vestrel;
 
 namespace {
 
-class FixedRandom : public engine::RandomSource {
- public:
-  float roll = 0.5f;
-  uint32_t NextUInt() override {
-    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
-  }
-};
-
-class SpecialEnemies : public BattleTestWorld {
+class SpecialEnemies : public EnemyWorld<> {
  protected:
   void SetUp() override {
-    BattleTestWorld::SetUp();
-    StageManager::currentPhaseUnitLevel = 1;
-    auto source = std::make_unique<FixedRandom>();
-    fixed = source.get();
-    engine::Random::SetSource(std::move(source));
-    fixed->roll = 0.999f;  // every hit lands (agility 0), no critical
-  }
-  // Entered and registered, then stopped.
-  template <typename T>
-  T* Still(const std::string& name, float x, float y) {
-    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-    EXPECT_NE(original, nullptr) << name;
-    if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{x, y, 0},
-                                                 engine::Quaternion{}, enemyUnits->transform());
-    go->transform()->SetParent(enemyUnits->transform());
-    T* unit = go->GetComponent<T>();
-    EXPECT_NE(unit, nullptr) << name;
-    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
-    unit->StopAllRoutines();
-    return unit;
+    EnemyWorld::SetUp();
+    fixed = FixRandom(0.999f);  // every hit lands (agility 0), no critical
   }
   TestFighter* Maid(const std::string& name, float x, float y) {
     auto* unit = SpawnUnit<TestFighter>(name, true, x, y);
@@ -57,7 +30,6 @@ class SpecialEnemies : public BattleTestWorld {
     unit->fieldStat.agility = 0;
     return unit;
   }
-  void Kill(UnitBehaviour* unit) { unit->GetTrueDamage(nullptr, 100000000); }
   FixedRandom* fixed = nullptr;
 };
 

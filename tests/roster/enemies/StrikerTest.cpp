@@ -13,57 +13,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "roster/enemies/Strikers.h"
-#include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/roster/enemies/EnemyWorld.h"
 
 using namespace Vestrel;
 
 namespace {
 
-// Every roll answers `roll`.
-class FixedRandom : public engine::RandomSource {
- public:
-  float roll = 0.5f;
-  uint32_t NextUInt() override {
-    return static_cast<uint32_t>(static_cast<double>(roll) * 4294967295.0);
-  }
-};
-
-class Strikers : public BattleTestWorld {
+class Strikers : public EnemyWorld<> {
  protected:
-  void SetUp() override {
-    BattleTestWorld::SetUp();
-    StageManager::currentPhaseUnitLevel = 1;
-  }
-  // A striker of the sample content as a wave spawns it (put back under "EnemyUnits").
-  template <typename T>
-  T* SpawnStriker(const std::string& name, float x, float y) {
-    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-    EXPECT_NE(original, nullptr) << name;
-    if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{x, y, 0},
-                                                 engine::Quaternion{}, enemyUnits->transform());
-    go->transform()->SetParent(enemyUnits->transform());
-    return go->GetComponent<T>();
-  }
-  // Entered and fighting, then stopped.
-  template <typename T>
-  T* StillStriker(const std::string& name, float x, float y) {
-    T* unit = SpawnStriker<T>(name, x, y);
-    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
-    unit->StopAllRoutines();
-    return unit;
-  }
   TestFighter* Maid(const std::string& name, float x, float y, bool still = true) {
     auto* unit = SpawnUnit<TestFighter>(name, true, x, y);
     if (still) unit->StopAllRoutines();
     return unit;
-  }
-  void Kill(UnitBehaviour* unit) { unit->GetTrueDamage(nullptr, 100000000); }
-  FixedRandom* Fixed() {
-    auto source = std::make_unique<FixedRandom>();
-    FixedRandom* fixed = source.get();
-    engine::Random::SetSource(std::move(source));
-    return fixed;
   }
 };
 
@@ -82,8 +43,8 @@ TEST_F(Strikers, TheNumbersOfTheStrikers) {
   const Case cases[] = {
       {"a dash with attack 7 hits from attack trunc(10.5)",
        [&] {
-         Fixed()->roll = 0.999f;  // no critical
-         auto* fighter = StillStriker<NFighter2Behaviour>("NurseNFighter2", 3, 0);
+         FixRandom(0.999f);  // no critical
+         auto* fighter = Still<NFighter2Behaviour>("NurseNFighter2", 3, 0);
          TestFighter* maid = Maid("TestLancer", 2, 0);
          maid->fieldStat.defense = 0;
          maid->fieldStat.agility = 0;
@@ -96,7 +57,7 @@ TEST_F(Strikers, TheNumbersOfTheStrikers) {
        "10"},
       {"the angel's hit rate: agility 150 against dexterity 50 melee and ranged, then 150",
        [&] {
-         auto* angel = StillStriker<AngelSEBehaviour>("NurseAngelSE", 3, 0);
+         auto* angel = Still<AngelSEBehaviour>("NurseAngelSE", 3, 0);
          TestFighter* melee = Maid("TestNurse", -3, 0);  // melee
          TestFighter* ranged = Maid("TestArcher", -3, 2);
          angel->fieldStat.agility = 150;
@@ -116,9 +77,9 @@ TEST_F(Strikers, TheNumbersOfTheStrikers) {
 }
 
 TEST_F(Strikers, AngelRUTakesHitsOfZeroForASecondAfterItsJumpButNotTrueDamage) {
-  FixedRandom* random = Fixed();
+  FixedRandom* random = FixRandom(0.5f);
   random->roll = 0.999f;
-  auto* angel = StillStriker<AngelRUBehaviour>("NurseAngelRU", 3, 0);
+  auto* angel = Still<AngelRUBehaviour>("NurseAngelRU", 3, 0);
   TestFighter* maid = Maid("TestNurse", -3, 0);
   maid->fieldStat.dexterity = 10000;  // every attack lands
   angel->StartRoutine(angel->BeInvincible());
@@ -136,7 +97,7 @@ TEST_F(Strikers, AngelRUTakesHitsOfZeroForASecondAfterItsJumpButNotTrueDamage) {
 }
 
 TEST_F(Strikers, AngelRUWithNoBattlegroundWithinReachStaysWhereItIs) {
-  auto* angel = StillStriker<AngelRUBehaviour>("NurseAngelRU", 3, 0);
+  auto* angel = Still<AngelRUBehaviour>("NurseAngelRU", 3, 0);
   angel->transform()->SetPosition(engine::Vector3{40, 30, 0});
   angel->StartRoutine(angel->MoveToRandomPosition());
   harness->StepFrames(2);
@@ -152,8 +113,8 @@ TEST_F(Strikers, AngelRUWithNoBattlegroundWithinReachStaysWhereItIs) {
 }
 
 TEST_F(Strikers, U2HitsWithMagicOnly) {
-  Fixed()->roll = 0.999f;
-  auto* u2 = StillStriker<U2Behaviour>("NurseU2", 6, 0);
+  FixRandom(0.999f);
+  auto* u2 = Still<U2Behaviour>("NurseU2", 6, 0);
   TestFighter* maid = Maid("TestNurse", 0, 0);
   maid->fieldStat.defense = 100000;
   maid->fieldStat.magicDefense = 0;
@@ -166,10 +127,10 @@ TEST_F(Strikers, U2HitsWithMagicOnly) {
 }
 
 TEST_F(Strikers, AWalkFirstSkillWhoseTargetDiesWalksAgainToTheNextOne) {
-  Fixed()->roll = 0.999f;  // hits land, none critical
+  FixRandom(0.999f);  // hits land, none critical
   TestFighter* first = Maid("TestLancer", 6, 0);
   TestFighter* second = Maid("TestLancer", 0, 0);
-  auto* e2 = SpawnStriker<E2Behaviour>("NurseE2", 10, 0);
+  auto* e2 = SpawnEnemy<E2Behaviour>("NurseE2", 10, 0);
   e2->character->activeSkillStartCooldownTime = 0;  // due as it enters
   ASSERT_TRUE(harness->RunUntil([&] { return e2->skillSet; }, 120));
   harness->RunFor(0.5f);
@@ -196,7 +157,7 @@ TEST_P(StrikerFights, FightsAsTheGoldenLogSays) {
   const std::string name = GetParam();
   TestFighter* maid = Maid("TestLancer", -2, 0, false);
   maid->level = 1;
-  auto* striker = SpawnStriker<NurseWithSkillBehaviour>(name, 10, 0);
+  auto* striker = SpawnEnemy<NurseWithSkillBehaviour>(name, 10, 0);
   ASSERT_NE(striker, nullptr);
   harness->RunFor(9);
   ExpectGolden(LogText({{striker->InstanceID(), name}, {maid->InstanceID(), "Maid"}}),

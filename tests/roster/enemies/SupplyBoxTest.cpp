@@ -10,26 +10,17 @@
 #include "engine/core/Transform.h"
 #include "roster/enemies/SupplyBoxes.h"
 #include "tests/battle/framework/MaidTestWorld.h"
+#include "tests/roster/enemies/EnemyWorld.h"
 
 using namespace Vestrel;
 
 namespace {
 
-class SupplyBoxes : public MaidTestWorld {
+class SupplyBoxes : public EnemyWorld<MaidTestWorld> {
  protected:
   template <typename T>
   T* Box(const std::string& name) {
-    StageManager::currentPhaseUnitLevel = 1;
-    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-    EXPECT_NE(original, nullptr) << name;
-    if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{4, 0, 0},
-                                                 engine::Quaternion{}, enemyUnits->transform());
-    go->transform()->SetParent(enemyUnits->transform());
-    T* unit = go->GetComponent<T>();
-    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
-    unit->StopAllRoutines();
-    return unit;
+    return Still<T>(name, 4, 0);
   }
   size_t Count(UnitBehaviour* unit, const std::string& prefix) const {
     const std::vector<std::string> lines = LinesOf(unit->InstanceID());

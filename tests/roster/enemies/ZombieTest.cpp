@@ -10,34 +10,13 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "roster/enemies/Zombies.h"
-#include "tests/battle/framework/BattleTestWorld.h"
+#include "tests/roster/enemies/EnemyWorld.h"
 
 using namespace Vestrel;
 
 namespace {
 
-class Zombies : public BattleTestWorld {
- protected:
-  void SetUp() override {
-    BattleTestWorld::SetUp();
-    StageManager::currentPhaseUnitLevel = 1;
-  }
-  template <typename T>
-  T* Still(const std::string& name, float x, float y) {
-    engine::GameObject* original = LoadedData::FindCharacterComeout(name);
-    EXPECT_NE(original, nullptr) << name;
-    if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(*original, engine::Vector3{x, y, 0},
-                                                 engine::Quaternion{}, enemyUnits->transform());
-    go->transform()->SetParent(enemyUnits->transform());
-    T* unit = go->GetComponent<T>();
-    EXPECT_NE(unit, nullptr) << name;
-    EXPECT_TRUE(harness->RunUntil([&] { return unit->isRegistered; }, 120));
-    unit->StopAllRoutines();
-    return unit;
-  }
-  void Kill(UnitBehaviour* unit) { unit->GetTrueDamage(nullptr, 100000000); }
-};
+class Zombies : public EnemyWorld<> {};
 
 TEST_F(Zombies, ADueSkillIsHeldUntilBelowFortyPercent) {
   auto* zombie = Still<ZombieS1Behaviour>("NurseZombieS1", 3, 0);

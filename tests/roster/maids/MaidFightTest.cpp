@@ -5,22 +5,13 @@
 // scored by the battle-log checker, which must call it valid. Each maid also plays as the enemy
 // side's copy (an arena opponent), whose summons join the enemy side.
 
-#include <cstdio>
 #include <map>
 
-#include "battle/flow/BattleLog.h"
 #include "battle/flow/StageManager.h"
-#include "data/logics/battle/BattleInspector.h"
-#include "engine/assets/Asset.h"
-#include "engine/assets/JsonRecords.h"
-#include "engine/assets/Resources.h"
+#include "tests/roster/maids/CheckerScore.h"
 #include "tests/roster/maids/RosterWorld.h"
 
 namespace {
-
-using Vestrel::Common::Logics::Battle::BattleInspector;
-using Vestrel::Common::Logics::Battle::BattleLog;
-using Vestrel::Common::Logics::Battle::LogElement;
 
 struct FightCase {
   const char* maid;
@@ -33,28 +24,11 @@ class MaidFights : public RosterWorld, public ::testing::WithParamInterface<Figh
  protected:
   void SetUp() override {
     RosterWorld::SetUp();
-    FillUnitRecords();
-    BattleInspector::log = [this](std::string_view text) { checkerLines.emplace_back(text); };
+    FightChecker::FillUnitRecords();
   }
   void TearDown() override {
-    BattleInspector::log = nullptr;
-    BattleInspector::units.clear();
+    FightChecker::Reset();
     RosterWorld::TearDown();
-  }
-  std::vector<std::string> checkerLines;
-
-  // The checker's unit records, from the compiled-in static data.
-  static void FillUnitRecords() {
-    BattleInspector::units.clear();
-    engine::Result<std::vector<engine::TextAsset*>> texts =
-        engine::Resources::LoadAll<engine::TextAsset>("TextAssets/JSON ScriptableObjects/Units");
-    ASSERT_TRUE(texts.ok()) << texts.errorMessage();
-    for (const engine::TextAsset* text : texts.value()) {
-      engine::Result<BattleInspector::UnitStaticData> record =
-          engine::FromJson<BattleInspector::UnitStaticData>(text->text(), text->name());
-      ASSERT_TRUE(record.ok()) << record.errorMessage();
-      BattleInspector::units.insert_or_assign(text->name(), record.value());
-    }
   }
 
   // Every unit made under either side, named by its template and a number.
@@ -70,23 +44,6 @@ class MaidFights : public RosterWorld, public ::testing::WithParamInterface<Figh
         names[unit->InstanceID()] = name + std::to_string(++counts[name]);
       }
     return names;
-  }
-
-  int Score() const {
-    BattleLog record;
-    // Scored as an arena log: the fight follows no stage of the static data.
-    record.clearedStageName = "PVP";
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%.2f", logTimes.empty() ? 0.0f : logTimes.back());
-    record.elapsedTime = elapsed;
-    for (size_t i = 0; i < log.size(); ++i) {
-      char when[32];
-      std::snprintf(when, sizeof when, "%.2f", logTimes[i]);
-      record.characterLogs.push_back({log[i].who, log[i].what, when});
-    }
-    BattleInspector inspector;
-    const int score = inspector.Inspect(&record, {});
-    return score;
   }
 
   MaidBehaviour* Fight(bool mySide) {
@@ -123,7 +80,8 @@ TEST_P(MaidFights, ScriptedFightGivesTheGoldenLog) {
   if (const char* summon = GetParam().summon) {
     EXPECT_NE(text.find(std::string("\tMyUnitBirth ") + summon), std::string::npos) << summon;
   }
-  EXPECT_LT(Score(), 50) << ::testing::PrintToString(checkerLines);
+  const FightChecker::Verdict verdict = FightChecker::Score(log, logTimes);
+  EXPECT_LT(verdict.score, 50) << ::testing::PrintToString(verdict.lines);
   // The test button has no frames or sounds; everything of the maid's own is there.
   for (const engine::LogLine& line : messages->lines())
     if (line.text.rfind("maid button:", 0) != 0) {

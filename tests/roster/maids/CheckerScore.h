@@ -1,6 +1,7 @@
 #pragma once
-// The battle-log checker over a test fight's log: the unit records from the compiled-in static
-// data, the log scored as an arena log (the fight follows no stage), and the checker's own lines.
+// The battle-log checker over a test fight's log (the maids' and the enemies' scripted fights):
+// the unit records from the compiled-in static data, the log scored as an arena log (the fight
+// follows no stage), and the checker's own lines.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 #include "engine/assets/Resources.h"
 #include "tests/battle/framework/BattleTestWorld.h"
 
-namespace EnemyChecker {
+namespace FightChecker {
 
 using Vestrel::Common::Logics::Battle::BattleInspector;
 
@@ -61,4 +62,4 @@ inline Verdict Score(const std::vector<LogLine>& log, const std::vector<float>& 
   return verdict;
 }
 
-}  // namespace EnemyChecker
+}  // namespace FightChecker
