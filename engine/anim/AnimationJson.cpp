@@ -443,8 +443,15 @@ Result<void> ReadSkeletonDataInto(std::string_view json, SkeletonDataAsset& data
   if (!parsed.ok()) return parsed.error();
   const Json& j = *parsed;
   Reader r;
-  std::string ignored;
-  if (!r.Text(j, "name", ignored)) return Fail("skeleton data: " + r.error());
+  std::string ignored, facing;
+  if (!r.Text(j, "name", ignored) || !r.Text(j, "facing", facing))
+    return Fail("skeleton data: " + r.error());
+  if (facing == "left")
+    data.SetArtFacing(-1);
+  else if (facing.empty() || facing == "right")
+    data.SetArtFacing(1);
+  else
+    return Fail(Str("skeleton data '", data.name(), "': facing: expected \"left\" or \"right\""));
   bool skins = r.Each(j, "skins", [&](const Json& s) {
     if (!s.is_string() || s.get_ref<const std::string&>().empty())
       return r.Fail("expected a skin name");

@@ -32,10 +32,11 @@
 //   bools, numbers and texts.
 //
 // Skeleton data:
-//   { "name": "rovezod", "skins": [ "default", "summer" ],
+//   { "name": "rovezod", "facing": "right", "skins": [ "default", "summer" ],
 //     "animations": [ { "name": "idle", "duration": 1.2,
 //                       "events": [ { "time": 0.4, "name": "step", "int": 0, "float": 0,
 //                                     "string": "" } ] } ] }
+//   "facing" is the way the art looks at scale 1: "right" (the default) or "left".
 
 #include <memory>
 #include <string>

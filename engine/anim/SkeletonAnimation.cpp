@@ -234,6 +234,7 @@ std::string SkeletonAnimation::currentAnimationName(int track) const {
 int SkeletonAnimation::facing() const {
   float x = skeleton_.scaleX;
   if (Transform* t = transform()) x *= t->lossyScale().x;
+  if (const SkeletonDataAsset* data = skeletonDataAsset_.Get()) x *= data->artFacing();
   return x < 0 ? -1 : 1;
 }
 

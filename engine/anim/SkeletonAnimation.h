@@ -17,11 +17,13 @@
 //   named by the animator's current clip (or its state when the state has no clip), at the
 //   animator's state time. The animator's clips carry the events then; the track API is not used.
 //
-// Facing: the sign of the skeleton's x scale times that of the object's world x scale; skins are
-// swapped by name. Rebuild starts the figure afresh: tracks cleared, scale 1, the initial skin,
-// then the starting animation. The renderer draws a placeholder showing the object's name and
-// the animation of track 0 (placeholderLabel()), mirrored by facing(): an enabled figure with
-// data, on an active object (engine/render/SkeletonFigures.h; under a canvas, by the canvas).
+// Facing: the way the figure looks on screen, +1 right or -1 left: the sign of the skeleton's x
+// scale times that of the object's world x scale, turned once more when its data's art looks
+// left at scale 1 (SkeletonDataAsset::artFacing()); skins are swapped by name. Rebuild starts the
+// figure afresh: tracks cleared, scale 1, the initial skin, then the starting animation. The
+// renderer draws a placeholder showing the object's name and the animation of track 0
+// (placeholderLabel()), mirrored by facing(): an enabled figure with data, on an active object
+// (engine/render/SkeletonFigures.h; under a canvas, by the canvas).
 //
 // Track entries are Objects: keep a Ref<TrackEntry> across frames. An entry replaced or cleared
 // reads `ended()` at once and is freed at the figure's next advance.
@@ -117,7 +119,7 @@ class SkeletonAnimation : public Behaviour {
 
   // What the placeholder drawing shows.
   std::string currentAnimationName(int track = 0) const;
-  int facing() const;
+  int facing() const;  // +1 looking right, -1 left
   std::string placeholderLabel() const;
 
   // Every enabled figure, in the order enabled: what the renderer draws.

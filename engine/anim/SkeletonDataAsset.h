@@ -3,7 +3,9 @@
 // duration and events at times within it; skins by name ("default" is always there).
 //
 // There is no skeletal runtime here: the figure (SkeletonAnimation) keeps the timing, events and
-// skin of a skeletal figure and is drawn as a labelled placeholder. An immutable asset once
+// skin of a skeletal figure and is drawn as a labelled placeholder. The data also says which way
+// its art looks at scale 1 (artFacing(): +1 right, the default; -1 left), so that the placeholder
+// faces where the art would. An immutable asset once
 // figures use it; whoever loaded it owns it (a bundle, a test), figures hold a Ref.
 //
 // In a bundle it is a data asset whose `skeletonJSON` names the text asset of its skeleton
@@ -57,6 +59,9 @@ class SkeletonDataAsset : public DataAsset {
   SkeletonAnimationData& AddAnimation(std::string name, float duration);
   // Adds a skin; twice is harmless.
   void AddSkin(std::string name);
+  // Which way the art looks at scale 1: +1 right, -1 left (any negative value reads as left).
+  void SetArtFacing(int facing) { artFacing_ = facing < 0 ? -1 : 1; }
+  int artFacing() const { return artFacing_; }
 
   const std::vector<SkeletonAnimationData>& animations() const { return animations_; }
   const std::vector<std::string>& skins() const { return skins_; }
@@ -66,6 +71,7 @@ class SkeletonDataAsset : public DataAsset {
  private:
   std::vector<SkeletonAnimationData> animations_;
   std::vector<std::string> skins_{DEFAULT_SKIN};
+  int artFacing_ = 1;
 };
 
 }  // namespace engine

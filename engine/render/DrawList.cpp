@@ -119,4 +119,16 @@ void DrawListBuilder::AddPlaceholder(const Vector2 corners[4], Color tint, std::
   for (size_t i = first; i < list_.commands.size(); ++i) list_.commands[i].placeholder = true;
 }
 
+void DrawListBuilder::AddFigurePlaceholder(const Vector2 corners[4], Color tint,
+                                           std::string_view label, int32_t sourceId) {
+  AddPlaceholder(corners, tint, label, sourceId);
+  // The mark: a fifth of the width in from the front edge, from 60 % to 85 % of the height (above
+  // the label, which sits in the middle).
+  const Vector2 across = (corners[0] - corners[1]) * 0.2f, up = corners[2] - corners[1];
+  const Vector2 low = corners[1] + up * 0.6f, high = corners[1] + up * 0.85f;
+  const Vector2 mark[4] = {low + across, low, high, high + across};
+  AddSolid(mark, Color(0.25f * tint.r, 0.2f * tint.g, 0.3f * tint.b, tint.a), sourceId);
+  list_.commands.back().placeholder = true;
+}
+
 }  // namespace engine

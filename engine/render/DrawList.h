@@ -89,6 +89,10 @@ class DrawListBuilder {
   // forwards: only the box is mirrored.
   void AddPlaceholder(const Vector2 corners[4], Color tint, std::string_view label,
                       int32_t sourceId);
+  // The stand-in for a figure that looks one way: a placeholder with a dark mark high on its front
+  // edge, the one from corners[1] to corners[2] (the right edge unless the corners are mirrored).
+  void AddFigurePlaceholder(const Vector2 corners[4], Color tint, std::string_view label,
+                            int32_t sourceId);
 
  private:
   DrawCommand& Push(DrawKind kind, int32_t sourceId);

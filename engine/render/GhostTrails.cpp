@@ -66,7 +66,7 @@ class TrailDrawable : public WorldDrawable {
       Vector2 screen[4];
       for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
       const Color tint(g->color.r, g->color.g, g->color.b, g->color.a * copy.opacity);
-      out.AddPlaceholder(screen, tint, copy.label, g->GetInstanceID());
+      out.AddFigurePlaceholder(screen, tint, copy.label, g->GetInstanceID());
     }
   }
 

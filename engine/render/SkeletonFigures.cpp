@@ -74,7 +74,8 @@ class FigureDrawable : public WorldDrawable {
     Vector2 screen[4];
     for (int i = 0; i < 4; ++i) screen[i] = view.WorldToScreen(world[i]);
     const Renderer* r = renderer();
-    out.AddPlaceholder(screen, r ? r->tintColor() : Color(1, 1, 1, 1), label_, f->GetInstanceID());
+    out.AddFigurePlaceholder(screen, r ? r->tintColor() : Color(1, 1, 1, 1), label_,
+                             f->GetInstanceID());
   }
 
  private:

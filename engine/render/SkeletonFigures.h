@@ -3,7 +3,8 @@
 // world. The render system plays skeleton data but does not draw it, so each figure is drawn on
 // the placeholder path: a labelled stand-in box of FIGURE_SIZE world units, bottom-centred on the
 // object's position, scaled by the object's world scale and mirrored by the figure's facing, with
-// the figure's placeholderLabel(). Only an enabled figure with data on an active object draws.
+// the figure's placeholderLabel() and a mark on the side it looks to (DrawListBuilder::
+// AddFigurePlaceholder). Only an enabled figure with data on an active object draws.
 //
 // A figure sorts like a renderer: by the sorting layer and order of a Renderer on its own object
 // (which also tints it, and hides it while disabled), else on "Default" at order 0. A figure on

@@ -319,8 +319,8 @@ struct DrawVisitor {
     for (int i = 0; i < 4; ++i) screen[i] = context.ToScreen(st.pose.Apply(local[i]));
     std::deque<std::string>& labels = EngineContext::Get<FigureLabels>().list;
     labels.push_back(figure.placeholderLabel());
-    context.out->AddPlaceholder(screen, Color(1, 1, 1, st.group.alpha), labels.back(),
-                                figure.GetInstanceID());
+    context.out->AddFigurePlaceholder(screen, Color(1, 1, 1, st.group.alpha), labels.back(),
+                                      figure.GetInstanceID());
   }
 };
 

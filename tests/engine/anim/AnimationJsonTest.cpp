@@ -191,6 +191,25 @@ TEST(SkeletonJson, SkinsAndAnimationsWithEvents) {
   EXPECT_EQ(attack->events[0].name, "aim");  // in time order
   EXPECT_EQ(attack->events[1].intValue, 2);
   EXPECT_EQ(attack->events[1].stringValue, "x");
+  EXPECT_EQ(data.artFacing(), 1) << "art looks right unless the document says otherwise";
+}
+
+TEST(SkeletonJson, TheArtLooksTheWayTheDocumentSays) {
+  struct Case {
+    const char* json;
+    int artFacing;
+  };
+  const Case cases[] = {
+      {R"({ "facing": "left" })", -1},
+      {R"({ "facing": "right" })", 1},
+      {R"({ })", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = ReadSkeletonData(c.json, "nurse");
+    ASSERT_TRUE(read.ok()) << read.errorMessage();
+    EXPECT_EQ((*read)->artFacing(), c.artFacing);
+  }
 }
 
 class BadSkeletons : public ::testing::TestWithParam<BadDocument> {};
@@ -198,6 +217,8 @@ class BadSkeletons : public ::testing::TestWithParam<BadDocument> {};
 const BadDocument BAD_SKELETONS[] = {
     {"NotJson", "skeleton", "not valid JSON"},
     {"SkinNotAText", R"({ "skins": [ 3 ] })", "skins[0]: expected a skin name"},
+    {"FacingUnknown", R"({ "facing": "up" })", "facing: expected \"left\" or \"right\""},
+    {"FacingNotAText", R"({ "facing": -1 })", "facing: expected a text"},
     {"AnimationWithoutName", R"({ "animations": [ { "duration": 1 } ] })",
      "animations[0].name: missing"},
     {"DuplicateAnimation", R"({ "animations": [ { "name": "a" }, { "name": "a" } ] })",

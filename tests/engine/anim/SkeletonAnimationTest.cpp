@@ -176,20 +176,24 @@ TEST_F(SkeletonAnimationTest, SkinsSwapByNameAndARebuildStartsAfresh) {
 struct FacingCase {
   float skeletonScaleX;
   float objectScaleX;
+  int artFacing;  // the way the data's art looks at scale 1
   int facing;
 };
 
 class Facing : public SkeletonAnimationTest, public ::testing::WithParamInterface<FacingCase> {};
 
-TEST_P(Facing, IsTheSignOfBothXScales) {
+TEST_P(Facing, IsTheSignOfBothXScalesTurnedByTheArt) {
+  data->SetArtFacing(GetParam().artFacing);
   figure->skeleton().scaleX = GetParam().skeletonScaleX;
   figure->transform()->SetLocalScale({GetParam().objectScaleX, 1, 1});
   EXPECT_EQ(figure->facing(), GetParam().facing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skeleton, Facing,
-                         ::testing::Values(FacingCase{1, 1, 1}, FacingCase{-1, 1, -1},
-                                           FacingCase{1, -2, -1}, FacingCase{-1, -1, 1}));
+                         ::testing::Values(FacingCase{1, 1, 1, 1}, FacingCase{-1, 1, 1, -1},
+                                           FacingCase{1, -2, 1, -1}, FacingCase{-1, -1, 1, 1},
+                                           FacingCase{1, 1, -1, -1}, FacingCase{-1, 1, -1, 1},
+                                           FacingCase{-1, -1, -1, -1}));
 
 TEST_F(SkeletonAnimationTest, WhatThePlaceholderShows) {
   EXPECT_EQ(figure->placeholderLabel(), "Maid");

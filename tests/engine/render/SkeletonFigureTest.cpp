@@ -47,6 +47,16 @@ class SkeletonFigureTest : public enginetest::RenderFixture {
       if (c.kind == DrawKind::Text) return &c;
     return nullptr;
   }
+  // Which side of the box its front mark (the last solid of the stand-in) is on: +1 right, -1 left.
+  static int MarkSide(const std::vector<DrawCommand>& drawn) {
+    const DrawCommand* box = Box(drawn);
+    const auto mark = std::find_if(drawn.rbegin(), drawn.rend(),
+                                   [](const DrawCommand& c) { return c.kind == DrawKind::Quad; });
+    if (!box || mark == drawn.rend()) return 0;
+    const float boxMiddle = (box->corners[0].x + box->corners[1].x) / 2;
+    const float markMiddle = (mark->corners[0].x + mark->corners[1].x) / 2;
+    return markMiddle > boxMiddle ? 1 : markMiddle < boxMiddle ? -1 : 0;
+  }
   // The label reads left to right, upright, whichever way the box is mirrored.
   static void ExpectLabelReadsForwards(const std::vector<DrawCommand>& drawn) {
     const DrawCommand* text = LabelRun(drawn);
@@ -71,18 +81,22 @@ TEST_F(SkeletonFigureTest, AWorldFigureIsABoxStandingOnItsObjectMirroredByFacing
     const char* what;
     Vector3 scale;
     float skeletonScaleX;
+    int artFacing;           // the way the data's art looks at scale 1
     float left, right, top;  // screen x of corners 0 and 1, screen y of corner 2
   };
   const Case cases[] = {
-      {"as made", {1, 1, 1}, 1, 400, 500, 400},
-      {"scaled object", {2, 0.5f, 1}, 1, 350, 550, 300},
-      {"skeleton facing left", {1, 1, 1}, -1, 500, 400, 400},
-      {"object mirrored", {-1, 1, 1}, 1, 500, 400, 400},
-      {"both mirrored faces right", {-1, 1, 1}, -1, 400, 500, 400},
+      {"as made", {1, 1, 1}, 1, 1, 400, 500, 400},
+      {"scaled object", {2, 0.5f, 1}, 1, 1, 350, 550, 300},
+      {"skeleton facing left", {1, 1, 1}, -1, 1, 500, 400, 400},
+      {"object mirrored", {-1, 1, 1}, 1, 1, 500, 400, 400},
+      {"both mirrored faces right", {-1, 1, 1}, -1, 1, 400, 500, 400},
+      {"art drawn looking left", {1, 1, 1}, 1, -1, 500, 400, 400},
+      {"art drawn looking left, turned", {1, 1, 1}, -1, -1, 400, 500, 400},
   };
   SkeletonAnimation* figure = MakeWorldFigure("Nero", {0.5f, -1, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    data.SetArtFacing(c.artFacing);
     figure->transform()->SetLocalScale(c.scale);
     figure->skeleton().scaleX = c.skeletonScaleX;
     engine.Step();
@@ -96,7 +110,9 @@ TEST_F(SkeletonFigureTest, AWorldFigureIsABoxStandingOnItsObjectMirroredByFacing
     EXPECT_FLOAT_EQ(box->corners[2].y, c.top);
     EXPECT_EQ(Label(drawn), "Nero / Idle");
     ExpectLabelReadsForwards(drawn);
+    EXPECT_EQ(MarkSide(drawn), c.left < c.right ? 1 : -1) << "the mark is on the side it looks to";
   }
+  data.SetArtFacing(1);
   // The label follows what track 0 plays.
   figure->SetAnimation(0, "Run", true);
   engine.Step();
@@ -198,6 +214,7 @@ TEST_F(SkeletonFigureTest, AFigureOnAnInterfaceElementIsDrawnByItsCanvasInOrder)
   EXPECT_FLOAT_EQ(box->corners[0].x, corners[1].x);
   EXPECT_FLOAT_EQ(box->corners[1].x, corners[0].x);
   ExpectLabelReadsForwards(drawn);
+  EXPECT_EQ(MarkSide(drawn), -1);
 
   figure->SetEnabled(false);
   engine.Step();
