@@ -22,6 +22,7 @@
 #include "engine/anim/SkeletonGhost.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -51,6 +52,7 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
+constexpr uint32_t ROAD_SEED = 20261228;
 constexpr std::string_view MISSING_TEXT = "에 해당하는 키가 없습니다";
 
 // The SDL renderer offscreen, drawing only the frames that are saved: the road runs thousands of
@@ -141,6 +143,9 @@ Road::Road(std::filesystem::path screensDir) : screensDir_(std::move(screensDir)
   log_ = std::make_unique<engine::LogCapture>(true);
 
   engine_ = std::make_unique<engine::testing::TestEngine>(FRAME);
+  // One roll of the dice for every run: the room maids wander, the gacha shows its draws and the
+  // battles pick their targets from the shared source, so a failure comes back when run again.
+  engine::Random::InitState(ROAD_SEED);
   http_ = std::make_unique<engine::HttpClient>();
   engine_->AddSystem(http_.get());
   Vestrel::Client::Utils::Request::SetHttpClient(http_.get());

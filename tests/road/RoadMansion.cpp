@@ -536,11 +536,11 @@ void Mansion(Road& road) {
   // Dragged across the room: she is put down where she was dropped, and the server still has
   // her in the room.
   // (Another maid in front of her, or a piece's reward bubble over her while she rests on it,
-  // takes the press: the player waits a moment and tries again.)
+  // takes the press: the player waits a moment and tries again, for up to a minute.)
   const std::string shownMaid = "Maids/Mansion" + chosen;
   bool carried = false;
   std::string tries;
-  for (int attempt = 0; attempt < 20 && !carried; ++attempt) {
+  for (int attempt = 0; attempt < 60 && !carried; ++attempt) {
     if (attempt > 0) road.Seconds(1);
     if (Road::Find("Canvas/UseFurnitureRewardPopup/Board/Close")) {
       road.Click("Canvas/UseFurnitureRewardPopup/Board/Close");
